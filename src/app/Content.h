@@ -1,0 +1,41 @@
+// The game's content: the tuning tables and templates in content/*.json, read and validated when the
+// app starts, so that a wrong value is refused with an error line naming its file and field before
+// any scene runs. Scenes read their values from here when they are built.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Json.h"
+
+namespace kg {
+
+class GameManager;
+
+struct ContentError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Content {
+ public:
+  // Reads and checks every file; throws ContentError naming the file and the field.
+  static Content Load(const std::filesystem::path& folder);
+  static std::filesystem::path DefaultFolder();
+
+  // Fills the designer-set values of a game controller.
+  void ApplyTo(GameManager& game) const;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  json::Json ReadFile(const std::string& name) const;
+  // Reads `json` into `out`; any problem is a ContentError naming `file`.
+  template <class T>
+  void ReadRecord(const std::string& file, const json::Json& json, T& out) const;
+
+  std::filesystem::path folder_;
+  json::Json game_;
+};
+
+}  // namespace kg

@@ -1,0 +1,25 @@
+#include "app/GameStatics.h"
+
+#include "battle/EnemyManager.h"
+#include "battle/PlaceManager.h"
+#include "battle/TargetManager.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "progress/LevelManager.h"
+#include "ui/UiScript.h"
+#include "world/Util.h"
+
+namespace kg::GameStatics {
+
+void Reset() {
+  DataBase::ResetStatics();
+  TargetManager::ResetStatics();
+  GameManager::ResetStatics();
+  LevelManager::ResetStatics();
+  Util::ResetStatics();
+  PlaceManager::instance = nullptr;
+  EnemyManager::instance = nullptr;
+  UiScript::instance = nullptr;
+}
+
+}  // namespace kg::GameStatics

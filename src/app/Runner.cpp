@@ -1,0 +1,157 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/Content.h"
+#include "app/GameDump.h"
+#include "app/RunStats.h"
+#include "app/GameStatics.h"
+#include "app/Scenes.h"
+#include "platform/Engine.h"
+#include "progress/DataBase.h"
+
+namespace kg {
+
+namespace {
+
+const std::vector<std::pair<std::string, int>> kVerbs = {
+    {"frames", 1}, {"wait", 1}, {"key", 1}, {"click", 1}, {"tap", 2}, {"pause", 0},
+    {"resume", 0}, {"buttons", 0}, {"dump", 1}, {"quit", 0}};
+
+bool ParseNumber(const std::string& text, double& out) {
+  std::istringstream in(text);
+  in >> out;
+  return in && in.eof();
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> ParseScript(std::istream& in) {
+  std::vector<ScriptCommand> commands;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    ScriptCommand c;
+    c.line = number;
+    if (!(words >> c.verb)) continue;
+    for (std::string w; words >> w;) c.args.push_back(w);
+    auto bad = [&](const std::string& why) {
+      throw std::invalid_argument(fmt::format("script line {}: {}: {}", number, c.verb, why));
+    };
+    auto known = std::find_if(kVerbs.begin(), kVerbs.end(), [&](auto& v) { return v.first == c.verb; });
+    if (known == kVerbs.end()) bad("unknown command");
+    if (static_cast<int>(c.args.size()) != known->second) bad(fmt::format("takes {} argument(s)", known->second));
+    double n = 0;
+    if ((c.verb == "frames" || c.verb == "wait") && (!ParseNumber(c.args[0], n) || n < 0)) bad("needs a number of 0 or more");
+    if (c.verb == "tap" && (!ParseNumber(c.args[0], n) || !ParseNumber(c.args[1], n))) bad("needs two numbers");
+    if (c.verb == "key" && (c.args[0].size() != 1 || !std::isalpha(static_cast<unsigned char>(c.args[0][0]))))
+      bad("needs one letter A to Z");
+    if (c.verb == "dump" && c.args[0] != "state" && c.args[0] != "game") bad("dumps \"state\" or \"game\"");
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
+int RunApp(const RunnerOptions& options, std::ostream& out) {
+  std::vector<ScriptCommand> script;
+  if (!options.script.empty()) {
+    try {
+      if (options.script == "-") {
+        script = ParseScript(std::cin);
+      } else {
+        std::ifstream file(options.script);
+        if (!file) {
+          std::cerr << "error: script file " << options.script << " cannot be read\n";
+          return 2;
+        }
+        script = ParseScript(file);
+      }
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "error: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  Content content;
+  try {
+    content = Content::Load(options.contentDir.empty() ? Content::DefaultFolder() : std::filesystem::path(options.contentDir));
+  } catch (const ContentError& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 2;
+  }
+
+  Engine::Config config;
+  config.app.version = KEELGUARD_VERSION;
+  config.dataDir = options.dataDir;
+  config.configDir = options.configDir;
+  config.seed = options.seed;
+  Engine engine(std::move(config));
+  GameStatics::Reset();
+  engine.analytics().OpenFile(options.analytics);
+  RunStats stats;
+  engine.analytics().SetObserver([&stats](const std::string& name, const AnalyticsParams& params) { stats.Observe(name, params); });
+  RegisterScenes(engine, content);
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const float dt = static_cast<float>(options.dt);
+  long long frameLimit = -1;
+  if (options.frames) frameLimit = *options.frames;
+  if (options.seconds) frameLimit = static_cast<long long>(std::llround(*options.seconds / options.dt));
+  if (frameLimit < 0 && script.empty()) frameLimit = static_cast<long long>(std::llround(60.0 / options.dt));
+  long long frames = 0;
+  auto limitReached = [&] { return frameLimit >= 0 && frames >= frameLimit; };
+  auto tick = [&] {
+    engine.Tick(dt);
+    ++frames;
+  };
+
+  engine.Boot(kLoadingScene);
+  int exitCode = 0;
+  for (const ScriptCommand& c : script) {
+    if (engine.HasQuit() || limitReached()) break;
+    const std::string& v = c.verb;
+    if (v == "frames") {
+      for (long long n = std::stoll(c.args[0]); n > 0 && !engine.HasQuit() && !limitReached(); --n) tick();
+    } else if (v == "wait") {
+      double until = engine.clock().unscaledTime + std::stod(c.args[0]);
+      while (engine.clock().unscaledTime + 1e-9 < until && !engine.HasQuit() && !limitReached()) tick();
+    } else if (v == "key") {
+      engine.input().QueueKey(static_cast<Key>(std::toupper(static_cast<unsigned char>(c.args[0][0])) - 'A'));
+    } else if (v == "tap") {
+      Vector2 at{std::stof(c.args[0]), std::stof(c.args[1])};
+      engine.input().QueuePointerDown(at);
+      engine.input().QueuePointerUp(at);
+    } else if (v == "pause" || v == "resume") {
+      engine.SetPaused(v == "pause");
+    } else if (v == "dump") {
+      out << (c.args[0] == "state" ? "state " + ToSaveText(DataBase::PlayerState()) : "game " + DescribeGame()) << "\n";
+    } else if (v == "click" || v == "buttons") {
+      std::cerr << "error: script line " << c.line << ": " << v << ": this build has no interface widgets yet\n";
+      exitCode = 3;
+      break;
+    } else if (v == "quit") {
+      engine.Quit();
+      tick();
+    }
+  }
+  while (!engine.HasQuit() && !limitReached() && exitCode == 0 && frameLimit >= 0) tick();
+  if (!engine.HasQuit()) {
+    engine.Quit();  // the end of a run is the app closing: everything is disabled, the record saved
+    tick();
+  }
+
+  if (options.report) {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double simulated = engine.clock().unscaledTime;
+    out << "report " << stats.ReportJson(frames, simulated, wall, engine.PeakObjectCount()) << "\n";
+  }
+  return exitCode;
+}
+
+}  // namespace kg

@@ -1,0 +1,7 @@
+#include "battle/EnemyManager.h"
+
+namespace kg {
+
+Ref<EnemyManager> EnemyManager::instance;
+
+}  // namespace kg

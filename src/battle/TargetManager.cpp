@@ -1,0 +1,68 @@
+#include "battle/TargetManager.h"
+
+#include <cmath>
+
+namespace kg {
+
+Ref<TargetManager> TargetManager::instance;
+TargetList TargetManager::players;
+TargetList TargetManager::enemies;
+
+void TargetManager::ResetStatics() {
+  instance = nullptr;
+  players.clear();
+  enemies.clear();
+}
+
+void TargetManager::Awake() { instance = this; }
+
+// A level scene is ending: no unit of it may stay registered for the next scene to target or count.
+void TargetManager::OnDestroy() {
+  players.clear();
+  enemies.clear();
+}
+
+void TargetManager::Leave(TargetList& list, const ITarget* unit) {
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->Address() == unit) {
+      list.erase(it);
+      return;
+    }
+}
+
+std::vector<GameObject*> TargetManager::GetTarget(Vector3 pos, float distanceAttack, bool isEnemy) const {
+  const TargetList& side = isEnemy ? players : enemies;
+  std::vector<GameObject*> result;
+  for (const auto& unit : side) {
+    GameObject* object = unit->GetTransform();
+    if (std::abs(pos.z - object->Position().z) < distanceAttack) result.push_back(object);
+  }
+  return result;
+}
+
+void TargetManager::Clear() {
+  players.clear();
+  enemies.clear();
+}
+
+void TargetManager::DamageAllEnemy(Vector3 pos, float rangeExplosion, float damage) {
+  std::vector<Ref<ITarget>> hit;
+  for (const auto& unit : enemies)
+    if (Vector3::Distance(pos, unit->GetTransform()->Position()) < rangeExplosion) hit.push_back(unit);
+  for (auto& unit : hit)
+    if (unit) unit->Damage(damage, false);
+}
+
+float TargetManager::CalcAllHpPlayer() const {
+  float sum = 0;
+  for (const auto& unit : players) sum += unit->GetHp();
+  return sum;
+}
+
+float TargetManager::CalcAllDamagePlayer() const {
+  float sum = 0;
+  for (const auto& unit : players) sum += unit->GetDmg();
+  return sum;
+}
+
+}  // namespace kg

@@ -1,0 +1,45 @@
+// TargetManager: the two registries of units that can be hit, one per side, in joining order, and
+// the questions the battle asks of them: units of the other side within a distance along z, the
+// enemies an explosion reaches, the heroes' total health and damage. The lists are static: they
+// outlive scene loads. No per-frame work.
+#pragma once
+
+#include <vector>
+
+#include "battle/ITarget.h"
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+namespace kg {
+
+using TargetList = std::vector<Ref<ITarget>>;
+
+class TargetManager : public Behaviour {
+ public:
+  static Ref<TargetManager> instance;
+  static TargetList players;
+  static TargetList enemies;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Scene objects of the other side's units whose |z - pos.z| < distanceAttack, in registry order.
+  std::vector<GameObject*> GetTarget(Vector3 pos, float distanceAttack, bool isEnemy) const;
+  void Clear();
+  void DamageAllEnemy(Vector3 pos, float rangeExplosion, float damage);
+  float CalcAllHpPlayer() const;
+  float CalcAllDamagePlayer() const;
+
+  // Joining and leaving; a unit is in a list at most once.
+  template <class T>
+  static void Join(TargetList& list, T* unit) {
+    Ref<ITarget> ref(unit, static_cast<ITarget*>(unit));
+    for (auto& r : list)
+      if (r.Address() == ref.Address()) return;
+    list.push_back(std::move(ref));
+  }
+  static void Leave(TargetList& list, const ITarget* unit);
+  static void ResetStatics();
+};
+
+}  // namespace kg

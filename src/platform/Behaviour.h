@@ -1,0 +1,69 @@
+// Components and behaviours: what game code attaches to scene objects. A Behaviour receives the
+// lifecycle callbacks in the engine's frame order (see Engine.h) and owns its waits: routines that
+// stop with its object's deactivation or destruction, and named invocations that stop with destruction.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/GameObject.h"
+
+namespace kg {
+
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  GameObject* gameObject() const { return owner_; }
+  // A handle to this component that dies with it.
+  template <class Self>
+  Ref<Self> RefTo(Self* self) const {
+    return Ref<Self>(this, self);
+  }
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+class Behaviour : public Component {
+ public:
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return enabled_ && gameObject()->ActiveInHierarchy(); }
+
+  // Runs `action` after `seconds` of game time (or unscaled time), never within this frame.
+  // The wait ends without calling back when this behaviour's object is deactivated or destroyed.
+  void StartRoutine(float seconds, std::function<void()> action, bool unscaledTime = false);
+  // Named delayed invocation: like a routine, but it survives deactivation and ends only with the
+  // behaviour. `name` identifies it for CancelInvoke.
+  void Invoke(std::string name, float seconds, std::function<void()> action);
+  void CancelInvoke(const std::string& name);
+
+  // Lifecycle; see Engine.h for when each runs.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*contact*/) {}
+  // The primary pointer went down on this object's collider and on no widget.
+  virtual void OnTap() {}
+
+ private:
+  friend class Engine;
+  friend class Scheduler;
+  bool enabled_ = true;
+  bool awake_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  unsigned epoch_ = 0;         // raised on each deactivation; routines of older epochs end
+  unsigned long long order_ = 0;
+};
+
+}  // namespace kg

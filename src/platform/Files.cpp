@@ -1,0 +1,67 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kg::files {
+
+std::optional<std::string> ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteAtomic(const fs::path& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot write " + temp.string() + ": " + std::strerror(errno));
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throw std::runtime_error("cannot write " + temp.string() + ": " + std::strerror(err));
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  ::fsync(fd);
+  ::close(fd);
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    throw std::runtime_error("cannot replace " + path.string() + ": " + std::strerror(err));
+  }
+}
+
+int EmptyFolder(const fs::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  // Files (and links, which are removed as links) first, then folders, as the reset promises.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      bool isFolder = entry.is_directory(ec) && !entry.is_symlink(ec);
+      if (isFolder != (pass == 1)) continue;
+      removed += static_cast<int>(fs::remove_all(entry.path(), ec));  // remove_all never follows links
+    }
+  }
+  return removed;
+}
+
+}  // namespace kg::files

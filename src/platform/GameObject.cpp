@@ -1,0 +1,120 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+
+namespace kg {
+
+std::string TypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  // The class's own name, without its namespaces (and the scopes of a local class).
+  if (name.find('<') == std::string::npos)
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+  return name;
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  return Engine::Current().CreateObject(std::move(name), parent);
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component* raw = component.get();
+  components_.push_back(std::move(component));
+  Engine::Current().ComponentAdded(raw);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    Engine::Current().ActivationChanged(this, now);
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+}
+
+Vector3 GameObject::LossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+Vector3 GameObject::TransformPoint(Vector3 local) const {
+  return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+}
+
+Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
+  Vector3 s = LossyScale();
+  Vector3 p = Quaternion::Inverse(Rotation()) * (world - Position());
+  return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
+}
+
+Vector3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void GameObject::SetPosition(Vector3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void GameObject::SetRotation(Quaternion world) {
+  localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) throw std::invalid_argument("cannot parent " + name_ + " under its own descendant");
+  Vector3 pos = Position(), scale = LossyScale();
+  Quaternion rot = Rotation();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    SetPosition(pos);
+    SetRotation(rot);
+    Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
+    localScale_ = {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0};
+  }
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+int GameObject::SiblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+GameObject* GameObject::Find(const std::string& name) const {
+  for (GameObject* child : children_) {
+    if (child->name_ == name) return child;
+    if (GameObject* found = child->Find(name)) return found;
+  }
+  return nullptr;
+}
+
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+
+bool GameObject::IsPersistent() const { return parent_ ? parent_->IsPersistent() : persistent_; }
+
+void Destroy(GameObject* object) {
+  if (object) Engine::Current().MarkDestroy(object);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (object) Engine::Current().MarkPersistent(object);
+}
+
+}  // namespace kg

@@ -1,0 +1,130 @@
+// Scene objects: name, layer, active flag, transform (local values, world values derived through the
+// parent chain), parent, ordered children and components. The engine owns every object; game code
+// creates them with GameObject::Create or a Template, and ends them with Destroy at the end of a frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace kg {
+
+class Component;
+class Engine;
+
+class GameObject final : public Object {
+ public:
+  // A new active object under `parent` (or at the root), at the parent's origin.
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool IsDestroyed() const { return dying_; }  // marked for destruction at the end of this frame
+
+  // Transform.
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 Position() const;
+  void SetPosition(Vector3 world);
+  Quaternion Rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 LossyScale() const;
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  // Rotates by `degrees` about `axis` given in the object's own coordinates.
+  void Rotate(Vector3 axis, float degrees) { localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis); }
+
+  // Hierarchy.
+  GameObject* Parent() const { return parent_; }
+  void SetParent(GameObject* parent, bool keepWorldPose = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+  const std::vector<GameObject*>& Children() const { return children_; }
+  int SiblingIndex() const;
+  // The first descendant (depth first) whose name is `name`, or nullptr.
+  GameObject* Find(const std::string& name) const;
+  // Names from the root down to this object, joined by '/'.
+  std::string Path() const;
+  bool IsPersistent() const;
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  ~GameObject() override;
+
+ private:
+  friend class Engine;
+  explicit GameObject(std::string name) : name_(std::move(name)) {}
+  void Attach(std::unique_ptr<Component> component);
+  void RefreshActive(bool parentActive);
+
+  std::string name_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool dying_ = false;
+  bool persistent_ = false;  // set on roots kept across scene loads
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::One();
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Marks `object` and everything below it for destruction at the end of the frame. Null is ignored.
+void Destroy(GameObject* object);
+// Keeps the root of `object` alive across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace kg

@@ -1,0 +1,70 @@
+#include "platform/SaveStore.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/Files.h"
+
+namespace kg {
+
+namespace fs = std::filesystem;
+
+fs::path SaveStore::PathOf(const std::string& key) const {
+  // Keys are file names inside the folder, never paths out of it.
+  if (key.empty() || key == "." || key == ".." || key.find_first_of("/\\") != std::string::npos || key[0] == '.')
+    throw std::invalid_argument("save store key \"" + key + "\" is not a plain name");
+  if (folder_.empty()) throw std::runtime_error("save store has no data folder");
+  return folder_ / key;
+}
+
+bool SaveStore::KeyExists(const std::string& key) const {
+  std::error_code ec;
+  return fs::is_regular_file(PathOf(key), ec);
+}
+
+std::string SaveStore::Load(const std::string& key) const {
+  auto text = files::ReadText(PathOf(key));
+  if (!text) throw KeyNotFound("save store has no key \"" + key + "\"");
+  return *text;
+}
+
+float SaveStore::LoadFloat(const std::string& key) const {
+  std::string text = Load(key);
+  float value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value))
+    throw std::runtime_error("save store key \"" + key + "\" holds \"" + text + "\", not a number");
+  return value;
+}
+
+void SaveStore::Save(const std::string& key, const std::string& text) {
+  fs::path path = PathOf(key);
+  if (auto old = files::ReadText(path)) files::WriteAtomic(folder_ / (key + ".prev"), *old);
+  files::WriteAtomic(path, text);
+}
+
+void SaveStore::Save(const std::string& key, float value) { Save(key, FloatText(value)); }
+
+std::optional<std::string> SaveStore::LoadPrevious(const std::string& key) const {
+  PathOf(key);
+  return files::ReadText(folder_ / (key + ".prev"));
+}
+
+std::string SaveStore::KeepAside(const std::string& key) const {
+  fs::path path = PathOf(key);
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    std::string name = fmt::format("{}.unreadable-{}", key, n);
+    if (fs::exists(folder_ / name, ec)) continue;
+    fs::rename(path, folder_ / name, ec);
+    if (ec) throw std::runtime_error("cannot keep " + path.string() + " aside: " + ec.message());
+    return name;
+  }
+}
+
+std::string SaveStore::FloatText(float value) { return fmt::format("{}", value); }
+
+}  // namespace kg

@@ -1,0 +1,46 @@
+// The save store: a persistent key-value store of text and float values, one file per key inside the
+// app's persistent data folder, named exactly as the key. Every write is atomic and keeps the value it
+// replaces beside it ("KEY.prev"), so a damaged value can fall back to the last good one.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace kg {
+
+struct KeyNotFound : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class SaveStore {
+ public:
+  explicit SaveStore(std::filesystem::path folder = {}) : folder_(std::move(folder)) {}
+  const std::filesystem::path& Folder() const { return folder_; }
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+
+  bool KeyExists(const std::string& key) const;
+  // Throws KeyNotFound when the key is missing.
+  std::string Load(const std::string& key) const;
+  // Throws KeyNotFound when missing, std::runtime_error when the text is not a number.
+  float LoadFloat(const std::string& key) const;
+  void Save(const std::string& key, const std::string& text);
+  void Save(const std::string& key, float value);
+
+  // The value that the last write of `key` replaced, if any.
+  std::optional<std::string> LoadPrevious(const std::string& key) const;
+  // Keeps the current value of `key` under a new name beside it ("KEY.unreadable-N") so that nothing
+  // overwrites it; returns that name.
+  std::string KeepAside(const std::string& key) const;
+
+  // Shortest text that reads back as the same 32-bit float.
+  static std::string FloatText(float value);
+
+ private:
+  std::filesystem::path PathOf(const std::string& key) const;
+  std::filesystem::path folder_;
+};
+
+
+}  // namespace kg

@@ -1,0 +1,119 @@
+// GameManager lifecycle and game flow: start, the per-frame bonus countdown, loss, win, saving, effects.
+#include "progress/GameManager.h"
+
+#include "battle/EnemyManager.h"
+#include "battle/PlaceManager.h"
+#include "battle/TargetManager.h"
+#include "platform/Analytics.h"
+#include "platform/Engine.h"
+#include "platform/Tween.h"
+#include "progress/DataBase.h"
+#include "ui/UiScript.h"
+#include "world/Util.h"
+
+namespace kg {
+
+Ref<GameManager> GameManager::instance;
+Event GameManager::OnCoinsChanged;
+Event GameManager::OnDiamondChanged;
+
+void GameManager::ResetStatics() {
+  instance = nullptr;
+  OnCoinsChanged.Clear();
+  OnDiamondChanged.Clear();
+}
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::Start() {
+  OnCoinsChanged.Invoke();
+  OnDiamondChanged.Invoke();
+  UpdateUpgradeHeroProgress(UpgradeType::addStartUnit);
+  UpdateUpgradeHeroProgress(UpgradeType::addOpenSlot);
+  UpdateUpgradeHeroProgress(UpgradeType::addMoney);
+}
+
+void GameManager::Update() {
+  if (Input::GetKeyDown(Key::S)) Lose();
+  if (Input::GetKeyDown(Key::J)) {
+    for (const CardInfo& card : cards)
+      if (card.type == CardType::bonusShield) {
+        ApplyBonus(card);
+        break;
+      }
+  }
+  if (!isGame_) return;
+  float dt = Time::DeltaTime();
+  TimeBonusDamage -= dt;
+  TimeBonusIncome -= dt;
+  TimeBonusShield -= dt;
+  TimeBonusRange -= dt;
+  TimeBonusSpeed -= dt;
+  if (TimeBonusShield <= 0 && shield->ActiveSelf()) shield->SetActive(false);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) DataBase::SavePlayerState(false);
+}
+
+void GameManager::OnDisable() { DataBase::SavePlayerState(false); }
+
+void GameManager::StartGame() {
+  isGame_ = true;
+  PlayerState& state = DataBase::PlayerState();
+  if (!state.isFirstGame) {
+    state.isFirstGame = true;
+    state.IsNewGame = false;
+  } else if (state.IsNewGame) {
+    // Coming back after the app was closed counts as losing the run.
+    state.IsNewGame = false;
+    PlaceManager::instance->StartLose();
+    Lose();
+    return;
+  }
+  PlaceManager::instance->StartGame();
+  EnemyManager::instance->StartGame();
+}
+
+void GameManager::Lose() {
+  TargetManager::instance->Clear();
+  isGame_ = false;
+  PlayerState& state = DataBase::PlayerState();
+  state.money = 0;
+  state.slots.clear();
+  state.units.clear();
+  AnalyticsManager::CustomEvent("lose_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
+  state.indexWinGroup = std::max(state.indexWinGroup - WaveResetLose, -1);
+  state.indexGroup = state.indexWinGroup + 1;
+  state.indexArt = std::max(state.indexArt - WaveResetIndexArt, 0);
+  EnemyManager::instance->Lose();
+  state.IsLose = true;
+  state.LoseWave = state.indexGroup;
+  state.Improvements = 0;
+  AddDiamond(5);
+  state.SpeedAttack = state.Damage = state.Health = state.Income = state.DistanceAttack = 1.f;
+  // The fail screen opens on a later frame, after this frame's work.
+  Util::DelayCall(this, 0, [] { UiScript::instance->ShowFail(); });
+}
+
+void GameManager::Win() {
+  Engine::Current().preferences().SetInt("platform", 0);
+  isGame_ = false;
+  UiScript::instance->ShowWin();
+}
+
+void GameManager::ChechLose() {
+  if (TargetManager::players.empty()) Lose();
+}
+
+void GameManager::ShipDamage() {
+  ship->SetLocalScale(Vector3::One() * 1.05f);
+  Tweens::Scale(ship.Get(), Vector3::One(), 0.2f);
+}
+
+void GameManager::HitEffect(Vector3 pos) { hitEffect.Instantiate(pos); }
+void GameManager::SmokeEffect(Vector3 pos) { smokeEffect.Instantiate(pos); }
+void GameManager::CreateEffect(Vector3 pos) { createEffect.Instantiate(pos); }
+void GameManager::ShowImprEffect() { imprEffect.Instantiate(ship->Position()); }
+
+}  // namespace kg

@@ -1,0 +1,71 @@
+// The tables that designers set on the game controller: build actions, permanent upgrade rows,
+// bonus cards, skins and wave balance rows. Plain records, read from content/ at scene start.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Json.h"
+#include "progress/PlayerState.h"
+
+namespace kg {
+
+enum class ButtonControlType { addHero = 0, merge = 1, addSlot = 2 };
+
+struct UpgradeItem {
+  int cost = 0;  // diamonds
+  static constexpr auto Fields() { return std::tuple{json::F("cost", &UpgradeItem::cost)}; }
+};
+
+// One row of the permanent upgrade table: entry 0 is level 0, entry k the price of level k.
+struct Upgrade {
+  UpgradeType type = UpgradeType::addStartUnit;
+  std::vector<UpgradeItem> items;
+  static constexpr auto Fields() { return std::tuple{json::F("type", &Upgrade::type), json::F("items", &Upgrade::items)}; }
+};
+
+enum class CardType {
+  damage = 0, speedAttack, addHero, freeCell, freeMerge, addHealth, addMaxHealth, bonusDamage, bonusShield,
+  bonusIncome, income, money, distanceAttack, bonusAttackRange, bonusAttackSpeed
+};
+
+struct CardInfo {
+  CardType type = CardType::damage;
+  float value = 0;
+  float time = 0;
+  std::string text;
+  std::string sprite;  // name of the card's picture
+  int ext = 0;
+  static constexpr auto Fields() {
+    return std::tuple{json::F("type", &CardInfo::type), json::F("value", &CardInfo::value), json::F("time", &CardInfo::time),
+                      json::F("text", &CardInfo::text), json::F("sprite", &CardInfo::sprite), json::F("ext", &CardInfo::ext)};
+  }
+};
+
+struct ShopItemInfo {
+  int price = 0;  // coins
+  std::string sprite;
+  static constexpr auto Fields() { return std::tuple{json::F("price", &ShopItemInfo::price), json::F("sprite", &ShopItemInfo::sprite)}; }
+};
+
+struct BalanceFactor {
+  int maxWave = 0;
+  float factor = 1;
+  static constexpr auto Fields() { return std::tuple{json::F("maxWave", &BalanceFactor::maxWave), json::F("factor", &BalanceFactor::factor)}; }
+};
+
+}  // namespace kg
+
+namespace kg::json {
+template <>
+struct EnumNames<ButtonControlType> {
+  static constexpr std::array<std::string_view, 3> names{"addHero", "merge", "addSlot"};
+};
+template <>
+struct EnumNames<CardType> {
+  static constexpr std::array<std::string_view, 15> names{
+      "damage", "speedAttack", "addHero", "freeCell", "freeMerge", "addHealth", "addMaxHealth", "bonusDamage",
+      "bonusShield", "bonusIncome", "income", "money", "distanceAttack", "bonusAttackRange", "bonusAttackSpeed"};
+};
+}  // namespace kg::json

@@ -1,0 +1,65 @@
+#include "progress/LevelManager.h"
+
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "progress/DataBase.h"
+
+namespace kg {
+
+Ref<LevelManager> LevelManager::instance;
+
+void LevelManager::Awake() {
+  if (instance) {
+    Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  DontDestroyOnLoad(gameObject());
+}
+
+void LevelManager::Start() {
+  AnalyticsManager::CustomEvent("start_game", {}, false);
+  DataBase::PlayerState().IsNewGame = true;
+  StartLevel();
+  SaveStore& store = Engine::Current().saveStore();
+  if (!store.KeyExists("gameSpeed")) store.Save("gameSpeed", 1.0f);
+}
+
+void LevelManager::Update() {
+  if (Input::GetKeyDown(Key::Q)) {
+    ResetSave();
+    Application::Quit();
+  }
+}
+
+void LevelManager::StartLevel() {
+  if (scenes.empty() || scenes[0] < 0 || scenes[0] >= SceneManager::SceneCountInBuildSettings())
+    throw std::out_of_range("LevelManager.scenes needs a valid entry for level 0");
+  auto valid = [this] {
+    int level = DataBase::PlayerState().level;
+    if (level < 0 || level >= static_cast<int>(scenes.size())) return false;
+    int scene = scenes[static_cast<size_t>(level)];
+    return scene >= 0 && scene < SceneManager::SceneCountInBuildSettings();
+  };
+  while (!valid()) ResetLevel();
+  SceneManager::LoadScene(scenes[static_cast<size_t>(DataBase::PlayerState().level)]);
+}
+
+void LevelManager::ResetLevel() {
+  ResetSave();
+  DataBase::PlayerState().level = 0;
+}
+
+void LevelManager::NextLevel() {
+  if (DataBase::PlayerState().level >= static_cast<int>(scenes.size())) DataBase::PlayerState().level = 0;
+  StartLevel();
+}
+
+void LevelManager::ResetSave() {
+  Preferences& prefs = Engine::Current().preferences();
+  prefs.DeleteAll();
+  prefs.Save();
+}
+
+}  // namespace kg

@@ -1,0 +1,31 @@
+// LevelManager: the first scene's behaviour. One lives per process and survives every scene load; it
+// announces the app start, marks the record so that the first game counts as a return, loads the
+// level scene of the current level and makes sure the game-speed setting exists.
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace kg {
+
+class LevelManager : public Behaviour {
+ public:
+  static Ref<LevelManager> instance;
+  std::vector<int> scenes;  // build index of each level's scene, by PlayerState::level
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void NextLevel();
+  void Restart() { StartLevel(); }
+
+  static void ResetStatics() { instance = nullptr; }
+
+ private:
+  void StartLevel();
+  void ResetLevel();
+  static void ResetSave();
+};
+
+}  // namespace kg

@@ -1,0 +1,31 @@
+// A test host running the real app: the build's scenes and content, booted from the first scene.
+#pragma once
+
+#include "TestHost.h"
+#include "app/Content.h"
+#include "app/Scenes.h"
+
+namespace kg::test {
+
+class GameHost : public TestHost {
+ public:
+  GameHost() : content_(Content::Load(Content::DefaultFolder())) {}
+  // Registers the scenes and loads the first one; the level scene follows at the end of frame 1.
+  void Boot() {
+    RegisterScenes(engine(), content_);
+    engine().Boot(kLoadingScene);
+  }
+  // Closes the app as a phone would (the record is saved) and starts a new process on the same folders.
+  void RestartApp() {
+    engine().Quit();
+    Tick();
+    Restart();
+    Boot();
+  }
+  const Content& content() const { return content_; }
+
+ private:
+  Content content_;
+};
+
+}  // namespace kg::test

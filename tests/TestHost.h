@@ -1,0 +1,75 @@
+// A headless engine host for tests: fresh temporary data and config folders, a captured log, and the
+// game's static state forgotten, as for a new app process.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameStatics.h"
+#include "platform/Engine.h"
+
+namespace kg::test {
+
+class TestHost {
+ public:
+  explicit TestHost(std::filesystem::path folder = {}) {
+    if (folder.empty()) {
+      static int counter = 0;
+      folder = std::filesystem::temp_directory_path() /
+               ("keelguard-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+      std::filesystem::remove_all(folder);
+    }
+    folder_ = folder;
+    Start();
+  }
+  ~TestHost() {
+    engine_.reset();
+    GameStatics::Reset();
+  }
+
+  // A new app process on the same folders.
+  void Restart() {
+    engine_.reset();
+    Start();
+  }
+
+  Engine& engine() { return *engine_; }
+  void Tick(int frames = 1, float dt = 1.f / 60.f) {
+    for (int i = 0; i < frames; ++i) engine_->Tick(dt);
+  }
+  void Seconds(float seconds, float dt = 1.f / 60.f) { Tick(static_cast<int>(seconds / dt + 0.5f), dt); }
+
+  const std::vector<std::string>& Lines() const { return lines_; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+  bool Logged(const std::string& line) const { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
+  void ClearLog() {
+    lines_.clear();
+    errors_.clear();
+  }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  void Start() {
+    GameStatics::Reset();
+    dataDir_ = folder_ / "data";
+    Engine::Config config;
+    config.app.version = "1.4";
+    config.dataDir = dataDir_;
+    config.configDir = folder_ / "config";
+    engine_ = std::make_unique<Engine>(config);
+    engine_->log().SetSink([this](bool isError, std::string_view line) {
+      (isError ? errors_ : lines_).emplace_back(line);
+    });
+  }
+
+  std::filesystem::path folder_, dataDir_;
+  std::unique_ptr<Engine> engine_;
+  std::vector<std::string> lines_, errors_;
+};
+
+}  // namespace kg::test

@@ -1,0 +1,316 @@
+// The engine guarantees the game relies on: callback order, destruction at the end of the frame,
+// dead handles, errors caught per callback, waits and tweens, scene loads.
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "platform/Engine.h"
+#include "platform/Template.h"
+#include "platform/Tween.h"
+
+namespace kg {
+namespace {
+
+using test::TestHost;
+
+// Writes each callback it receives into a shared journal.
+struct Journal : Behaviour {
+  Journal(std::vector<std::string>* journal, std::string name) : out(journal), tag(std::move(name)) {}
+  std::vector<std::string>* out;
+  std::string tag;
+  void Note(const std::string& what) { out->push_back(tag + "." + what); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+Journal* AddJournal(GameObject* o, std::vector<std::string>& out, std::string tag) {
+  return o->AddComponent<Journal>(&out, std::move(tag));
+}
+
+TEST(Lifecycle, CallbacksRunInFrameOrderAndEndWithDestruction) {
+  TestHost host;
+  std::vector<std::string> log;
+  GameObject* o = GameObject::Create("a");
+  AddJournal(o, log, "a");
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  host.Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+  log.clear();
+  o->SetActive(false);
+  host.Tick();
+  o->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
+  log.clear();
+  Destroy(o);
+  EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
+  host.Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST(Lifecycle, UpdatesFollowCreationOrderAndNewcomersStartNextFrame) {
+  TestHost host;
+  std::vector<std::string> log;
+  struct Spawner : Journal {
+    using Journal::Journal;
+    void Update() override {
+      Journal::Update();
+      if (!spawned) AddJournal(GameObject::Create("late"), *out, "late"), spawned = true;
+    }
+    bool spawned = false;
+  };
+  GameObject::Create("s")->AddComponent<Spawner>(&log, "s");
+  AddJournal(GameObject::Create("b"), log, "b");
+  host.Tick();
+  log.clear();
+  host.Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"late.Start", "s.Update", "b.Update", "late.Update", "s.LateUpdate",
+                                           "b.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST(Lifecycle, TemplatesWakeTheirBehavioursAfterTheFactorySetTheirFields) {
+  TestHost host;
+  struct Reader : Behaviour {
+    int value = 0, seenInAwake = -1;
+    Vector3 seenPosition;
+    void Awake() override {
+      seenInAwake = value;
+      seenPosition = gameObject()->Position();
+    }
+  };
+  Template t("unit", [] {
+    GameObject* o = GameObject::Create("unit");
+    o->AddComponent<Reader>()->value = 7;
+    return o;
+  });
+  GameObject* copy = t.Instantiate({1, 2, 3});
+  auto* r = copy->GetComponent<Reader>();
+  EXPECT_EQ(r->seenInAwake, 7);
+  EXPECT_EQ(r->seenPosition, (Vector3{1, 2, 3}));
+}
+
+TEST(Lifecycle, InactiveObjectsWakeOnFirstActivation) {
+  TestHost host;
+  std::vector<std::string> log;
+  GameObject* parent = GameObject::Create("p");
+  parent->SetActive(false);
+  AddJournal(GameObject::Create("child", parent), log, "c");
+  host.Tick();
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  host.Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST(Destruction, TakesEffectAtTheEndOfTheFrame) {
+  TestHost host;
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c", parent);
+  Ref<GameObject> handle = child;
+  Destroy(child);
+  EXPECT_EQ(parent->ChildCount(), 1) << "a destroyed object counts as a child until the end of the frame";
+  EXPECT_TRUE(handle.IsAlive());
+  host.Tick();
+  EXPECT_EQ(parent->ChildCount(), 0);
+  EXPECT_FALSE(handle.IsAlive());
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_THROW(handle->Name(), MissingReference);
+}
+
+TEST(Destruction, DestroyingAParentTakesItsChildrenAndAnObjectDestroyedEarlyNeverStarts) {
+  TestHost host;
+  std::vector<std::string> log;
+  GameObject* parent = GameObject::Create("p");
+  AddJournal(GameObject::Create("c", parent), log, "c");
+  Destroy(parent);
+  host.Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"}));
+  EXPECT_EQ(host.engine().ObjectCount(), 0u);
+}
+
+TEST(Handles, EmptyAndDeadHandlesNameWhatIsMissing) {
+  TestHost host;
+  Ref<GameObject> empty;
+  try {
+    empty->Name();
+    FAIL();
+  } catch (const MissingReference& e) {
+    EXPECT_STREQ(e.what(), "GameObject is not set");
+  }
+}
+
+TEST(Errors, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+  TestHost host;
+  struct Thrower : Behaviour {
+    void Update() override { Ref<GameObject>()->Name(); }
+  };
+  struct Counter : Behaviour {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  GameObject::Create("t")->AddComponent<Thrower>();
+  auto* c = GameObject::Create("c")->AddComponent<Counter>();
+  host.Tick(2);
+  EXPECT_EQ(c->updates, 2);
+  ASSERT_EQ(host.Errors().size(), 2u);
+  EXPECT_EQ(host.Errors()[0], "GameObject is not set (in Thrower.Update)");
+}
+
+struct Host : Behaviour {};
+
+TEST(Waits, RunAfterTheirDelayInTheOrderMadeAndNeverInTheFrameMade) {
+  TestHost host;
+  auto* h = GameObject::Create("h")->AddComponent<Host>();
+  std::vector<std::string> calls;
+  h->StartRoutine(0.5f, [&] { calls.push_back("0.5"); });
+  h->StartRoutine(0.3f, [&] { calls.push_back("0.3"); });
+  h->StartRoutine(0.f, [&] { calls.push_back("0a"); });
+  h->StartRoutine(0.f, [&] { calls.push_back("0b"); });
+  EXPECT_TRUE(calls.empty());
+  host.Tick();
+  EXPECT_EQ(calls, (std::vector<std::string>{"0a", "0b"}));
+  host.Seconds(0.3f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"0a", "0b", "0.3"}));
+  host.Seconds(0.2f);
+  EXPECT_EQ(calls.back(), "0.5");
+}
+
+TEST(Waits, EndWithTheirHost) {
+  struct Case {
+    const char* name;
+    void (*end)(GameObject*);
+    bool routineRuns, invokeRuns;
+  };
+  const Case cases[] = {
+      {"destroyed", [](GameObject* o) { Destroy(o); }, false, false},
+      {"deactivated", [](GameObject* o) { o->SetActive(false); }, false, true},
+      {"deactivated and shown again", [](GameObject* o) { o->SetActive(false), o->SetActive(true); }, false, true},
+  };
+  for (const Case& c : cases) {
+    TestHost host;
+    GameObject* o = GameObject::Create("h");
+    auto* h = o->AddComponent<Host>();
+    bool routine = false, invoked = false;
+    h->StartRoutine(1.f, [&] { routine = true; });
+    h->Invoke("named", 1.f, [&] { invoked = true; });
+    host.Tick();
+    c.end(o);
+    host.Seconds(2.f);
+    EXPECT_EQ(routine, c.routineRuns) << c.name;
+    EXPECT_EQ(invoked, c.invokeRuns) << c.name;
+  }
+}
+
+TEST(Waits, CountGameTimeUnlessAskedForUnscaledTime) {
+  TestHost host;
+  auto* h = GameObject::Create("h")->AddComponent<Host>();
+  bool game = false, real = false;
+  h->StartRoutine(0.5f, [&] { game = true; });
+  h->StartRoutine(0.5f, [&] { real = true; }, /*unscaledTime=*/true);
+  Time::SetTimeScale(0);
+  host.Seconds(1.f);
+  EXPECT_FALSE(game);
+  EXPECT_TRUE(real);
+  Time::SetTimeScale(2);
+  host.Seconds(0.25f);
+  EXPECT_TRUE(game);
+}
+
+TEST(Tweens, CompleteOnTimeAndCanBeStoppedOrCutShortByTheirTarget) {
+  TestHost host;
+  GameObject* a = GameObject::Create("a");
+  bool done = false;
+  Tweens::Scale(a, {2, 2, 2}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+  host.Seconds(0.25f);
+  EXPECT_NEAR(a->LocalScale().x, 1.5f, 1e-4);
+  EXPECT_FALSE(done);
+  host.Seconds(0.25f);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(a->LocalScale(), (Vector3{2, 2, 2}));
+
+  GameObject* b = GameObject::Create("b");
+  bool stoppedDone = false;
+  TweenHandle stopped = Tweens::MoveX(b, 10, 0.5f).OnComplete([&] { stoppedDone = true; });
+  host.Tick(3);
+  stopped.Kill();
+  float x = b->Position().x;
+  host.Seconds(1.f);
+  EXPECT_EQ(b->Position().x, x);
+  EXPECT_FALSE(stoppedDone);
+
+  GameObject* c = GameObject::Create("c");
+  bool destroyedDone = false;
+  Tweens::MoveY(c, 5, 0.5f).OnComplete([&] { destroyedDone = true; });
+  Destroy(c);
+  host.Seconds(1.f);
+  EXPECT_FALSE(destroyedDone);
+  EXPECT_EQ(host.engine().tweens().ActiveCount(), 0u);
+}
+
+TEST(Tweens, UnscaledTweensRunWhileTheGameIsPaused) {
+  TestHost host;
+  GameObject* a = GameObject::Create("a");
+  Tweens::Scale(a, {2, 2, 2}, 0.3f).SetUnscaled();
+  TweenHandle paused = Tweens::MoveX(a, 3, 0.3f);
+  Time::SetTimeScale(0);
+  host.Seconds(0.5f);
+  EXPECT_EQ(a->LocalScale(), (Vector3{2, 2, 2}));
+  EXPECT_TRUE(paused.IsActive());
+  EXPECT_EQ(a->Position().x, 0.f);
+}
+
+TEST(Eases, StartAtZeroAndEndAtOne) {
+  for (Ease e : {Ease::OutQuad, Ease::OutBack, Ease::InBack, Ease::InCubic, Ease::InFlash, Ease::Linear}) {
+    EXPECT_NEAR(Evaluate(e, 0), 0, 1e-6);
+    EXPECT_NEAR(Evaluate(e, 1), 1, 1e-6);
+  }
+  EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.f) << "out-back overshoots";
+  EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.f) << "in-back pulls back first";
+}
+
+TEST(Scenes, ALoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects) {
+  TestHost host;
+  std::vector<std::string> log;
+  host.engine().RegisterScene("one", [&] { AddJournal(GameObject::Create("one"), log, "one"); });
+  host.engine().RegisterScene("two", [&] { AddJournal(GameObject::Create("two"), log, "two"); });
+  host.engine().Boot(0);
+  GameObject* kept = GameObject::Create("kept");
+  DontDestroyOnLoad(kept);
+  host.Tick();
+  log.clear();
+  SceneManager::LoadScene("two");
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "one");
+  host.Tick();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "two");
+  EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"one.Update", "one.LateUpdate", "one.OnDisable", "one.OnDestroy",
+                                           "two.Awake", "two.OnEnable"}));
+  auto roots = host.engine().Roots();
+  EXPECT_EQ(roots.size(), 2u);
+  EXPECT_THROW(SceneManager::LoadScene(5), std::out_of_range);
+  EXPECT_THROW(SceneManager::LoadScene("nowhere"), std::out_of_range);
+}
+
+TEST(Random, IsRepeatableForASeedAndKeepsItsRanges) {
+  RandomGenerator a(42), b(42);
+  bool sawMin = false, sawMax = false;
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(a.NextU32(), b.NextU32());
+  for (int i = 0; i < 100000; ++i) {
+    int n = a.Range(0, 3);
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 3);
+    float f = a.Range(0.f, 1.f);
+    ASSERT_GE(f, 0.f);
+    ASSERT_LE(f, 1.f);
+    sawMin |= n == 0;
+    sawMax |= n == 2;
+  }
+  EXPECT_TRUE(sawMin && sawMax);
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace kg

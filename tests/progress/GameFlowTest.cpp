@@ -1,0 +1,192 @@
+// App start, the level flow and the game controller's flow: first game, a return that counts as a
+// loss, the loss arithmetic, timed bonuses, saving.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "GameHost.h"
+#include "battle/TargetManager.h"
+#include "platform/Files.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "progress/LevelManager.h"
+#include "ui/UiScript.h"
+
+namespace kg {
+namespace {
+
+using test::GameHost;
+
+struct Events {
+  std::vector<std::string> names;
+  std::vector<AnalyticsParams> params;
+  explicit Events(Engine& e) {
+    e.analytics().SetObserver([this](const std::string& n, const AnalyticsParams& p) {
+      names.push_back(n);
+      params.push_back(p);
+    });
+  }
+};
+
+TEST(AppStart, AFreshInstallStartsTheFirstGameEver) {
+  GameHost host;
+  Events events(host.engine());
+  host.Boot();
+  host.Tick(2);
+  EXPECT_EQ(events.names, std::vector<std::string>{"start_game"});
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "level");
+  EXPECT_EQ(host.engine().saveStore().LoadFloat("gameSpeed"), 1.f);
+  EXPECT_TRUE(host.Logged("ResetAfterLose 0   0"));
+  PlayerState& s = DataBase::PlayerState();
+  EXPECT_TRUE(s.isFirstGame);
+  EXPECT_FALSE(s.IsNewGame);
+  EXPECT_TRUE(GameManager::instance->IsGame());
+  EXPECT_EQ(s.upgrades.size(), 3u) << "the controller makes sure all three upgrade levels exist";
+  host.engine().Quit();
+  host.Tick();
+  auto saved = files::ReadText(host.DataDir() / "player_state");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->rfind(R"({"money":0.0,"diamond":0,)", 0), 0u);
+  EXPECT_NE(saved->find(R"("isFirstGame":true,"IsNewGame":false})"), std::string::npos);
+}
+
+TEST(AppStart, ComingBackAfterTheAppWasClosedCountsAsALoss) {
+  GameHost host;
+  host.Boot();
+  host.Tick(2);
+  DataBase::PlayerState().indexWinGroup = 10;
+  DataBase::PlayerState().money = 30;
+  host.RestartApp();
+  Events events(host.engine());
+  host.Tick(1);
+  EXPECT_EQ(events.names, std::vector<std::string>{"start_game"});
+  host.Tick(1);
+  ASSERT_EQ(events.names, (std::vector<std::string>{"start_game", "lose_wave"}));
+  EXPECT_EQ(events.params[1], (AnalyticsParams{{"wave_index", 11}, {"try", 0}})) << "the loaded indexGroup";
+  PlayerState& s = DataBase::PlayerState();
+  EXPECT_EQ(s.indexWinGroup, 7);
+  EXPECT_EQ(s.indexGroup, 8);
+  EXPECT_EQ(s.diamond, 5);
+  EXPECT_EQ(s.money, 0.f);
+  EXPECT_TRUE(s.units.empty() && s.slots.empty());
+  EXPECT_FALSE(UiScript::instance->failShown) << "the fail screen opens a frame later";
+  host.Tick(1);
+  EXPECT_TRUE(UiScript::instance->failShown);
+}
+
+TEST(Loss, WindsTheRecordBackAndPays) {
+  struct Case {
+    int indexWinGroup, indexArt;
+    int wantWin, wantGroup, wantArt;
+  };
+  const Case cases[] = {{1, 1, -1, 0, 0}, {10, 35, 7, 8, 33}, {-1, 0, -1, 0, 0}};
+  for (const Case& c : cases) {
+    GameHost host;
+    host.Boot();
+    host.Tick(2);
+    PlayerState& s = DataBase::PlayerState();
+    s.indexWinGroup = c.indexWinGroup;
+    s.indexArt = c.indexArt;
+    s.Damage = s.Income = 1.7f;
+    s.Improvements = 4;
+    s.diamond = 2;
+    GameManager::instance->Lose();
+    EXPECT_EQ(s.indexWinGroup, c.wantWin);
+    EXPECT_EQ(s.indexGroup, c.wantGroup);
+    EXPECT_EQ(s.indexArt, c.wantArt);
+    EXPECT_EQ(s.LoseWave, c.wantGroup);
+    EXPECT_TRUE(s.IsLose);
+    EXPECT_EQ(s.Improvements, 0);
+    EXPECT_EQ(s.diamond, 7);
+    EXPECT_EQ(s.Damage, 1.f);
+    EXPECT_EQ(s.Income, 1.f);
+    EXPECT_FALSE(GameManager::instance->IsGame());
+  }
+}
+
+TEST(Loss, KeySRunsItAgainEvenWithoutAGame) {
+  GameHost host;
+  host.Boot();
+  host.Tick(2);
+  host.engine().input().QueueKey(Key::S);
+  host.Tick();
+  host.engine().input().QueueKey(Key::S);
+  host.Tick();
+  EXPECT_EQ(DataBase::PlayerState().diamond, 10);
+}
+
+TEST(TimedBonus, TheShieldShowsAndHidesWhenItsTimeRunsOutOnlyWhileTheGameRuns) {
+  GameHost host;
+  host.Boot();
+  host.Tick(2);
+  GameManager& g = *GameManager::instance;
+  CardInfo shieldCard{CardType::bonusShield, 0, 0.5f, "", "", 0};
+  g.ApplyBonus(shieldCard);
+  EXPECT_TRUE(g.shield->ActiveSelf());
+  host.Seconds(0.4f);
+  EXPECT_TRUE(g.shield->ActiveSelf());
+  host.Seconds(0.15f);
+  EXPECT_FALSE(g.shield->ActiveSelf());
+  EXPECT_LE(g.TimeBonusShield, 0.f);
+
+  g.ApplyBonus(shieldCard);
+  g.Lose();
+  host.Seconds(1.f);
+  EXPECT_FLOAT_EQ(g.TimeBonusShield, 0.5f) << "no countdown while no game runs";
+}
+
+TEST(Saving, PauseAndSceneUnloadWriteTheRecord) {
+  GameHost host;
+  host.Boot();
+  host.Tick(2);
+  DataBase::PlayerState().diamond = 3;
+  host.engine().SetPaused(true);
+  EXPECT_NE(files::ReadText(host.DataDir() / "player_state")->find(R"("diamond":3,)"), std::string::npos);
+  host.engine().SetPaused(false);
+  DataBase::PlayerState().diamond = 4;
+  SceneManager::LoadScene(1);
+  host.Tick();
+  EXPECT_NE(files::ReadText(host.DataDir() / "player_state")->find(R"("diamond":4,)"), std::string::npos);
+}
+
+TEST(LevelFlow, AnInvalidLevelFallsBackToLevelZeroAndClearsPreferences) {
+  for (int level : {3, 1, -2}) {
+    GameHost host;
+    host.engine().preferences().SetInt("show_ps", 1);
+    host.engine().preferences().Save();
+    DataBase::PlayerState().level = level;
+    host.Boot();
+    host.Tick(2);
+    EXPECT_EQ(DataBase::PlayerState().level, 0) << level;
+    EXPECT_FALSE(host.engine().preferences().HasKey("show_ps")) << level;
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "level") << level;
+  }
+}
+
+TEST(LevelFlow, LoadingTheFirstSceneAgainBringsANewcomerThatLeaves) {
+  GameHost host;
+  Events events(host.engine());
+  host.Boot();
+  host.Tick(2);
+  Ref<LevelManager> first = LevelManager::instance;
+  SceneManager::LoadScene("loading");
+  host.Tick(3);
+  EXPECT_EQ(LevelManager::instance, first);
+  EXPECT_EQ(FindObjectsOfType<LevelManager>().size(), 1u);
+  EXPECT_EQ(events.names, std::vector<std::string>{"start_game"});
+}
+
+TEST(LevelFlow, KeyQClearsPreferencesAndQuitsKeepingTheSave) {
+  GameHost host;
+  host.Boot();
+  host.Tick(2);
+  host.engine().preferences().SetInt("show_ps", 1);
+  host.engine().input().QueueKey(Key::Q);
+  host.Tick();
+  EXPECT_TRUE(host.engine().HasQuit());
+  EXPECT_FALSE(host.engine().preferences().HasKey("show_ps"));
+  EXPECT_TRUE(host.engine().saveStore().KeyExists("player_state"));
+}
+
+}  // namespace
+}  // namespace kg
