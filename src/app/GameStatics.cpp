@@ -6,6 +6,7 @@
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "progress/LevelManager.h"
+#include "platform/Presentation.h"
 #include "ui/UiScript.h"
 #include "world/Util.h"
 
@@ -20,6 +21,7 @@ void Reset() {
   PlaceManager::instance = nullptr;
   EnemyManager::instance = nullptr;
   UiScript::instance = nullptr;
+  Camera::main = nullptr;
 }
 
 }  // namespace kg::GameStatics

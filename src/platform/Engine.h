@@ -47,6 +47,12 @@ class EngineModule {
   virtual void ObjectDestroyed(GameObject& /*object*/) {}
 };
 
+// The drawable area in pixels. Headless runs use the portrait reference size.
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+};
+
 class Engine {
  public:
   struct Config {
@@ -95,6 +101,7 @@ class Engine {
   SaveStore& saveStore() { return saveStore_; }
   Preferences& preferences() { return preferences_; }
   const AppInfo& app() const { return config_.app; }
+  Screen& screen() { return screen_; }
   void AddModule(EngineModule* module) { modules_.push_back(module); }
   void RemoveModule(EngineModule* module) { std::erase(modules_, module); }
 
@@ -151,6 +158,7 @@ class Engine {
   AnalyticsSink analytics_;
   SaveStore saveStore_;
   Preferences preferences_;
+  Screen screen_;
   std::vector<EngineModule*> modules_;
 
   struct SceneDef {
