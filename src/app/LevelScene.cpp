@@ -1,12 +1,12 @@
 #include "app/LevelScene.h"
 
 #include "app/Content.h"
+#include "app/LevelUi.h"
 #include "battle/EnemyManager.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
 #include "world/ExplodeScript.h"
 
 namespace kg {
@@ -42,7 +42,7 @@ void BuildLevelScene(const Content& content) {
   GameObject::Create("TargetManager")->AddComponent<TargetManager>();
   GameObject::Create("Places", vessel)->AddComponent<PlaceManager>();
   GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-  GameObject::Create("UI")->AddComponent<UiScript>();
+  BuildLevelUi(content, *game);
 }
 
 }  // namespace kg

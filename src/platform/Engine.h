@@ -27,6 +27,7 @@
 #include "platform/Application.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -100,6 +101,7 @@ class Engine {
   AnalyticsSink& analytics() { return analytics_; }
   SaveStore& saveStore() { return saveStore_; }
   Preferences& preferences() { return preferences_; }
+  Haptics& haptics() { return haptics_; }
   const AppInfo& app() const { return config_.app; }
   Screen& screen() { return screen_; }
   void AddModule(EngineModule* module) { modules_.push_back(module); }
@@ -158,6 +160,7 @@ class Engine {
   AnalyticsSink analytics_;
   SaveStore saveStore_;
   Preferences preferences_;
+  Haptics haptics_;
   Screen screen_;
   std::vector<EngineModule*> modules_;
 

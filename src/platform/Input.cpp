@@ -21,6 +21,7 @@ void InputState::BeginFrame() {
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
   for (Key k : queuedKeys_) keysDown_[static_cast<int>(k)] = true;
   queuedKeys_.clear();
+  consumed_ = false;
   pressed_ = queuedPress_;
   released_ = queuedRelease_;
   if (pressed_) pressPosition_ = queuedPressAt_;

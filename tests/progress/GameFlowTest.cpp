@@ -69,9 +69,9 @@ TEST(AppStart, ComingBackAfterTheAppWasClosedCountsAsALoss) {
   EXPECT_EQ(s.diamond, 5);
   EXPECT_EQ(s.money, 0.f);
   EXPECT_TRUE(s.units.empty() && s.slots.empty());
-  EXPECT_FALSE(UiScript::instance->failShown) << "the fail screen opens a frame later";
+  EXPECT_FALSE(UiScript::instance->FailPopup->ActiveSelf()) << "the fail screen opens a frame later";
   host.Tick(1);
-  EXPECT_TRUE(UiScript::instance->failShown);
+  EXPECT_TRUE(UiScript::instance->FailPopup->ActiveSelf());
 }
 
 TEST(Loss, WindsTheRecordBackAndPays) {
