@@ -363,7 +363,7 @@ struct Builder {
 
 }  // namespace
 
-void BuildLevelUi(const Content& content, GameManager& game) {
+GameObject* BuildLevelUi(const Content& content, GameManager& game) {
   GameObject::Create("EventSystem")->AddComponent<EventSystem>();
   GameObject* root = GameObject::Create("UI");
   root->AddComponent<Canvas>();
@@ -377,6 +377,7 @@ void BuildLevelUi(const Content& content, GameManager& game) {
   b.Placeholders();
   b.Settings();
   b.Popups();
+  return root;
 }
 
 }  // namespace kg

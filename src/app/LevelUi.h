@@ -5,6 +5,8 @@ namespace kg {
 
 class Content;
 class GameManager;
-void BuildLevelUi(const Content& content, GameManager& game);
+// Returns the interface's root object (the canvas, carrying the screen flow controller).
+class GameObject;
+GameObject* BuildLevelUi(const Content& content, GameManager& game);
 
 }  // namespace kg

@@ -195,7 +195,10 @@ void Engine::Tick(float unscaledStep) {
   if (hasQuit_) return;
   clock_.Advance(unscaledStep);
   input_.BeginFrame();
+  // Widgets take taps first; what they leave is cast into the world.
   for (EngineModule* m : modules_) Guard(nullptr, "input", [m] { m->InputStep(); });
+  Guard(nullptr, "input", [this] { physics_.InputStep(); });
+  Guard(nullptr, "physics", [this] { physics_.PhysicsStep(clock_.deltaTime); });
   for (EngineModule* m : modules_) Guard(nullptr, "physics", [&] { m->PhysicsStep(clock_.deltaTime); });
   RunStarts();
   RunUpdates(false);
@@ -265,6 +268,7 @@ void Engine::DestroyMarked() {
           if (b->awake_) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
     for (GameObject* o : batch) {
+      physics_.ObjectDestroyed(*o);
       for (EngineModule* m : modules_) m->ObjectDestroyed(*o);
       if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
       for (auto& c : o->components_)

@@ -25,11 +25,13 @@
 
 #include "platform/Analytics.h"
 #include "platform/Application.h"
+#include "platform/EngineModule.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SaveStore.h"
@@ -38,15 +40,6 @@
 #include "platform/Tween.h"
 
 namespace kg {
-
-// A subsystem that takes part in the frame (physics, widgets). The engine calls it in its frame step.
-class EngineModule {
- public:
-  virtual ~EngineModule() = default;
-  virtual void InputStep() {}            // step 1, after the input state is updated
-  virtual void PhysicsStep(float /*delta*/) {}  // step 2
-  virtual void ObjectDestroyed(GameObject& /*object*/) {}
-};
 
 // The drawable area in pixels. Headless runs use the portrait reference size.
 struct Screen {
@@ -104,6 +97,7 @@ class Engine {
   Haptics& haptics() { return haptics_; }
   const AppInfo& app() const { return config_.app; }
   Screen& screen() { return screen_; }
+  PhysicsWorld& physics() { return physics_; }
   void AddModule(EngineModule* module) { modules_.push_back(module); }
   void RemoveModule(EngineModule* module) { std::erase(modules_, module); }
 
@@ -162,6 +156,7 @@ class Engine {
   Preferences preferences_;
   Haptics haptics_;
   Screen screen_;
+  PhysicsWorld physics_;
   std::vector<EngineModule*> modules_;
 
   struct SceneDef {

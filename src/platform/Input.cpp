@@ -21,7 +21,6 @@ void InputState::BeginFrame() {
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
   for (Key k : queuedKeys_) keysDown_[static_cast<int>(k)] = true;
   queuedKeys_.clear();
-  consumed_ = false;
   pressed_ = queuedPress_;
   released_ = queuedRelease_;
   if (pressed_) pressPosition_ = queuedPressAt_;
@@ -29,6 +28,7 @@ void InputState::BeginFrame() {
   if (pressed_) held_ = true;
   if (released_) held_ = false;
   queuedPress_ = queuedRelease_ = false;
+  consumed_ = false;
 }
 
 namespace Input {

@@ -29,7 +29,7 @@ class InputState {
   Vector2 PointerPosition() const { return position_; }
   // Where this frame's press happened (the release may be elsewhere).
   Vector2 PressPosition() const { return pressPosition_; }
-  // A widget took this frame's press or release: taps into the world ignore it.
+  // A widget took this frame's press; it is not cast into the world.
   void ConsumePointer() { consumed_ = true; }
   bool PointerConsumed() const { return consumed_; }
 
