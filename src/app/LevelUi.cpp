@@ -185,10 +185,6 @@ struct Builder {
     Title(window, "START BOOST");
     Label("Subtitle", window, {{0.5f, 0}, {0, 190}, {860, 70}}, "Spend diamonds on a lasting upgrade", theme.smallSize,
           theme.textDim);
-    auto* anim = offer->AddComponent<UiAnimationScript>();
-    anim->UiScript = uiRef();
-    anim->fade = offer->Find("Fade")->GetComponent<Image>();
-    anim->bg = window->GetComponent<RectTransform>();
     struct Kind {
       const char* name;
       UpgradeType type;
@@ -214,12 +210,10 @@ struct Builder {
       AddImage(Node("Diamond", o, {{1, 0.5f}, {-190, 0}, {60, 60}}), theme.iconDiamond, Color::White());
       upgrade->textCost = Label("Cost", o, {{1, 0.5f}, {-90, 0}, {120, 80}}, "", theme.labelSize, theme.accent);
       button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });
-      anim->AnimationObjects.push_back(o);
       y += 260;
     }
-    Button* skip = MakeButton("NoThanks", window, {{0.5f, 1}, {0, -110}, {520, 150}}, theme.button, "NO, THANKS", theme,
-                              [u = uiRef(), o = Ref<GameObject>(offer)] { u->SettOffPauseOff(o.Get()); });
-    anim->AnimationObjects.push_back(skip->gameObject());
+    MakeButton("NoThanks", window, {{0.5f, 1}, {0, -110}, {520, 150}}, theme.button, "NO, THANKS", theme,
+               [u = uiRef(), o = Ref<GameObject>(offer)] { u->SettOffPauseOff(o.Get()); });
     ui.StartStuff = offer;
     root->AddComponent<OfferAtStart>();
   }
@@ -233,15 +227,19 @@ struct Builder {
     ui.Improvements = panel;
   }
 
+  // Opened from the menu, which runs unpaused: its elements appear one by one and closing it hands
+  // back to the menu. The skins themselves arrive with the shop.
   void Shop() {
     GameObject* window = nullptr;
     GameObject* shop = Layer("ShopWindow", window, {960, 1500}, theme.panel);
-    Title(window, "SKINS");
-    MakeButton("CloseShop", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
-               [u = uiRef(), o = Ref<GameObject>(shop)] {
-                 u->SettOff(o.Get());
-                 u->ShowMenuUi(false);
-               });
+    auto* anim = shop->AddComponent<UiAnimationScript>();
+    anim->UiScript = uiRef();
+    anim->fade = shop->Find("Fade")->GetComponent<Image>();
+    anim->bg = window->GetComponent<RectTransform>();
+    anim->AnimationObjects.push_back(Title(window, "SKINS")->gameObject());
+    Button* close = MakeButton("CloseShop", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
+                               [a = Ref<UiAnimationScript>(anim)] { a->CloseObject(); });
+    anim->AnimationObjects.push_back(close->gameObject());
     ui.ShopWindow = shop;
   }
 

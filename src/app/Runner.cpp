@@ -31,16 +31,6 @@ bool ParseNumber(const std::string& text, double& out) {
   return in && in.eof();
 }
 
-// The topmost active interactable button whose path is `name` or ends with "/" + `name`.
-Button* FindButton(const std::string& name) {
-  Button* found = nullptr;
-  for (Button* b : Widgets::ClickableButtons()) {
-    std::string path = b->gameObject()->Path();
-    if (path == name || (path.size() > name.size() && path.ends_with("/" + name))) found = b;
-  }
-  return found;
-}
-
 }  // namespace
 
 std::vector<ScriptCommand> ParseScript(std::istream& in) {
@@ -144,7 +134,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     } else if (v == "dump") {
       out << (c.args[0] == "state" ? "state " + ToSaveText(DataBase::PlayerState()) : "game " + DescribeGame()) << "\n";
     } else if (v == "click") {
-      Button* button = FindButton(c.args[0]);
+      Button* button = Widgets::FindClickable(c.args[0]);
       if (!button || !EventSystem::current) {
         std::cerr << "error: script line " << c.line << ": click: no active interactable button whose path ends with "
                   << c.args[0] << "\n";

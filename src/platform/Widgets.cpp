@@ -148,6 +148,15 @@ std::vector<Button*> ClickableButtons() {
   return out;
 }
 
+Button* FindClickable(const std::string& name) {
+  Button* found = nullptr;
+  for (Button* b : ClickableButtons()) {
+    std::string path = b->gameObject()->Path();
+    if (path == name || (path.size() > name.size() && path.ends_with("/" + name))) found = b;
+  }
+  return found;
+}
+
 }  // namespace Widgets
 
 }  // namespace kg

@@ -123,6 +123,8 @@ struct Hit {
 Hit HitTest(Vector2 p);
 // Every active, interactable button in drawing order.
 std::vector<Button*> ClickableButtons();
+// The topmost of them whose object path (names joined by '/') is `name` or ends with "/" + `name`.
+Button* FindClickable(const std::string& name);
 }  // namespace Widgets
 
 }  // namespace kg

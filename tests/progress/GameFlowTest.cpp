@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "AnalyticsLog.h"
 #include "GameHost.h"
 #include "battle/TargetManager.h"
 #include "platform/Files.h"
@@ -15,18 +16,8 @@
 namespace kg {
 namespace {
 
+using test::Events;
 using test::GameHost;
-
-struct Events {
-  std::vector<std::string> names;
-  std::vector<AnalyticsParams> params;
-  explicit Events(Engine& e) {
-    e.analytics().SetObserver([this](const std::string& n, const AnalyticsParams& p) {
-      names.push_back(n);
-      params.push_back(p);
-    });
-  }
-};
 
 TEST(AppStart, AFreshInstallStartsTheFirstGameEver) {
   GameHost host;
