@@ -32,6 +32,7 @@ std::string AnalyticsSink::Line(const std::string& name, const AnalyticsParams& 
 
 void AnalyticsSink::Send(const std::string& name, const AnalyticsParams& params, bool flush) {
   if (observer_) observer_(name, params);
+  analytics_backend::Publish(name, params, flush);
   if (!file_) return;
   std::string line = Line(name, params, flush);
   std::fputs(line.c_str(), file_);

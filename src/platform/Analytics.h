@@ -31,6 +31,11 @@ class AnalyticsSink {
   Observer observer_;
 };
 
+// The platform's own listener: the browser build hands every event to the page; natively nothing.
+namespace analytics_backend {
+void Publish(const std::string& name, const AnalyticsParams& params, bool flush);
+}
+
 class AnalyticsManager {
  public:
   static void CustomEvent(const std::string& eventName, const AnalyticsParams& parameters = {},

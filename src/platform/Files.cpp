@@ -62,6 +62,7 @@ int EmptyFolder(const fs::path& folder) {
       removed += static_cast<int>(fs::remove_all(entry.path(), ec));  // remove_all never follows links
     }
   }
+  storage_backend::Persist();
   return removed;
 }
 

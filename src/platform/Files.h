@@ -23,3 +23,10 @@ int EmptyFolder(const fs::path& folder);
 std::string UnsafeToEmpty(const fs::path& folder);
 
 }  // namespace kg::files
+
+// Where the data folder lives on a file system that keeps changes in memory until told (the browser's
+// IndexedDB-backed folder), Persist makes the latest changes durable; natively writes are already
+// flushed and it does nothing. Called after every change to the save store's folder.
+namespace kg::storage_backend {
+void Persist();
+}

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace kg {
@@ -12,7 +11,7 @@ void Preferences::EnsureLoaded() {
   loaded_ = true;
   values_.clear();
   if (file_.empty()) return;
-  auto text = files::ReadText(file_);
+  auto text = preferences_backend::Read(file_);
   if (!text) return;
   auto json = nlohmann::json::parse(*text, nullptr, false);
   if (!json.is_object()) {
@@ -57,7 +56,7 @@ void Preferences::Save() {
   nlohmann::json json = nlohmann::json::object();
   for (auto& [key, value] : values_) json[key] = value;
   try {
-    files::WriteAtomic(file_, json.dump());
+    preferences_backend::Write(file_, json.dump());
   } catch (const std::exception& e) {
     Debug::LogError(std::string("preferences: ") + e.what());
   }

@@ -1,9 +1,11 @@
 // The preferences store of small integer values, kept apart from the save store (it survives the
-// progress reset). Natively one JSON file CONFIG/preferences.json, written when saved.
+// progress reset), kept as one JSON object written when saved: natively the file
+// CONFIG/preferences.json, in the browser the page's local storage.
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kg {
@@ -29,5 +31,11 @@ class Preferences {
   std::map<std::string, int> values_;
   bool loaded_ = false;
 };
+
+// Where the JSON text is kept; the backend chosen at build time.
+namespace preferences_backend {
+std::optional<std::string> Read(const std::filesystem::path& file);
+void Write(const std::filesystem::path& file, const std::string& text);  // throws when it cannot
+}  // namespace preferences_backend
 
 }  // namespace kg

@@ -1,7 +1,9 @@
 #include "platform/SaveStore.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -33,10 +35,13 @@ std::string SaveStore::Load(const std::string& key) const {
 
 float SaveStore::LoadFloat(const std::string& key) const {
   std::string text = Load(key);
+  // A stream in the classic locale: the web build's library has no from_chars for floats.
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
   float value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value))
+  bool whole = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) && (in >> value) &&
+               in.peek() == std::char_traits<char>::eof();
+  if (!whole || !std::isfinite(value))
     throw std::runtime_error("save store key \"" + key + "\" holds \"" + text + "\", not a number");
   return value;
 }
@@ -45,6 +50,7 @@ void SaveStore::Save(const std::string& key, const std::string& text) {
   fs::path path = PathOf(key);
   if (auto old = files::ReadText(path)) files::WriteAtomic(folder_ / (key + ".prev"), *old);
   files::WriteAtomic(path, text);
+  storage_backend::Persist();
 }
 
 void SaveStore::Save(const std::string& key, float value) { Save(key, FloatText(value)); }
@@ -62,6 +68,7 @@ std::string SaveStore::KeepAside(const std::string& key) const {
     if (fs::exists(folder_ / name, ec)) continue;
     fs::rename(path, folder_ / name, ec);
     if (ec) throw std::runtime_error("cannot keep " + path.string() + " aside: " + ec.message());
+    storage_backend::Persist();
     return name;
   }
 }

@@ -1,0 +1,22 @@
+# The browser build's libraries: nlohmann-json and fmt are header-only, read from Debian's packages.
+# Only their own folders go on the include path (linked into the build folder), never /usr/include,
+# whose C library headers would shadow emscripten's.
+set(KG_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${KG_WEB_INCLUDE})
+foreach(dir nlohmann fmt)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/setup.sh")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${KG_WEB_INCLUDE}/${dir} SYMBOLIC)
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${KG_WEB_INCLUDE})
+add_library(fmt::fmt INTERFACE IMPORTED)
+target_include_directories(fmt::fmt SYSTEM INTERFACE ${KG_WEB_INCLUDE})
+target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
+
+# The engine catches errors per callback: exceptions must work at compile and link time.
+add_compile_options(-fexceptions -Oz)
+add_link_options(-fexceptions -Oz)
+# The content is packed into the page's data file, mounted at /content.
+set(KG_CONTENT_DIR /content)

@@ -1,0 +1,258 @@
+// The browser front end (see WebHost.h). Sections: page glue, set-up, the frame, input, inspection.
+#include "main/WebHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "app/GameDump.h"
+#include "app/Scenes.h"
+#include "platform/Json.h"
+#include "platform/Widgets.h"
+#include "progress/DataBase.h"
+
+namespace kg {
+
+// ---- Page glue -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+EM_JS(void, kg_console, (int isError, const char* line), {
+  var text = UTF8ToString(line);
+  if (isError) console.error(text);
+  else console.log(text);
+});
+
+// The page hides its loading bar and starts its timers on the first frame.
+EM_JS(void, kg_page_event, (const char* name), {
+  var handler = Module[UTF8ToString(name)];
+  if (handler) handler();
+});
+
+}  // namespace
+
+// ---- Set-up ----------------------------------------------------------------------------------------
+
+WebHost::WebHost(Content content, Engine::Config config) : content_(std::move(content)), engine_(std::move(config)) {
+  engine_.log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
+  if (!CreateContext()) engine_.log().Error("this browser gives no WebGL2 context; the game runs without a picture");
+  InstallCallbacks();
+  Resize();
+  RegisterScenes(engine_, content_);
+  engine_.Boot(kLoadingScene);
+}
+
+WebHost::~WebHost() {
+  if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebHost::CreateContext() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = false;
+  attributes.antialias = true;
+  attributes.depth = true;
+  attributes.stencil = false;
+  context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context_ <= 0) {
+    context_ = 0;
+    return false;
+  }
+  emscripten_webgl_make_context_current(context_);
+  ++contextsMade_;
+  return true;
+}
+
+void WebHost::InstallCallbacks() {
+  auto touch = [](int type, const EmscriptenTouchEvent* e, void* self) -> EM_BOOL {
+    static_cast<WebHost*>(self)->OnTouch(type, *e);
+    return true;  // no scrolling, zooming or mouse events made up from the touch
+  };
+  emscripten_set_touchstart_callback(kCanvas, this, true, touch);
+  emscripten_set_touchmove_callback(kCanvas, this, true, touch);
+  emscripten_set_touchend_callback(kCanvas, this, true, touch);
+  emscripten_set_touchcancel_callback(kCanvas, this, true, touch);
+  auto mouse = [](int type, const EmscriptenMouseEvent* e, void* self) -> EM_BOOL {
+    static_cast<WebHost*>(self)->OnMouse(type, *e);
+    return true;
+  };
+  emscripten_set_mousedown_callback(kCanvas, this, true, mouse);
+  emscripten_set_mousemove_callback(kCanvas, this, true, mouse);
+  emscripten_set_mouseup_callback(kCanvas, this, true, mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                  [](int, const EmscriptenKeyboardEvent* e, void* self) -> EM_BOOL {
+                                    auto* host = static_cast<WebHost*>(self);
+                                    if (e->repeat || e->ctrlKey || e->altKey || e->metaKey) return false;
+                                    char c = e->key[1] == 0 ? static_cast<char>(std::toupper(e->key[0])) : 0;
+                                    if (c >= 'A' && c <= 'Z') host->engine_.input().QueueKey(static_cast<Key>(c - 'A'));
+                                    return false;
+                                  });
+  emscripten_set_visibilitychange_callback(this, true,
+                                           [](int, const EmscriptenVisibilityChangeEvent* e, void* self) -> EM_BOOL {
+                                             static_cast<WebHost*>(self)->OnVisibility(e->hidden);
+                                             return false;
+                                           });
+  emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    static_cast<WebHost*>(self)->contextLost_ = true;
+    return true;  // asks the browser to restore it
+  });
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    auto* host = static_cast<WebHost*>(self);
+    host->contextLost_ = false;
+    ++host->contextsMade_;
+    host->engine_.log().Write("the WebGL context is back; drawing goes on");
+    return true;
+  });
+}
+
+// ---- The frame -------------------------------------------------------------------------------------
+
+void WebHost::Frame() {
+  double now = emscripten_get_now();
+  // The real frame time, capped so that a stall (a busy phone, a tab switch) is not one giant step.
+  float step = lastFrameMs_ < 0 ? 1.f / 60.f : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
+  lastFrameMs_ = now;
+  if (hidden_ || engine_.HasQuit()) return;
+  Resize();
+  engine_.Tick(step);
+  if (engine_.HasQuit()) {
+    emscripten_cancel_main_loop();
+    kg_page_event("onQuit");
+    return;
+  }
+  if (context_ && !contextLost_) Draw();
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    kg_page_event("onFirstFrame");
+  }
+}
+
+void WebHost::Resize() {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  double ratio = emscripten_get_device_pixel_ratio();
+  int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  int canvasWidth = 0, canvasHeight = 0;
+  emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+  if (width != canvasWidth || height != canvasHeight) emscripten_set_canvas_element_size(kCanvas, width, height);
+  // The largest portrait 9:16 area, centred; the rest of the screen is bars.
+  Viewport v;
+  v.framebufferWidth = width;
+  v.framebufferHeight = height;
+  v.cssScale = cssWidth > 0 ? width / cssWidth : ratio;
+  v.width = std::min(width, static_cast<int>(height * 9 / 16));
+  v.height = std::min(height, static_cast<int>(width * 16 / 9));
+  v.x = (width - v.width) / 2;
+  v.y = (height - v.height) / 2;
+  viewport_ = v;
+  engine_.screen() = {v.width, v.height};
+}
+
+void WebHost::Draw() {
+  // Until the renderer draws the scene, the portrait area is shown in the sky's colour.
+  glViewport(0, 0, viewport_.framebufferWidth, viewport_.framebufferHeight);
+  glClearColor(0.08f, 0.11f, 0.16f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  glClearColor(0.45f, 0.72f, 0.93f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  ++framesDrawn_;
+}
+
+// ---- Input -----------------------------------------------------------------------------------------
+
+Vector2 WebHost::ToScreen(double cssX, double cssY) const {
+  int top = viewport_.framebufferHeight - viewport_.y - viewport_.height;
+  return {static_cast<float>(cssX * viewport_.cssScale - viewport_.x), static_cast<float>(cssY * viewport_.cssScale - top)};
+}
+
+void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
+  InputState& input = engine_.input();
+  for (int i = 0; i < event.numTouches; ++i) {
+    const EmscriptenTouchPoint& t = event.touches[i];
+    if (!t.isChanged) continue;
+    Vector2 at = ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+    if (eventType == EMSCRIPTEN_EVENT_TOUCHSTART && touchId_ < 0) {
+      touchId_ = t.identifier;
+      input.QueuePointerMove(at);
+      input.QueuePointerDown(at);
+    } else if (t.identifier != touchId_) {
+      continue;
+    } else if (eventType == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+      input.QueuePointerMove(at);
+    } else if (eventType == EMSCRIPTEN_EVENT_TOUCHEND) {
+      input.QueuePointerUp(at);
+      touchId_ = -1;
+    } else if (eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+      // The browser took the touch over (a system gesture): lift it where nothing can be hit.
+      input.QueuePointerUp({-1e6f, -1e6f});
+      touchId_ = -1;
+    }
+  }
+}
+
+void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
+  if (event.button != 0 && eventType != EMSCRIPTEN_EVENT_MOUSEMOVE) return;
+  Vector2 at = ToScreen(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
+  InputState& input = engine_.input();
+  input.QueuePointerMove(at);
+  if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN && !mouseDown_) {
+    mouseDown_ = true;
+    input.QueuePointerDown(at);
+  } else if (eventType == EMSCRIPTEN_EVENT_MOUSEUP && mouseDown_) {
+    mouseDown_ = false;
+    input.QueuePointerUp(at);
+  }
+}
+
+void WebHost::OnVisibility(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  // The phone's pause: the game pauses and saves at once (each save is synced to the browser storage).
+  engine_.SetPaused(hidden);
+  lastFrameMs_ = -1;
+}
+
+// ---- Inspection ------------------------------------------------------------------------------------
+
+std::string WebHost::Inspect(const std::string& what) {
+  try {
+    if (what == "state") return ToSaveText(DataBase::PlayerState());
+    if (what == "stored") return engine_.saveStore().KeyExists("player_state") ? engine_.saveStore().Load("player_state") : "null";
+    if (what == "game") return DescribeGame();
+    if (what == "frames") return json::Json{{"drawn", framesDrawn_}, {"contexts", contextsMade_}, {"lost", contextLost_}}.dump();
+    if (what == "buttons") {
+      json::Json list = json::Json::array();
+      double k = 1.0 / viewport_.cssScale;
+      int top = viewport_.framebufferHeight - viewport_.y - viewport_.height;
+      for (Button* b : Widgets::ClickableButtons()) {
+        auto* rect = b->gameObject()->GetComponent<RectTransform>();
+        if (!rect) continue;
+        Rect r = rect->CanvasRect();
+        Vector2 a = Canvas::CanvasToScreen({r.x, r.y}), size = Canvas::CanvasToScreen({r.width, r.height});
+        list.push_back({{"path", b->gameObject()->Path()},
+                        {"x", (a.x + viewport_.x) * k},
+                        {"y", (a.y + top) * k},
+                        {"width", size.x * k},
+                        {"height", size.y * k}});
+      }
+      return list.dump();
+    }
+    return json::Json{{"error", "unknown: " + what}}.dump();
+  } catch (const std::exception& e) {
+    return json::Json{{"error", e.what()}}.dump();
+  }
+}
+
+}  // namespace kg

@@ -1,0 +1,62 @@
+// The browser front end: runs the app in the page's canvas from the browser's animation frames, with
+// the same Engine::Tick as every other host and the real frame time. Touch is the primary pointer (the
+// first finger down is followed by its identifier until it lifts; other fingers are ignored), the mouse
+// stands in for it on desktop browsers, keys A-Z are the developer keys. The page being hidden is the
+// app's pause; nothing is drawn while it is hidden or while the WebGL context is lost, and a restored
+// context gets fresh GL resources while the game goes on untouched.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Content.h"
+#include "platform/Engine.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+
+namespace kg {
+
+class WebHost {
+ public:
+  // The stored saves must be loaded before: the app reads them as it boots.
+  WebHost(Content content, Engine::Config config);
+  ~WebHost();
+
+  // One animation frame.
+  void Frame();
+  // What the page's tests and tools ask for: "state" (the live record), "stored" (the record in the
+  // save store), "game" (the game dump), "buttons" (clickable buttons with their CSS rectangles on the
+  // canvas), "frames" (frames drawn, contexts made).
+  std::string Inspect(const std::string& what);
+
+ private:
+  struct Viewport {
+    int x = 0, y = 0, width = 1080, height = 1920;  // GL pixels, origin bottom left
+    int framebufferWidth = 1080, framebufferHeight = 1920;
+    double cssScale = 1;  // framebuffer pixels per CSS pixel
+  };
+
+  void InstallCallbacks();
+  bool CreateContext();
+  void Resize();
+  void Draw();
+  // A point in CSS pixels on the canvas, as screen pixels of the portrait area (origin top left).
+  Vector2 ToScreen(double cssX, double cssY) const;
+  void OnTouch(int eventType, const EmscriptenTouchEvent& event);
+  void OnMouse(int eventType, const EmscriptenMouseEvent& event);
+  void OnVisibility(bool hidden);
+
+  Content content_;
+  Engine engine_;
+  Viewport viewport_;
+  int context_ = 0;
+  bool contextLost_ = false, hidden_ = false, firstFrameShown_ = false;
+  long touchId_ = -1;  // the finger that is the pointer, -1 when none is down
+  bool mouseDown_ = false;
+  double lastFrameMs_ = -1;
+  long long framesDrawn_ = 0;
+  int contextsMade_ = 0;
+};
+
+}  // namespace kg
