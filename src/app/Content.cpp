@@ -1,5 +1,6 @@
 #include "app/Content.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@ namespace kg {
 namespace {
 
 constexpr const char* kGameFile = "game.json";
+constexpr const char* kWorldFile = "world.json";
 
 void Require(bool ok, const std::string& file, const std::string& what) {
   if (!ok) throw ContentError(fmt::format("content/{}: {}", file, what));
@@ -33,6 +35,29 @@ void ValidateGame(const GameManager& g) {
   Require(g.LoseWaveRange >= 1, f, "LoseWaveRange: must be 1 or more");
   Require(g.WaveResetLose >= 0 && g.WaveResetIndexArt >= 0, f, "WaveResetLose and WaveResetIndexArt must not be negative");
   Require(g.shopItems.size() <= 11, f, fmt::format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
+}
+
+void ValidateWorld(const WorldContent& w) {
+  const std::string f = kWorldFile;
+  const auto& cam = w.camera;
+  Require(!cam.settingses.empty(), f, "camera.settingses: empty; at least one camera placement is needed");
+  Require(cam.curSettings >= 0 && cam.curSettings < static_cast<int>(cam.settingses.size()), f,
+          fmt::format("camera.curSettings: {} is not an index of camera.settingses (0 to {})", cam.curSettings,
+                      cam.settingses.size() - 1));
+  Require(!w.background.empty(), f, "background: empty; at least one tile template is needed");
+  for (size_t i = 0; i < w.background.size(); ++i) {
+    const BgTile& tile = w.background[i];
+    Require(!tile.mesh.empty(), f, fmt::format("background[{}].mesh: empty; name the tile's mesh kind", i));
+    Require(!tile.grounds.empty(), f, fmt::format("background[{}].grounds: empty; units need ground to walk on", i));
+    for (size_t j = 0; j < tile.grounds.size(); ++j) {
+      const GroundBox& g = tile.grounds[j];
+      Require(g.size.x > 0 && g.size.y > 0 && g.size.z > 0, f,
+              fmt::format("background[{}].grounds[{}].size: every side must be above 0", i, j));
+      Require(std::abs(g.center.z) <= 30.f, f,
+              fmt::format("background[{}].grounds[{}].center.z: {} lies outside the 60-unit tile (-30 to 30)", i, j,
+                          g.center.z));
+    }
+  }
 }
 
 }  // namespace
@@ -65,6 +90,8 @@ Content Content::Load(const std::filesystem::path& folder) {
   GameManager probe;
   c.ReadRecord(kGameFile, c.game_, probe);
   ValidateGame(probe);
+  c.ReadRecord(kWorldFile, c.ReadFile(kWorldFile), c.world_);
+  ValidateWorld(c.world_);
   return c;
 }
 

@@ -8,6 +8,9 @@
 #include "progress/LevelManager.h"
 #include "platform/Presentation.h"
 #include "ui/UiScript.h"
+#include "world/BgManager.h"
+#include "world/CameraController.h"
+#include "world/PlayerController.h"
 #include "world/Util.h"
 
 namespace kg::GameStatics {
@@ -22,6 +25,9 @@ void Reset() {
   EnemyManager::instance = nullptr;
   UiScript::instance = nullptr;
   Camera::main = nullptr;
+  BgManager::instance = nullptr;
+  CameraController::instance = nullptr;
+  PlayerController::instance = nullptr;
 }
 
 }  // namespace kg::GameStatics

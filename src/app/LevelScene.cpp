@@ -1,6 +1,7 @@
 #include "app/LevelScene.h"
 
 #include "app/Content.h"
+#include "app/LevelWorld.h"
 #include "battle/EnemyManager.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
@@ -42,6 +43,7 @@ void BuildLevelScene(const Content& content) {
   GameObject::Create("TargetManager")->AddComponent<TargetManager>();
   GameObject::Create("Places", vessel)->AddComponent<PlaceManager>();
   GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+  BuildLevelWorld(content, vessel);
   GameObject::Create("UI")->AddComponent<UiScript>();
 }
 

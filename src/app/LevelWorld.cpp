@@ -1,0 +1,53 @@
+#include "app/LevelWorld.h"
+
+#include "app/Content.h"
+#include "platform/Physics.h"
+#include "platform/Presentation.h"
+#include "world/BgManager.h"
+#include "world/CameraController.h"
+#include "world/PlayerController.h"
+
+namespace kg {
+
+Template BgTileTemplate(const BgTile& tile) {
+  return Template(tile.mesh, [tile] {
+    GameObject* root = GameObject::Create("Tile_" + tile.mesh);
+    auto* mesh = root->AddComponent<MeshRenderer>();
+    mesh->mesh = tile.mesh;
+    mesh->color = tile.color;
+    const int ground = Layers::NameToLayer("Ground");
+    for (const GroundBox& box : tile.grounds) {
+      GameObject* part = GameObject::Create("Ground", root);
+      part->SetLayer(ground);
+      part->SetLocalPosition(box.center);
+      part->SetLocalRotation(Quaternion::Euler(box.rotation));
+      // The size is the object's scale, so that a drawn unit box matches the collider.
+      part->SetLocalScale(box.size);
+      part->AddComponent<BoxCollider>();
+      if (box.rotation != Vector3::Zero()) {
+        auto* slope = part->AddComponent<MeshRenderer>();
+        slope->mesh = "ground_slope";
+        slope->color = tile.color;
+      }
+    }
+    return root;
+  });
+}
+
+void BuildLevelWorld(const Content& content, GameObject* vessel) {
+  const WorldContent& world = content.World();
+
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->AddComponent<Camera>();
+  auto* rig = cameraObject->AddComponent<CameraController>();
+  rig->settingses = world.camera.settingses;
+  rig->curSettings = world.camera.curSettings;
+  rig->SetTarget(vessel);
+
+  auto* background = GameObject::Create("Background")->AddComponent<BgManager>();
+  for (const BgTile& tile : world.background) background->arts.push_back(BgTileTemplate(tile));
+
+  GameObject::Create("PlayerController")->AddComponent<PlayerController>();
+}
+
+}  // namespace kg
