@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include "app/LevelWorld.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
@@ -23,6 +24,7 @@ std::string DescribeGame() {
                     {"range", json::FloatJson(game->TimeBonusRange)},
                     {"speed", json::FloatJson(game->TimeBonusSpeed)}};
   }
+  g["world"] = DescribeWorld();
   return g.dump();
 }
 

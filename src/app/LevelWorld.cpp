@@ -3,6 +3,7 @@
 #include "app/Content.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
+#include "progress/DataBase.h"
 #include "world/BgManager.h"
 #include "world/CameraController.h"
 #include "world/PlayerController.h"
@@ -48,6 +49,24 @@ void BuildLevelWorld(const Content& content, GameObject* vessel) {
   for (const BgTile& tile : world.background) background->arts.push_back(BgTileTemplate(tile));
 
   GameObject::Create("PlayerController")->AddComponent<PlayerController>();
+}
+
+json::Json DescribeWorld() {
+  auto vec = [](Vector3 v) { return json::Json::array({json::FloatJson(v.x), json::FloatJson(v.y), json::FloatJson(v.z)}); };
+  json::Json w = json::Json::object();
+  if (CameraController* rig = CameraController::instance.Get()) {
+    GameObject* target = rig->target.Get();
+    w["camera"] = {{"position", vec(rig->gameObject()->Position())},
+                   {"target", target ? json::Json(target->Name()) : json::Json(nullptr)},
+                   {"curSettings", rig->curSettings}};
+  }
+  if (BgManager* bg = BgManager::instance.Get()) {
+    json::Json tiles = json::Json::array();
+    for (GameObject* tile : bg->gameObject()->Children())
+      tiles.push_back({{"kind", tile->Name()}, {"z", json::FloatJson(tile->LocalPosition().z)}});
+    w["background"] = {{"indexArt", DataBase::PlayerState().indexArt}, {"tiles", tiles}};
+  }
+  return w;
 }
 
 }  // namespace kg

@@ -2,6 +2,7 @@
 // tiles, and the input behaviour, built from content/world.json.
 #pragma once
 
+#include "platform/Json.h"
 #include "platform/Template.h"
 
 namespace kg {
@@ -12,5 +13,7 @@ struct BgTile;
 void BuildLevelWorld(const Content& content, GameObject* vessel);
 // A template of one background tile: its mesh, and its ground colliders on the layer "Ground".
 Template BgTileTemplate(const BgTile& tile);
+// The camera and the background as `dump game` shows them: {"camera": {...}, "background": {...}}.
+json::Json DescribeWorld();
 
 }  // namespace kg
