@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/WorldContent.h"
+#include "app/BattleContent.h"
 #include "platform/Json.h"
 
 namespace kg {
@@ -29,6 +30,7 @@ class Content {
 
   const std::filesystem::path& Folder() const { return folder_; }
   const WorldContent& World() const { return world_; }
+  const BattleContent& Battle() const { return battle_; }
 
  private:
   json::Json ReadFile(const std::string& name) const;
@@ -39,6 +41,7 @@ class Content {
   std::filesystem::path folder_;
   json::Json game_;
   WorldContent world_;
+  BattleContent battle_;
 };
 
 }  // namespace kg

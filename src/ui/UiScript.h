@@ -23,6 +23,7 @@ class UiScript : public Behaviour {
   void UpdateWaveNum(bool /*isBonus*/) {}
   void ShowWaveBanner() {}
   void WaveNumBack() {}
+  void ShowImprove() {}
   void AddFlyText(Vector3 /*pos*/, const std::string& /*str*/, Color /*color*/, float /*delay*/) {}
 };
 

@@ -130,3 +130,35 @@ TEST(GroundTiles, WalkersRiseOverTheShippedSlopesAndJumpNearTheVessel) {
 
 }  // namespace
 }  // namespace kg
+
+namespace kg {
+namespace {
+
+// In the level: the waves walk over the scrolling slopes and jump onto the vessel's line near it.
+TEST(GroundTiles, EnemiesKeepToTheGroundAndJumpOntoTheLine) {
+  test::GameHost host;
+  host.Boot();
+  float highest = 0;
+  bool jumped = false;
+  for (int frame = 0; frame < 60 * 120 && !jumped; ++frame) {
+    host.Tick();
+    for (GroundPos* g : FindObjectsOfType<GroundPos>()) {
+      Vector3 p = g->gameObject()->Position();
+      if (g->stickToGround) {
+        if (!g->hit.collider) continue;  // not placed yet
+        EXPECT_GE(p.y, 0.15f) << "never below the ground";
+        highest = std::max(highest, p.y);
+      } else if (!g->jumpTween.IsActive()) {
+        EXPECT_NEAR(p.x, 0.f, 1e-4f);
+        EXPECT_NEAR(p.y, 1.f, 1e-4f);
+        jumped = true;
+      }
+    }
+  }
+  EXPECT_GT(highest, 1.f) << "a ridge lifted some enemy";
+  EXPECT_TRUE(jumped);
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+}  // namespace
+}  // namespace kg
