@@ -78,6 +78,12 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
             fmt::format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, countShot 1 or more",
                         i, e.name));
   }
+  for (size_t i = 0; i < b.obstacles.size(); ++i) {
+    const ObstacleSpec& o = b.obstacles[i];
+    Require(!o.name.empty() && !o.mesh.empty(), f, fmt::format("obstacles[{}]: name and mesh must not be empty", i));
+    Require(o.health > 0 && o.scale > 0 && o.dropCoinsNum >= 0 && o.dropDiamandsNum >= 0, f,
+            fmt::format("obstacles[{}] ({}): health and scale must be above 0, the drop counts not below", i, o.name));
+  }
   Require(b.timeNextGroup >= 0, f, "timeNextGroup: must not be negative");
   Require(!b.prefabGroups.empty(), f, "prefabGroups: no wave template; at least one is needed");
   auto checkWave = [&](const WaveSpec& w, const std::string& where) {
@@ -87,6 +93,9 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
       Require(b.Enemy(w.rows[r].kind) != nullptr, f, fmt::format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
       Require(w.rows[r].count >= 1, f, fmt::format("{}.rows[{}].count: must be 1 or more", where, r));
     }
+    for (size_t k = 0; k < w.boxes.size(); ++k)
+      Require(b.Obstacle(w.boxes[k].kind) != nullptr, f,
+              fmt::format("{}.boxes[{}].kind: no obstacle named \"{}\"", where, k, w.boxes[k].kind));
   };
   for (size_t i = 0; i < b.prefabGroups.size(); ++i) checkWave(b.prefabGroups[i], fmt::format("prefabGroups[{}]", i));
   checkWave(b.prefabBonus, "prefabBonus");
