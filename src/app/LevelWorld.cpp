@@ -1,6 +1,9 @@
 #include "app/LevelWorld.h"
 
 #include "app/Content.h"
+#include "battle/Box.h"
+#include "battle/TargetManager.h"
+#include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
 #include "progress/DataBase.h"
@@ -66,6 +69,14 @@ json::Json DescribeWorld() {
       tiles.push_back({{"kind", tile->Name()}, {"z", json::FloatJson(tile->LocalPosition().z)}});
     w["background"] = {{"indexArt", DataBase::PlayerState().indexArt}, {"tiles", tiles}};
   }
+  json::Json boxes = json::Json::array();
+  for (Box* box : FindObjectsOfType<Box>()) {
+    bool targeted = false;
+    for (const auto& r : TargetManager::enemies) targeted |= r.Address() == static_cast<const ITarget*>(box);
+    boxes.push_back({{"name", box->gameObject()->Name()}, {"z", json::FloatJson(box->gameObject()->Position().z)},
+                     {"health", json::FloatJson(box->health)}, {"targeted", targeted}});
+  }
+  w["obstacles"] = boxes;
   return w;
 }
 

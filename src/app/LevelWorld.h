@@ -13,7 +13,7 @@ struct BgTile;
 void BuildLevelWorld(const Content& content, GameObject* vessel);
 // A template of one background tile: its mesh, and its ground colliders on the layer "Ground".
 Template BgTileTemplate(const BgTile& tile);
-// The camera and the background as `dump game` shows them: {"camera": {...}, "background": {...}}.
+// The camera, the background and the obstacles as `dump game` shows them.
 json::Json DescribeWorld();
 
 }  // namespace kg
