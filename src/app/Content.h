@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/WorldContent.h"
+#include "app/UiTheme.h"
 #include "app/BattleContent.h"
 #include "platform/Json.h"
 
@@ -30,6 +31,7 @@ class Content {
 
   const std::filesystem::path& Folder() const { return folder_; }
   const WorldContent& World() const { return world_; }
+  const UiTheme& Ui() const { return ui_; }
   const BattleContent& Battle() const { return battle_; }
 
  private:
@@ -41,6 +43,7 @@ class Content {
   std::filesystem::path folder_;
   json::Json game_;
   WorldContent world_;
+  UiTheme ui_;
   BattleContent battle_;
 };
 

@@ -6,6 +6,7 @@
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "progress/LevelManager.h"
+#include "platform/EventSystem.h"
 #include "platform/Presentation.h"
 #include "ui/UiScript.h"
 #include "world/BgManager.h"
@@ -28,6 +29,7 @@ void Reset() {
   BgManager::instance = nullptr;
   CameraController::instance = nullptr;
   PlayerController::instance = nullptr;
+  EventSystem::current = nullptr;
 }
 
 }  // namespace kg::GameStatics

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Content.h"
+#include "app/LevelUi.h"
 #include "app/LevelWorld.h"
 #include "app/Templates.h"
 #include "battle/EnemyManager.h"
@@ -13,7 +14,6 @@
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
 #include "ui/UserInformer.h"
 
 namespace kg {
@@ -82,10 +82,7 @@ void BuildLevelScene(const Content& content) {
   waves->prefabBonus = templates::Wave(battle.prefabBonus, battle);
 
   BuildLevelWorld(content, vessel);
-
-  GameObject* ui = GameObject::Create("UI");
-  ui->AddComponent<UiScript>();
-  ui->AddComponent<UserInformer>();
+  BuildLevelUi(content, *game)->AddComponent<UserInformer>();
 }
 
 }  // namespace kg

@@ -28,6 +28,7 @@
 #include "platform/EngineModule.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -93,6 +94,7 @@ class Engine {
   AnalyticsSink& analytics() { return analytics_; }
   SaveStore& saveStore() { return saveStore_; }
   Preferences& preferences() { return preferences_; }
+  Haptics& haptics() { return haptics_; }
   const AppInfo& app() const { return config_.app; }
   Screen& screen() { return screen_; }
   PhysicsWorld& physics() { return physics_; }
@@ -122,11 +124,21 @@ class Engine {
   void EndConstruction();
 
   // Runs one callback, logging what it throws.
-  void Guard(const Object* who, const char* callback, const std::function<void()>& body);
+  template <class Body>
+  void Guard(const Object* who, const char* callback, Body&& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      LogCallbackError(who, callback, e.what());
+    } catch (...) {
+      LogCallbackError(who, callback, "unknown error");
+    }
+  }
 
  private:
   friend class GameObject;
   friend class Behaviour;
+  void LogCallbackError(const Object* who, const char* callback, const char* what);
   void ComponentAdded(Component* component);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);
@@ -152,6 +164,7 @@ class Engine {
   AnalyticsSink analytics_;
   SaveStore saveStore_;
   Preferences preferences_;
+  Haptics haptics_;
   Screen screen_;
   PhysicsWorld physics_;
   std::vector<EngineModule*> modules_;
