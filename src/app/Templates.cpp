@@ -12,12 +12,12 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
 #include "world/Coin.h"
 #include "world/ExplodeScript.h"
 #include "world/GroundAnchor.h"
 #include "world/GroundPos.h"
 #include "world/SceneBehaviours.h"
+#include "world/SkinView.h"
 
 namespace kg::templates {
 
@@ -117,7 +117,7 @@ Template Hero(const HeroSpec& spec, int level) {
   return Template(name, [=] {
     GameObject* o = UnitRoot(name, spec.scale);
     GameObject* spine = Child(o, "Spine", {0, 0, 0});
-    Mesh(spine, fmt::format("hero{}", level))->variant = DataBase::PlayerState().item;
+    spine->AddComponent<SkinView>()->model = Mesh(spine, fmt::format("hero{}", level));
     auto* animator = spine->AddComponent<Animator>();
     GameObject* barrel = Child(spine, "Barrel", {0.25f, 1.3f, 0.9f});
     auto* flash = barrel->AddComponent<ParticleSystem>();
