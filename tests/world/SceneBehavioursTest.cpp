@@ -52,18 +52,29 @@ TEST(RagdollForce, PushesAlongTheUnitDirectionAndNotAtAllForAZeroOne) {
   EXPECT_NEAR(body->velocity.z, 16.f, 1e-4f);
 }
 
-TEST(DestroyDelay, RemovesAfterItsDelayOfGameTime) {
-  TestHost host;
-  Ref<GameObject> plain = GameObject::Create("debris");
-  plain->AddComponent<DestroyDelay>();
-  host.Seconds(9.9f);
-  EXPECT_TRUE(plain.IsAlive());
-  host.engine().clock().timeScale = 0;
-  host.Seconds(5.f);
-  EXPECT_TRUE(plain.IsAlive()) << "the timer stands still in a pause";
-  host.engine().clock().timeScale = 1;
-  host.Seconds(0.2f);
-  EXPECT_FALSE(plain.IsAlive());
+TEST(TimedRemoval, EffectsAndDebrisGoAfterTheirDelayOfGameTime) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject*)> add;
+    float delay;
+  } cases[] = {
+      {"DestroyDelay with its defaults", [](GameObject* o) { o->AddComponent<DestroyDelay>(); }, 10.f},
+      {"ExplodeScript", [](GameObject* o) { o->AddComponent<ExplodeScript>(); }, 2.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestHost host;
+    Ref<GameObject> o = GameObject::Create("effect");
+    c.add(o.Get());
+    host.Seconds(c.delay - 0.1f);
+    EXPECT_TRUE(o.IsAlive());
+    host.engine().clock().timeScale = 0;
+    host.Seconds(5.f);
+    EXPECT_TRUE(o.IsAlive()) << "the timer stands still in a pause";
+    host.engine().clock().timeScale = 1;
+    host.Seconds(0.2f);
+    EXPECT_FALSE(o.IsAlive());
+  }
 }
 
 TEST(DestroyDelay, HidesInsteadAndStartsOverWhenShownAgain) {
@@ -109,16 +120,6 @@ TEST(SceneEvents, RelaysRaiseTheirEventAndDestroyNothing) {
   host.Tick();
   EXPECT_EQ(raised, 11);
   EXPECT_FALSE(relay->gameObject()->IsDestroyed());
-}
-
-TEST(ExplodeScript, RemovesTheEffectTwoSecondsAfterItAppears) {
-  TestHost host;
-  Ref<GameObject> fx = GameObject::Create("fx");
-  fx->AddComponent<ExplodeScript>();
-  host.Seconds(1.9f);
-  EXPECT_TRUE(fx.IsAlive());
-  host.Seconds(0.2f);
-  EXPECT_FALSE(fx.IsAlive());
 }
 
 TEST(Billboard, StaysNearlyUnrotatedWhateverItsParentDoes) {
