@@ -50,6 +50,8 @@ std::string DescribeGame() {
   g["players"] = TargetManager::players.size();
   g["enemies"] = TargetManager::enemies.size();
   if (ui) g["windows"] = ActiveWindows(*ui);
+  Haptics& haptics = Engine::Current().haptics();
+  g["haptics"] = {{"on", haptics.IsEnabled()}, {"pulses", haptics.PulseCount()}};
   if (game) {
     g["build"] = BuildActions(*game);
     g["bonuses"] = {{"damage", json::FloatJson(game->TimeBonusDamage)},
