@@ -36,6 +36,15 @@ void ValidateGame(const GameManager& g) {
   Require(g.BonusWave >= 0, f, "BonusWave: must not be negative");
   Require(g.LoseWaveRange >= 1, f, "LoseWaveRange: must be 1 or more");
   Require(g.WaveResetLose >= 0 && g.WaveResetIndexArt >= 0, f, "WaveResetLose and WaveResetIndexArt must not be negative");
+  // The draw of three cards only ends when three different cards can be drawn: the unconditional ones.
+  int always = 0;
+  for (const CardInfo& c : g.cards)
+    always += c.type != CardType::addHero && c.type != CardType::freeCell && c.type != CardType::freeMerge;
+  Require(always >= 3, f, fmt::format("cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
+                                      "freeCell and freeMerge)", always));
+  Require(!g.ImprovementsList.empty(), f, "ImprovementsList: empty; at least one kill goal is needed");
+  for (size_t i = 0; i < g.ImprovementsList.size(); ++i)
+    Require(g.ImprovementsList[i] >= 1, f, fmt::format("ImprovementsList[{}]: {}; kill goals are 1 or more", i, g.ImprovementsList[i]));
   Require(g.shopItems.size() <= 11, f, fmt::format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
 }
 

@@ -1,10 +1,13 @@
 #include "app/GameDump.h"
 
+#include "battle/PlaceManager.h"
+#include "battle/Player.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
+#include "world/Coin.h"
 
 namespace kg {
 
@@ -49,6 +52,14 @@ std::string DescribeGame() {
   g["IsBonusWave"] = game && game->IsBonusWave;
   g["players"] = TargetManager::players.size();
   g["enemies"] = TargetManager::enemies.size();
+  json::Json heroes = json::Json::array();
+  if (PlaceManager* places = PlaceManager::instance.Get())
+    for (const auto& p : places->players)
+      if (p && p->Info)
+        heroes.push_back({{"slot", p->Slot}, {"level", p->Info->level}, {"health", json::FloatJson(p->health)},
+                          {"maxHealth", json::FloatJson(p->maxHealh)}});
+  g["heroes"] = heroes;
+  g["pickups"] = FindObjectsOfType<Coin>().size();
   if (ui) g["windows"] = ActiveWindows(*ui);
   Haptics& haptics = Engine::Current().haptics();
   g["haptics"] = {{"on", haptics.IsEnabled()}, {"pulses", haptics.PulseCount()}};

@@ -124,11 +124,21 @@ class Engine {
   void EndConstruction();
 
   // Runs one callback, logging what it throws.
-  void Guard(const Object* who, const char* callback, const std::function<void()>& body);
+  template <class Body>
+  void Guard(const Object* who, const char* callback, Body&& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      LogCallbackError(who, callback, e.what());
+    } catch (...) {
+      LogCallbackError(who, callback, "unknown error");
+    }
+  }
 
  private:
   friend class GameObject;
   friend class Behaviour;
+  void LogCallbackError(const Object* who, const char* callback, const char* what);
   void ComponentAdded(Component* component);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);

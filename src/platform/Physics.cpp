@@ -1,6 +1,7 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -220,12 +221,12 @@ void PhysicsWorld::PhysicsStep(float delta) {
   for (Rigidbody* body : bodies) {
     GameObject* bo = body->gameObject();
     if (bo->IsDestroyed() || !body->IsActiveAndEnabled()) continue;
-    auto* mine = bo->GetComponent<Collider>();
+    Collider* mine = body->OwnCollider();
     if (!mine || !mine->IsActiveAndEnabled()) continue;
     Vector3 c = mine->WorldCenter();
     float r = mine->BoundingRadius();
-    for (int layer = 0; layer < 32; ++layer) {
-      if (!(body->contactMask & (1u << layer))) continue;
+    for (uint32_t mask = body->contactMask; mask; mask &= mask - 1) {
+      int layer = std::countr_zero(mask);
       for (Collider* other : layers_[layer]) {
         if (other == mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
         Vector3 closest = other->ClosestPoint(c);

@@ -71,8 +71,17 @@ class Rigidbody : public Behaviour {
   uint32_t contactMask = Layers::Everything;
   void AddForce(Vector3 impulse) { velocity += impulse / mass; }
   void AddTorque(Vector3 impulse) { angularVelocity += impulse / mass; }
+  // The collider on the body's own object, if any (looked up once).
+  Collider* OwnCollider() {
+    if (!colliderLooked_) colliderLooked_ = true, collider_ = gameObject()->GetComponent<Collider>();
+    return collider_;
+  }
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  Collider* collider_ = nullptr;
+  bool colliderLooked_ = false;
 };
 
 struct Collision {
