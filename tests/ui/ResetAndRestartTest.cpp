@@ -105,6 +105,8 @@ TEST(ProgressReset, RefusesAFolderThatIsNotTheAppsOwnAndDeletesNothing) {
   const Case cases[] = {{"", "is not set"}, {"/", "is the filesystem root"}, {base / "file", "is not a folder"},
                         {base / ".." / fs::path(base.filename()) / "file", "is not a folder"},
                         {home ? fs::path(home) : fs::path("/"), home ? "is the home folder" : "is the filesystem root"},
+                        {home ? fs::path(home).parent_path() : fs::path("/"),
+                         home && fs::path(home).parent_path() != "/" ? "holds the home folder" : "is the filesystem root"},
                         {base / "real", ""}};
   for (const Case& c : cases) EXPECT_EQ(files::UnsafeToEmpty(c.folder), c.says) << c.folder;
 
