@@ -17,7 +17,6 @@
 #include "ui/ButtonControl.h"
 #include "ui/ButtonUpgradeHero.h"
 #include "ui/SettingsPopup.h"
-#include "ui/UiAnimationScript.h"
 #include "ui/UiScript.h"
 #include "ui/WinFailPopup.h"
 
