@@ -16,7 +16,7 @@ python3 scripts/web-icons.py "$out" 192 512
 release=$(sed -n 's/^project(Keelguard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 version="$release-$(cat "$out"/keelguard.* "$out"/manifest.webmanifest web/index.html | sha256sum | cut -c1-12)"
 files='"./", "index.html", "keelguard.js", "keelguard.wasm", "keelguard.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"'
-sed -e "s/@WASM_SIZE@/$(stat -c %s "$out"/keelguard.wasm)/" -e "s/@DATA_SIZE@/$(stat -c %s "$out"/keelguard.data)/" \
+sed -e "s/@VERSION@/$version/" -e "s/@WASM_SIZE@/$(stat -c %s "$out"/keelguard.wasm)/" -e "s/@DATA_SIZE@/$(stat -c %s "$out"/keelguard.data)/" \
   web/index.html >"$out"/index.html
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|$files|" web/sw.js >"$out"/sw.js
 echo "$version" >"$out"/version.txt

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package the native build and its tests need. Safe to run again:
-# packages already present are skipped, and apt is only asked when something is missing.
+# Installs every Debian package the native and browser builds and their tests need, and the browser
+# tests' npm packages. Safe to run again: what is present is skipped, and apt and npm are only asked
+# when something is missing.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  emscripten chromium python3
 )
+# Node and npm for the browser tests: Debian's, unless the machine already has its own.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,4 +24,11 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+# The browser tests' npm packages, as locked in tests/web/package-lock.json.
+cd "$(dirname "$0")/../tests/web"
+if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  echo "setup: installing the browser tests' npm packages"
+  npm ci --no-audit --no-fund --loglevel=error
 fi

@@ -6,7 +6,6 @@
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
-#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include "app/GameDump.h"

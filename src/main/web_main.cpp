@@ -4,9 +4,9 @@
 #include <memory>
 
 #include <emscripten/emscripten.h>
-#include <emscripten/emscripten.h>
 
 #include "main/WebHost.h"
+#include "platform/WebStorage.h"
 
 namespace {
 
@@ -15,37 +15,13 @@ constexpr const char* kConfigFolder = "/config";  // preferences: the page's loc
 
 std::unique_ptr<kg::WebHost> host;
 
-// Mounts IDBFS at `folder`, asks the browser to keep it (persistent storage), reads what is stored and
-// calls kg_start with 1 when the stored copy is in memory, 0 when the browser could not give it.
-EM_JS(void, kg_mount_storage, (const char* folder), {
-  var path = UTF8ToString(folder);
-  if (navigator['storage'] && navigator['storage']['persist']) navigator['storage']['persist']().catch(function() {});
-  try {
-    FS.mkdir(path);
-    FS.mount(IDBFS, {}, path);
-  } catch (e) {
-    console.error('keelguard: the browser storage cannot be mounted: ' + e);
-    _kg_start(0);
-    return;
-  }
-  FS.syncfs(true, function(error) {
-    if (error) console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
-    Module['kgStorageReady'] = !error;
-    _kg_start(error ? 0 : 1);
-  });
-});
-
 EM_JS(void, kg_fatal, (const char* message), {
   var text = UTF8ToString(message);
   console.error(text);
   if (Module['onFatal']) Module['onFatal'](text);
 });
 
-}  // namespace
-
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void kg_start(int /*storageLoaded*/) {
+void Start(bool /*storageLoaded*/) {
   kg::Content content;
   try {
     content = kg::Content::Load(kg::Content::DefaultFolder());
@@ -62,6 +38,10 @@ EMSCRIPTEN_KEEPALIVE void kg_start(int /*storageLoaded*/) {
   emscripten_set_main_loop([] { host->Frame(); }, 0, false);
 }
 
+}  // namespace
+
+extern "C" {
+
 // For the page's tests and tools; the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* kg_inspect(const char* what) {
   static std::string answer;
@@ -72,6 +52,6 @@ EMSCRIPTEN_KEEPALIVE const char* kg_inspect(const char* what) {
 }  // extern "C"
 
 int main() {
-  kg_mount_storage(kDataFolder);
+  kg::web_storage::Mount(kDataFolder, Start);
   return 0;
 }

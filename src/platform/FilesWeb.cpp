@@ -1,38 +1,98 @@
-// The browser storage backend: the data folder is an IndexedDB-backed file system (IDBFS) that lives in
-// memory and is copied to the database by a sync. Persist starts one; while one runs, further calls
-// ask for one more afterwards, so the last change always reaches the database. Until the web host has
-// loaded the stored copy (Module.kgStorageReady), Persist does nothing: syncing the still-empty folder
-// would wipe what is stored.
+// The browser storage backend. The data folder is an IndexedDB-backed file system (IDBFS): it lives in
+// memory and a sync copies it to the database. A sync is asynchronous and a page that closes may end
+// before it has finished, so every change is first written, whole and synchronously, to a journal in
+// the page's local storage (the folder holds a few small files); a finished sync clears the journal,
+// and a page that finds one at start puts it back before anything reads the folder.
+//
+// Persist starts a sync; while one runs, further calls ask for one more afterwards, so the last change
+// always reaches the database. Until Mount has loaded the stored copy, Persist does nothing: syncing the
+// still-empty folder would wipe what is stored.
 #include <emscripten/emscripten.h>
 
 #include "platform/Files.h"
+#include "platform/WebStorage.h"
 
 namespace {
 
+void (*whenMounted)(bool) = nullptr;
+
 EM_JS(void, kg_persist, (), {
-  if (!Module['kgStorageReady']) return;
-  var sync = Module['kgSync'] || (Module['kgSync'] = {busy: false, again: false});
-  if (sync.busy) {
-    sync.again = true;
+  var store = Module['kgStore'];
+  if (!store) return;
+  var files = {};
+  FS.readdir(store.folder).forEach(function(name) {
+    var path = store.folder + '/' + name;
+    if (name !== '.' && name !== '..' && FS.isFile(FS.stat(path).mode)) files[name] = FS.readFile(path, {encoding: 'utf8'});
+  });
+  try {
+    window.localStorage.setItem(store.journal, JSON.stringify(files));
+  } catch (e) {
+  }
+  store.changes++;
+  if (store.busy) return;
+  store.busy = true;
+  var changes = store.changes;
+  FS.syncfs(false, function(error) {
+    store.busy = false;
+    if (error) console.error('keelguard: saving to the browser storage failed: ' + error);
+    else if (changes === store.changes) try { window.localStorage.removeItem(store.journal); } catch (e) {}
+    if (changes !== store.changes) _kg_persist_again();
+  });
+});
+
+EM_JS(void, kg_mount, (const char* folderText), {
+  var folder = UTF8ToString(folderText);
+  var journal = 'keelguard:journal:' + folder;
+  if (navigator['storage'] && navigator['storage']['persist']) navigator['storage']['persist']().catch(function() {});
+  try {
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+  } catch (e) {
+    console.error('keelguard: the browser storage cannot be mounted (' + e + '); this session is not saved');
+    _kg_mounted(0);
     return;
   }
-  sync.busy = true;
-  FS.syncfs(false, function(error) {
-    sync.busy = false;
-    if (error) console.error('keelguard: saving to the browser storage failed: ' + error);
-    if (sync.again) {
-      sync.again = false;
-      _kg_persist_again();
+  FS.syncfs(true, function(error) {
+    if (error) {
+      console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
+      _kg_mounted(0);
+      return;
     }
+    Module['kgStore'] = {folder: folder, journal: journal, busy: false, changes: 0};
+    var pending = null;
+    try {
+      pending = JSON.parse(window.localStorage.getItem(journal) || 'null');
+    } catch (e) {
+    }
+    if (pending) {
+      // The last page closed before its sync finished: the journal is the newer copy.
+      FS.readdir(folder).forEach(function(name) {
+        if (name !== '.' && name !== '..' && !(name in pending)) FS.unlink(folder + '/' + name);
+      });
+      for (var name in pending) FS.writeFile(folder + '/' + name, pending[name]);
+    }
+    if (Module['onStorageLoaded']) Module['onStorageLoaded'](FS, folder);
+    if (pending) _kg_persist_again();
+    _kg_mounted(1);
   });
 });
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kg_persist_again() { kg_persist(); }
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void kg_persist_again() { kg_persist(); }
+EMSCRIPTEN_KEEPALIVE void kg_mounted(int loaded) {
+  if (whenMounted) whenMounted(loaded != 0);
+}
+}
 
-namespace kg::storage_backend {
+namespace kg {
 
-void Persist() { kg_persist(); }
+void storage_backend::Persist() { kg_persist(); }
 
-}  // namespace kg::storage_backend
+void web_storage::Mount(const char* folder, void (*ready)(bool loaded)) {
+  whenMounted = ready;
+  kg_mount(folder);
+}
+
+}  // namespace kg

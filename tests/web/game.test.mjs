@@ -1,0 +1,198 @@
+// Browser tests of the web build in headless Chromium with a touch screen: the page loads and draws,
+// taps on the build buttons buy, progress survives a reload, the page pauses and saves when hidden,
+// a lost WebGL context comes back, analytics reach the page, and the game starts offline after one
+// visit. No test may leave an error in the console. Run scripts/build-web.sh first.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect } from "./harness.mjs";
+import { pixelsOf } from "./png.mjs";
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// A record for a player who has played before and saved coins, so the buttons have something to buy.
+const saved = {
+  money: 200, diamond: 7, level: 0, item: 0, vibration: true, music: false, progressSkin: 0,
+  ShopItems: Array.from({ length: 11 }, () => ({ isBuy: false, isLock: false })),
+  units: [{ slot: 0, level: 0 }], slots: [0], indexGroup: 3, indexArt: 4, indexWinGroup: 2,
+  upgrades: [{ type: 0, level: 0 }, { type: 1, level: 0 }, { type: 2, level: 0 }],
+  IsLose: false, LoseWave: -1, Improvements: 0, SpeedAttack: 1, DistanceAttack: 1, Damage: 1, Health: 1,
+  Income: 1, countReplays: 0, isFirstGame: false, IsNewGame: false,
+};
+
+// Puts `record` into the browser storage before the game reads it, unless a record is stored already.
+async function bringSave(context, record) {
+  await context.addInitScript((text) => {
+    let module;
+    Object.defineProperty(window, "Module", {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        module = m;
+        m.onStorageLoaded = (fs, folder) => {
+          if (!fs.analyzePath(folder + "/player_state").exists) fs.writeFile(folder + "/player_state", text);
+        };
+      },
+    });
+  }, JSON.stringify(record));
+}
+
+async function tapButton(page, name) {
+  const buttons = await inspect(page, "buttons");
+  const b = buttons.find((x) => x.path.endsWith("/" + name));
+  assert.ok(b, `no clickable ${name} among ${buttons.map((x) => x.path).join(", ")}`);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + b.x + b.width / 2, box.y + b.y + b.height / 2);
+}
+
+// Waits until `check(value)` holds for the inspected value, and returns it.
+async function until(page, what, check, timeout = 5000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await inspect(page, what);
+    if (check(value)) return value;
+    if (Date.now() > end) assert.fail(`${what} never became as expected: ${JSON.stringify(value).slice(0, 400)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+describe("the web build", () => {
+  test("loads, draws frames and fills the portrait screen", async () => {
+    const context = await phoneContext(browser);
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    await until(page, "frames", (f) => f.drawn > 10);
+    const size = await page.evaluate(() => [canvas.width, canvas.height, innerWidth, innerHeight, devicePixelRatio]);
+    assert.deepEqual(size, [780, 1688, 390, 844, 2], "the canvas covers the screen at the device's pixel ratio");
+    assert.equal(await page.locator("#loading").isVisible(), false, "the loading bar is gone");
+    const { width, height, pixel } = pixelsOf(await page.screenshot());
+    const colours = new Set();
+    for (let y = 0; y < height; y += 16) for (let x = 0; x < width; x += 16) colours.add(pixel(x, y).join());
+    assert.ok(colours.size >= 2, `the picture has ${colours.size} colour(s)`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("taps on the build buttons buy, and a reload keeps coins, diamonds and the wave", async () => {
+    const context = await phoneContext(browser);
+    await bringSave(context, saved);
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    const start = await until(page, "state", (s) => s.money === 200);
+
+    await tapButton(page, "AddSlotButton");
+    const withSlot = await until(page, "state", (s) => s.slots.length === 2);
+    await tapButton(page, "AddHeroButton");
+    const withHero = await until(page, "state", (s) => s.units.length === 2);
+    assert.ok(withSlot.money < start.money && withHero.money < withSlot.money, "each purchase costs coins");
+
+    const before = await inspect(page, "state");
+    await page.reload();
+    await waitFirstFrame(page);
+    const stored = await inspect(page, "stored");
+    for (const key of ["money", "diamond", "indexGroup", "indexWinGroup", "units", "slots"])
+      assert.deepEqual(stored[key], before[key], `the stored ${key} is what the page had when it closed`);
+    // Coming back after the app was closed counts as losing the run: the loss pays 5 diamonds.
+    const live = await until(page, "state", (s) => s.diamond === before.diamond + 5);
+    assert.equal(live.money, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("hiding the page pauses the game and saves at once", async () => {
+    const context = await phoneContext(browser);
+    await bringSave(context, saved);
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    await tapButton(page, "AddSlotButton");
+    const bought = await until(page, "state", (s) => s.slots.length === 2);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    const stored = await inspect(page, "stored");
+    assert.equal(stored.money, bought.money);
+    assert.deepEqual(stored.slots, bought.slots);
+    const drawn = (await inspect(page, "frames")).drawn;
+    await page.waitForTimeout(300);
+    assert.equal((await inspect(page, "frames")).drawn, drawn, "nothing is drawn while hidden");
+    // The save reached the IndexedDB database, not only the in-memory folder.
+    await until(page, "frames", () => true);
+    const inDatabase = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open("/data");
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/player_state");
+        get.onsuccess = () => resolve(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+      };
+    }));
+    assert.equal(inDatabase?.money, bought.money);
+    await setHidden(false);
+    await until(page, "frames", (f) => f.drawn > drawn);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a lost WebGL context is restored without losing progress", async () => {
+    const context = await phoneContext(browser);
+    await bringSave(context, saved);
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    await tapButton(page, "AddSlotButton");
+    const bought = await until(page, "state", (s) => s.slots.length === 2);
+    await page.evaluate(() => {
+      const lose = canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 200);
+    });
+    await until(page, "frames", (f) => f.lost);
+    const back = await until(page, "frames", (f) => !f.lost && f.contexts === 2);
+    await until(page, "frames", (f) => f.drawn > back.drawn + 5);
+    const state = await inspect(page, "state");
+    assert.deepEqual(state.slots, bought.slots);
+    assert.ok(state.money >= bought.money);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("analytics events reach the page as window events", async () => {
+    const context = await phoneContext(browser);
+    await context.addInitScript(() => {
+      window.kgEvents = [];
+      window.addEventListener("keelguard-analytics", (e) => window.kgEvents.push(e.detail));
+    });
+    const page = await openGame(context, server.url);
+    const events = await page.evaluate(() => window.kgEvents);
+    assert.deepEqual(events[0], { event: "start_game", params: {}, flush: false });
+    await context.close();
+  });
+
+  test("starts offline after one visit", async () => {
+    const own = await startServer();
+    const context = await phoneContext(browser);
+    const errors = [];
+    const page = await openGame(context, own.url, errors);
+    const version = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return document.querySelector('meta[name="keelguard-version"]').content;
+    });
+    const cached = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("keelguard-")));
+    assert.deepEqual(cached, ["keelguard-" + version]);
+    await own.stop();  // no server any more: whatever loads now comes from the cache
+    await context.setOffline(true);
+    await page.reload();
+    await waitFirstFrame(page);
+    await until(page, "frames", (f) => f.drawn > 5);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
