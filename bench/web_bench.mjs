@@ -26,6 +26,49 @@ const rows = files.map((name) => {
 });
 const total = rows.reduce((s, r) => s + r.served, 0);
 
+// What the code is spent on: the size of each function body in the wasm, named by the build's symbol
+// map (build-web/keelguard.js.symbols), summed by library.
+function codeBreakdown(wasmPath, symbolsPath) {
+  const names = new Map();
+  for (const line of fs.readFileSync(symbolsPath, "utf8").split("\n")) {
+    const colon = line.indexOf(":");
+    if (colon > 0) names.set(Number(line.slice(0, colon)), decodeURIComponent(line.slice(colon + 1).replace(/\\([0-9a-f]{2})/g, "%$1")));
+  }
+  const wasm = fs.readFileSync(wasmPath);
+  let at = 8;
+  const leb = () => {
+    let value = 0, shift = 0, byte;
+    do { byte = wasm[at++]; value += (byte & 0x7f) * 2 ** shift; shift += 7; } while (byte & 0x80);
+    return value;
+  };
+  const groups = {}, add = (group, bytes) => { groups[group] = (groups[group] || 0) + bytes; };
+  let imported = 0;
+  while (at < wasm.length) {
+    const id = wasm[at++], size = leb(), end = at + size;
+    if (id === 2) {  // imports: functions take the first indices
+      for (let n = leb(); n > 0; --n) {
+        at += leb(); at += leb();
+        const kind = wasm[at++];
+        if (kind === 0) { leb(); ++imported; } else if (kind === 1) { at++; const f = leb(); leb(); if (f & 1) leb(); }
+        else if (kind === 2) { const f = leb(); leb(); if (f & 1) leb(); } else at += 2;
+      }
+    } else if (id === 10) {  // code
+      const count = leb();
+      for (let i = 0; i < count; ++i) {
+        const bodyStart = at, body = leb();
+        at += body;
+        const name = (names.get(imported + i) || "").split("(")[0];
+        const group = /nlohmann/.test(name) ? "nlohmann-json" : /fmt::/.test(name) ? "fmt"
+          : /kg::render/.test(name) ? "renderer (src/render)" : /kg::/.test(name) ? "engine and game (kg::)"
+          : /^std::/.test(name) ? "C++ standard library" : "C library and runtime";
+        add(group, at - bodyStart);
+      }
+    } else add(id === 11 ? "data (constants, tables)" : "other sections", size);
+    at = end;
+  }
+  return groups;
+}
+
 const server = await startServer();
 const browser = await launchBrowser();
 const times = [];
@@ -50,5 +93,8 @@ const median = sorted[Math.floor(sorted.length / 2)];
 console.log("file                      bytes   served (gzip)   brotli");
 for (const r of rows) console.log(`${r.name.padEnd(22)} ${String(r.bytes).padStart(8)} ${String(r.served).padStart(10)} ${String(r.brotli).padStart(12)}`);
 console.log(`${"total".padEnd(22)} ${String(rows.reduce((s, r) => s + r.bytes, 0)).padStart(8)} ${String(total).padStart(10)} ${String(rows.reduce((s, r) => s + r.brotli, 0)).padStart(12)}`);
-console.log(`first frame (ms since navigation) over ${loads} cold loads: ${sorted.map((t) => t.toFixed(0)).join(", ")}; median ${median.toFixed(0)}`);
-console.log("web-bench " + JSON.stringify({ downloadBytes: total, wasmBytes: rows.find((r) => r.name === "keelguard.wasm").bytes, firstFrameMs: times, medianFirstFrameMs: median, files: rows }));
+const code = codeBreakdown(path.join(buildDir, "keelguard.wasm"), path.join(buildDir, "../build-web/keelguard.js.symbols"));
+console.log("\nkeelguard.wasm by what its bytes hold (uncompressed):");
+for (const [group, bytes] of Object.entries(code).sort((a, b) => b[1] - a[1])) console.log(`  ${group.padEnd(28)} ${String(bytes).padStart(8)}`);
+console.log(`\nfirst frame (ms since navigation) over ${loads} cold loads: ${sorted.map((t) => t.toFixed(0)).join(", ")}; median ${median.toFixed(0)}`);
+console.log("web-bench " + JSON.stringify({ downloadBytes: total, wasmBytes: rows.find((r) => r.name === "keelguard.wasm").bytes, firstFrameMs: times, medianFirstFrameMs: median, files: rows, wasmParts: code }));

@@ -11,4 +11,5 @@ target_link_options(keelguard PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
+  --emit-symbol-map
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")

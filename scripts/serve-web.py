@@ -51,8 +51,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         source = packed if gzip else path
         stat = os.stat(path)
         modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
-        if self.headers.get("If-Modified-Since") == modified:
+        # A validator finer than Last-Modified's seconds: a rebuild within the same second still counts.
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}{"-gz" if gzip else ""}"'
+        if self.headers.get("If-None-Match") == tag:
             self.send_response(304)
+            self.send_header("ETag", tag)
             self.end_headers()
             return
         with open(source, "rb") as f:
@@ -62,6 +65,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-cache")
         self.send_header("Last-Modified", modified)
+        self.send_header("ETag", tag)
         self.send_header("Vary", "Accept-Encoding")
         if gzip:
             self.send_header("Content-Encoding", "gzip")

@@ -60,6 +60,7 @@ bool WebHost::CreateContext() {
   attributes.antialias = true;
   attributes.depth = true;
   attributes.stencil = false;
+  attributes.enableExtensionsByDefault = false;  // core WebGL2 is enough, and enabling them all costs start-up time
   context_ = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context_ <= 0) {
     context_ = 0;

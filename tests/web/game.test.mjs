@@ -3,8 +3,11 @@
 // a lost WebGL context comes back, analytics reach the page, and the game starts offline after one
 // visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect } from "./harness.mjs";
+import { buildDir, startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect } from "./harness.mjs";
 import { pixelsOf } from "./png.mjs";
 
 let server, browser;
@@ -194,5 +197,43 @@ describe("the web build", () => {
     await until(page, "frames", (f) => f.drawn > 5);
     assert.deepEqual(errors, []);
     await context.close();
+  });
+
+  test("a new version takes over on the next load", async () => {
+    // A copy of the build that can be turned into "the next version" by restamping its version.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "keelguard-web-"));
+    for (const f of fs.readdirSync(buildDir).filter((f) => !f.endsWith(".gz"))) fs.copyFileSync(path.join(buildDir, f), path.join(dir, f));
+    const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
+    const own = await startServer(dir);
+    const context = await phoneContext(browser);
+    const errors = [];
+    const shown = (page) => page.evaluate(() => document.querySelector('meta[name="keelguard-version"]').content);
+    try {
+      const page = await openGame(context, own.url, errors);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      for (const f of ["index.html", "sw.js"]) {
+        const file = path.join(dir, f);
+        fs.writeFileSync(file, fs.readFileSync(file, "utf8").replaceAll(version, version + "-next"));
+      }
+      await page.reload();
+      await waitFirstFrame(page);
+      assert.equal(await shown(page), version, "the load that finds the new version still runs the cached one");
+      // The new worker has taken over once it has dropped the old version's cache.
+      const takenOver = () => page.evaluate(async (v) => (await caches.keys()).join() === "keelguard-" + v &&
+        (await navigator.serviceWorker.getRegistration()).active?.state === "activated", version + "-next");
+      for (const end = Date.now() + 20000; !(await takenOver());) {
+        assert.ok(Date.now() < end, "the new version's worker never took over");
+        await page.waitForTimeout(100);
+      }
+      await page.reload();
+      await waitFirstFrame(page);
+      assert.equal(await shown(page), version + "-next");
+      assert.deepEqual(await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("keelguard-"))), ["keelguard-" + version + "-next"]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      await own.stop();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   });
 });
