@@ -1,0 +1,65 @@
+// The renderer of the scene and the interface, shared by the desktop window and the browser: one call
+// draws a frame into the current GL ES 3 / WebGL2 context. It reads the engine's scene after Tick and
+// never changes game state. Front ends create it once their context exists.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "render/FrameStats.h"
+#include "render/UiBatch.h"
+
+namespace kg {
+class Engine;
+}
+
+namespace kg::render {
+
+class SceneRenderer;
+class UiRenderer;
+
+struct RendererConfig {
+  std::string textFont;  // empty: the font found at build time
+  std::string iconFont;
+};
+
+// Where the portrait canvas sits in the framebuffer (GL pixels, origin bottom left); the rest is bars.
+struct Viewport {
+  int x = 0, y = 0, width = 1080, height = 1920;
+  int framebufferWidth = 1080, framebufferHeight = 1920;
+};
+
+// The largest 9:16 area centred in a framebuffer.
+Viewport FitPortrait(int framebufferWidth, int framebufferHeight);
+
+class Renderer {
+ public:
+  static constexpr float kCanvasWidth = 1080.f, kCanvasHeight = 1920.f;
+  using InterfacePainter = std::function<void(UiBatch& batch, Engine& engine)>;
+
+  // Throws std::runtime_error when a font cannot be read or a shader does not build.
+  explicit Renderer(RendererConfig config = {});
+  ~Renderer();
+
+  void Render(Engine& engine, const Viewport& viewport);
+  const FrameStats& Stats() const { return stats_; }
+
+  // Paints on the canvas after the health bars. The widget tree is drawn through this seam.
+  void SetInterfacePainter(InterfacePainter painter) { painter_ = std::move(painter); }
+
+ private:
+  void DrawHealthBars(float aspect);
+
+  FontAtlas font_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  UiBatch batch_{&font_};
+  InterfacePainter painter_;
+  FrameStats stats_;
+};
+
+// Saves the viewport's pixels of the current framebuffer as a PNG; false when it cannot be written.
+bool SaveScreenshot(const std::string& path, const Viewport& viewport);
+
+}  // namespace kg::render
