@@ -12,6 +12,7 @@ namespace kg {
 namespace {
 
 constexpr const char* kGameFile = "game.json";
+constexpr const char* kBattleFile = "battle.json";
 
 void Require(bool ok, const std::string& file, const std::string& what) {
   if (!ok) throw ContentError(fmt::format("content/{}: {}", file, what));
@@ -36,6 +37,35 @@ void ValidateGame(const GameManager& g) {
 }
 
 }  // namespace
+
+void ValidateBattle(const BattleContent& b, const std::string& f) {
+  Require(!b.places.empty(), f, "places: the vessel needs at least one slot");
+  Require(b.heroes.size() == 5, f, fmt::format("heroes: {} entries; one per hero level 0 to 4 is needed", b.heroes.size()));
+  for (size_t i = 0; i < b.heroes.size(); ++i) {
+    const HeroSpec& h = b.heroes[i];
+    Require(h.health > 0 && h.damage >= 0 && h.speedAttack > 0 && h.distanceAttack > 0 && h.bulletSpeed > 0, f,
+            fmt::format("heroes[{}]: health, speedAttack, distanceAttack and bulletSpeed must be above 0, damage not below", i));
+  }
+  for (size_t i = 0; i < b.enemies.size(); ++i) {
+    const EnemySpec& e = b.enemies[i];
+    Require(!e.name.empty(), f, fmt::format("enemies[{}].name: empty", i));
+    Require(e.health > 0 && e.speed >= 0 && e.speedAttack > 0 && e.bulletSpeed > 0 && e.money >= 0 && e.countShot >= 1, f,
+            fmt::format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, countShot 1 or more",
+                        i, e.name));
+  }
+  Require(b.timeNextGroup >= 0, f, "timeNextGroup: must not be negative");
+  Require(!b.prefabGroups.empty(), f, "prefabGroups: no wave template; at least one is needed");
+  auto checkWave = [&](const WaveSpec& w, const std::string& where) {
+    Require(w.speed >= 0, f, where + ".speed: must not be negative");
+    Require(!w.rows.empty(), f, where + ".rows: a wave needs at least one enemy");
+    for (size_t r = 0; r < w.rows.size(); ++r) {
+      Require(b.Enemy(w.rows[r].kind) != nullptr, f, fmt::format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
+      Require(w.rows[r].count >= 1, f, fmt::format("{}.rows[{}].count: must be 1 or more", where, r));
+    }
+  };
+  for (size_t i = 0; i < b.prefabGroups.size(); ++i) checkWave(b.prefabGroups[i], fmt::format("prefabGroups[{}]", i));
+  checkWave(b.prefabBonus, "prefabBonus");
+}
 
 std::filesystem::path Content::DefaultFolder() {
   if (const char* env = std::getenv("KEELGUARD_CONTENT")) return env;
@@ -65,6 +95,11 @@ Content Content::Load(const std::filesystem::path& folder) {
   GameManager probe;
   c.ReadRecord(kGameFile, c.game_, probe);
   ValidateGame(probe);
+  c.ReadRecord(kBattleFile, c.ReadFile(kBattleFile), c.battle_);
+  ValidateBattle(c.battle_, kBattleFile);
+  Require(probe.slotsCost.size() == c.battle_.places.size() + 1, kGameFile,
+          fmt::format("slotsCost: {} entries for {} slots; one more than the slots is needed", probe.slotsCost.size(),
+                      c.battle_.places.size()));
   return c;
 }
 

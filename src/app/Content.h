@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/BattleContent.h"
 #include "platform/Json.h"
 
 namespace kg {
@@ -27,6 +28,7 @@ class Content {
   void ApplyTo(GameManager& game) const;
 
   const std::filesystem::path& Folder() const { return folder_; }
+  const BattleContent& Battle() const { return battle_; }
 
  private:
   json::Json ReadFile(const std::string& name) const;
@@ -36,6 +38,7 @@ class Content {
 
   std::filesystem::path folder_;
   json::Json game_;
+  BattleContent battle_;
 };
 
 }  // namespace kg

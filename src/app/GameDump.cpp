@@ -1,9 +1,12 @@
 #include "app/GameDump.h"
 
+#include "battle/PlaceManager.h"
+#include "battle/Player.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "progress/GameManager.h"
+#include "world/Coin.h"
 
 namespace kg {
 
@@ -16,6 +19,14 @@ std::string DescribeGame() {
   g["IsBonusWave"] = game && game->IsBonusWave;
   g["players"] = TargetManager::players.size();
   g["enemies"] = TargetManager::enemies.size();
+  json::Json heroes = json::Json::array();
+  if (PlaceManager* places = PlaceManager::instance.Get())
+    for (const auto& p : places->players)
+      if (p && p->Info)
+        heroes.push_back({{"slot", p->Slot}, {"level", p->Info->level}, {"health", json::FloatJson(p->health)},
+                          {"maxHealth", json::FloatJson(p->maxHealh)}});
+  g["heroes"] = heroes;
+  g["pickups"] = FindObjectsOfType<Coin>().size();
   if (game) {
     g["bonuses"] = {{"damage", json::FloatJson(game->TimeBonusDamage)},
                     {"income", json::FloatJson(game->TimeBonusIncome)},

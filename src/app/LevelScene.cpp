@@ -1,32 +1,71 @@
 #include "app/LevelScene.h"
 
+#include <fmt/format.h>
+
 #include "app/Content.h"
+#include "app/Templates.h"
 #include "battle/EnemyManager.h"
+#include "battle/Place.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Presentation.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
-#include "world/ExplodeScript.h"
+#include "ui/UserInformer.h"
 
 namespace kg {
 
 namespace {
 
-// A short-lived effect that removes itself.
-Template EffectTemplate(const std::string& name) {
-  return Template(name, [name] {
-    GameObject* o = GameObject::Create(name);
-    o->AddComponent<ExplodeScript>();
-    return o;
-  });
+GameObject* BuildVessel(const BattleContent& battle, PlaceManager*& manager) {
+  GameObject* vessel = GameObject::Create("Vessel");
+  vessel->AddComponent<MeshRenderer>()->mesh = "vessel";
+  GameObject* places = GameObject::Create("Places", vessel);
+  manager = places->AddComponent<PlaceManager>();
+  for (size_t i = 0; i < battle.places.size(); ++i) {
+    GameObject* slot = GameObject::Create(fmt::format("Place{}", i), places);
+    slot->SetLocalPosition({battle.places[i], 0, 0});
+    slot->AddComponent<MeshRenderer>()->mesh = "slot";
+    GameObject* lock = GameObject::Create("Lock", slot);
+    lock->AddComponent<MeshRenderer>()->mesh = "lock";
+    GameObject* point = GameObject::Create("Point", slot);
+    point->SetLocalPosition({0, 0.3f, 0});
+    auto* place = slot->AddComponent<Place>();
+    place->lockObjeck = lock;
+    place->point = point;
+    manager->places.push_back(place);
+  }
+  for (size_t level = 0; level < battle.heroes.size(); ++level)
+    manager->prefabPlayer.push_back(templates::Hero(battle.heroes[level], static_cast<int>(level)));
+  return vessel;
 }
 
 }  // namespace
 
 void BuildLevelScene(const Content& content) {
-  GameObject* vessel = GameObject::Create("Vessel");
+  const BattleContent& battle = content.Battle();
+
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->SetPosition({0, 17, -15});
+  eye->SetRotation(Quaternion::Euler({38, 0, 0}));
+  eye->AddComponent<Camera>();
+
+  // The sea the pickups land on until the ground tiles carry them.
+  GameObject* sea = GameObject::Create("Sea");
+  sea->SetLayer(Layers::NameToLayer("Ground"));
+  sea->SetPosition({0, -0.5f, 100});
+  sea->AddComponent<BoxCollider>()->size = {60, 1, 260};
+
+  PlaceManager* places = nullptr;
+  GameObject* vessel = BuildVessel(battle, places);
   GameObject* shield = GameObject::Create("Shield", vessel);
+  shield->SetLayer(Layers::NameToLayer("Shield"));
+  shield->AddComponent<MeshRenderer>()->mesh = "shield";
+  auto* dome = shield->AddComponent<SphereCollider>();
+  dome->radius = 7.5f;
+  dome->isTrigger = true;
   shield->SetActive(false);
 
   GameObject* controller = GameObject::Create("GameManager");
@@ -34,15 +73,27 @@ void BuildLevelScene(const Content& content) {
   content.ApplyTo(*game);
   game->ship = vessel;
   game->shield = shield;
-  game->hitEffect = EffectTemplate("HitEffect");
-  game->smokeEffect = EffectTemplate("SmokeEffect");
-  game->imprEffect = EffectTemplate("ImprEffect");
-  game->createEffect = EffectTemplate("CreateEffect");
+  game->prefabCoin = templates::Pickup(true);
+  game->prefabDiamond = templates::Pickup(false);
+  game->hitEffect = templates::Effect("hit");
+  game->smokeEffect = templates::Effect("smoke");
+  game->imprEffect = templates::Effect("impr");
+  game->createEffect = templates::Effect("create");
 
   GameObject::Create("TargetManager")->AddComponent<TargetManager>();
-  GameObject::Create("Places", vessel)->AddComponent<PlaceManager>();
-  GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-  GameObject::Create("UI")->AddComponent<UiScript>();
+
+  GameObject* director = GameObject::Create("EnemyManager");
+  auto* waves = director->AddComponent<EnemyManager>();
+  GameObject* start = GameObject::Create("StartPoint", director);
+  start->SetLocalPosition({0, 0, battle.startZ});
+  waves->startPoint = start;
+  waves->timeNextGroup = battle.timeNextGroup;
+  for (const WaveSpec& w : battle.prefabGroups) waves->prefabGroups.push_back(templates::Wave(w, battle));
+  waves->prefabBonus = templates::Wave(battle.prefabBonus, battle);
+
+  GameObject* ui = GameObject::Create("UI");
+  ui->AddComponent<UiScript>();
+  ui->AddComponent<UserInformer>();
 }
 
 }  // namespace kg

@@ -1,17 +1,36 @@
-// EnemyManager: the wave director (stand-in: counts waves toward the next bonus wave).
+// EnemyManager: the wave director. It spawns one wave at a time from the group templates at a start
+// point ahead of the vessel, balances waves that are too weak for the heroes, thins the waves that
+// follow a loss, and after each wave schedules the next; every few waves comes a bonus wave.
 #pragma once
 
+#include <vector>
+
 #include "platform/Behaviour.h"
+#include "platform/Template.h"
 
 namespace kg {
+
+class EnemyGroup;
 
 class EnemyManager : public Behaviour {
  public:
   static Ref<EnemyManager> instance;
+  std::vector<Template> prefabGroups;
+  Template prefabBonus;
+  Ref<GameObject> startPoint;
+  float timeNextGroup = 3.f;
   int curWaveIndex = 0;
+
   void Awake() override { instance = this; }
-  void StartGame() {}
+  void StartGame() { AddGroup(); }
+  void EndWave();
   void Lose() { curWaveIndex = 0; }
+
+ private:
+  void AddGroup();
+  EnemyGroup& Spawn(const Template& group);
+  void Balance(EnemyGroup& group);
+  void Thin(EnemyGroup& group);
 };
 
 }  // namespace kg

@@ -1,6 +1,16 @@
 #include "battle/PlaceManager.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "battle/Place.h"
+#include "battle/Player.h"
+#include "battle/TargetManager.h"
+#include "platform/Engine.h"
+#include "platform/Tween.h"
 #include "progress/DataBase.h"
+#include "progress/GameManager.h"
 
 namespace kg {
 
@@ -9,12 +19,152 @@ Ref<PlaceManager> PlaceManager::instance;
 void PlaceManager::StartGame() {
   PlayerState& state = DataBase::PlayerState();
   if (state.units.empty() && state.slots.empty()) DataBase::ResetAfterLose();
+  Init();
+}
+
+void PlaceManager::Init() {
+  PlayerState& state = DataBase::PlayerState();
+  for (int i = 0; i < PlacesCount(); ++i) {
+    Place& place = *places[static_cast<size_t>(i)];
+    place.Init(i);
+    if (std::find(state.slots.begin(), state.slots.end(), i) != state.slots.end()) place.Unlock();
+  }
+  // A stored hero whose level has no template, or whose slot the vessel does not have, is dropped
+  // here with an error line; the rest of the record stays as it is.
+  std::vector<std::shared_ptr<UnitItem>> units = state.units;
+  for (const auto& u : units) {
+    bool knownLevel = u->level >= 0 && u->level < static_cast<int>(prefabPlayer.size());
+    bool knownSlot = u->slot >= 0 && u->slot < PlacesCount();
+    if (!knownLevel || !knownSlot) {
+      Debug::LogError(fmt::format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
+                                  u->level, knownLevel ? "the vessel has no such slot" : "no hero of that level exists"));
+      std::erase(state.units, u);
+      continue;
+    }
+    CreateHero(u);
+  }
+}
+
+Player* PlaceManager::CreateHero(const std::shared_ptr<UnitItem>& record) {
+  Vector3 at = places[static_cast<size_t>(record->slot)]->Point();
+  GameObject* hero = prefabPlayer[static_cast<size_t>(record->level)].Instantiate(at, Quaternion::Identity(),
+                                                                                  gameObject()->Parent());
+  auto* player = hero->GetComponent<Player>();
+  player->Slot = record->slot;
+  player->Info = record;
+  players.push_back(player);
+  return player;
 }
 
 void PlaceManager::StartLose() {
   PlayerState& state = DataBase::PlayerState();
   state.units.clear();
   state.slots.clear();
+}
+
+int PlaceManager::GetUnlockPlace() const {
+  return static_cast<int>(std::count_if(places.begin(), places.end(), [](const Ref<Place>& p) { return !p->IsLock(); }));
+}
+
+Vector3 PlaceManager::AddPlayer(int level) {
+  const auto& units = DataBase::PlayerState().units;
+  for (int i = 0; i < PlacesCount(); ++i) {
+    if (places[static_cast<size_t>(i)]->IsLock()) continue;
+    bool taken = std::any_of(units.begin(), units.end(), [i](const auto& u) { return u->slot == i; });
+    if (!taken) return AddPlayer(i, level);
+  }
+  return Vector3::Zero();
+}
+
+Vector3 PlaceManager::AddPlayer(int slot, int level) {
+  auto record = std::make_shared<UnitItem>(UnitItem{slot, level});
+  DataBase::PlayerState().units.push_back(record);
+  return CreateHero(record)->gameObject()->Position();
+}
+
+void PlaceManager::AddSlot() {
+  for (auto& place : places)
+    if (place->IsLock()) {
+      DataBase::PlayerState().slots.push_back(place->index);
+      place->Unlock();
+      return;
+    }
+}
+
+void PlaceManager::ClearSlot(int slot, bool isLock) {
+  PlayerState& state = DataBase::PlayerState();
+  if (isLock) {
+    places.at(static_cast<size_t>(slot))->Lock();
+    if (auto it = std::find(state.slots.begin(), state.slots.end(), slot); it != state.slots.end()) state.slots.erase(it);
+  }
+  auto it = std::find_if(state.units.begin(), state.units.end(), [slot](const auto& u) { return u->slot == slot; });
+  if (it != state.units.end()) state.units.erase(it);
+}
+
+std::optional<std::vector<int>> PlaceManager::GetMergePair() const {
+  const auto& units = DataBase::PlayerState().units;
+  for (int level = 0; level <= 3; ++level) {
+    std::vector<int> positions;
+    for (size_t i = 0; i < units.size(); ++i)
+      if (units[i]->level == level) positions.push_back(static_cast<int>(i));
+    if (positions.size() >= 2) return positions;
+  }
+  return std::nullopt;
+}
+
+void PlaceManager::Merge() {
+  auto pair = GetMergePair();
+  if (!pair) return;
+  GameManager& game = *GameManager::instance;
+  const auto& units = DataBase::PlayerState().units;
+  std::shared_ptr<UnitItem> first = units[static_cast<size_t>((*pair)[0])], second = units[static_cast<size_t>((*pair)[1])];
+  auto heroOf = [this](const std::shared_ptr<UnitItem>& record) -> Player* {
+    for (auto& p : players)
+      if (p->Info == record) return p.Get();
+    return nullptr;
+  };
+  Player* p1 = heroOf(first);
+  Player* p2 = heroOf(second);
+  if (!p1 || !p2) throw MissingReference("merge: a hero of the pair is not on the vessel");
+  game.IsBlockMerge = true;
+  int lvl = first->level, slot = first->slot;
+  TargetManager::Leave(TargetManager::players, p1);
+  TargetManager::Leave(TargetManager::players, p2);
+  ClearSlot(p1->Slot, false);
+  ClearSlot(p2->Slot, false);
+  p1->SetEnabled(false);
+  p2->SetEnabled(false);
+  RemovePlayer(p1);
+  RemovePlayer(p2);
+  Ref<GameObject> o1 = p1->gameObject(), o2 = p2->gameObject();
+  Ref<PlaceManager> self = this;
+  Tweens::Move(o2.Get(), o1->Position(), 0.5f).OnComplete([o1, o2, self, slot, lvl] {
+    Destroy(o1.Get());
+    Destroy(o2.Get());
+    self->AddPlayer(slot, lvl + 1);
+    GameManager::instance->IsBlockMerge = false;
+  });
+  AnalyticsManager::CustomEvent("merge", {{"unit_level", lvl + 1}}, false);
+}
+
+void PlaceManager::RemovePlayer(Player* player) {
+  std::erase_if(players, [player](const Ref<Player>& p) { return p.Address() == player; });
+}
+
+void PlaceManager::DamagePlayers(Vector3 pos, float rangeExplosion, float damage) {
+  std::vector<Ref<Player>> hit;
+  for (auto& p : players)
+    if (Vector3::Distance(pos, p->gameObject()->Position()) < rangeExplosion) hit.push_back(p);
+  for (auto& p : hit)
+    if (p) p->Damage(damage, true);
+}
+
+void PlaceManager::AddPlayerHealth(float val, bool isMax) {
+  std::vector<Ref<Player>> all = players;
+  for (auto& p : all) {
+    if (isMax) p->AddMaxHealth(val);
+    else p->AddHealth(val);
+  }
 }
 
 }  // namespace kg

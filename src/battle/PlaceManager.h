@@ -1,25 +1,46 @@
-// PlaceManager: the vessel's slots and the heroes on them (stand-in: the record side only, until the
-// battle brings slots and heroes into the scene).
+// PlaceManager: the vessel's slots and the live heroes on them. It builds the heroes from the player
+// record when a game starts, adds a hero to the first free slot, unlocks the next slot, merges the two
+// lowest equal-level heroes into one of the next level, removes dead heroes, and spreads area damage
+// and healing over all heroes. Every change is made to the record and to the scene together.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/Template.h"
 
 namespace kg {
+
+class Place;
+class Player;
 
 class PlaceManager : public Behaviour {
  public:
   static Ref<PlaceManager> instance;
-  void Awake() override { instance = this; }
+  std::vector<Template> prefabPlayer;  // hero template by level
+  std::vector<Ref<Place>> places;
+  std::vector<Ref<Player>> players;
 
+  int PlacesCount() const { return static_cast<int>(places.size()); }
+
+  void Awake() override { instance = this; }
   void StartGame();
   void StartLose();
-  int GetUnlockPlace() const { return 0; }
-  int PlacesCount() const { return 0; }
-  Vector3 AddPlayer(int /*level*/) { return {}; }
-  void AddSlot() {}
-  void Merge() {}
-  void AddPlayerHealth(float /*val*/, bool /*isMax*/) {}
+  int GetUnlockPlace() const;
+  Vector3 AddPlayer(int level);
+  void AddSlot();
+  void ClearSlot(int slot, bool isLock);
+  void Merge();
+  void RemovePlayer(Player* player);
+  void DamagePlayers(Vector3 pos, float rangeExplosion, float damage);
+  void AddPlayerHealth(float val, bool isMax);
+
+ private:
+  void Init();
+  Vector3 AddPlayer(int slot, int level);
+  Player* CreateHero(const std::shared_ptr<struct UnitItem>& record);
+  std::optional<std::vector<int>> GetMergePair() const;
 };
 
 }  // namespace kg

@@ -1,6 +1,7 @@
 #include "platform/Analytics.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,8 @@ namespace kg {
 
 void AnalyticsSink::OpenFile(const std::string& path) {
   if (file_) std::fclose(file_);
+  std::error_code ec;
+  if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
   if (!path.empty() && !file_) Debug::LogError("analytics: cannot open " + path + "; events are not written");
 }

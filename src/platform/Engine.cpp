@@ -31,14 +31,8 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
-void Engine::Guard(const Object* who, const char* callback, const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    log_.Error(fmt::format("{} (in {}.{})", e.what(), who ? TypeName(typeid(*who)) : "engine", callback));
-  } catch (...) {
-    log_.Error(fmt::format("unknown error (in {}.{})", who ? TypeName(typeid(*who)) : "engine", callback));
-  }
+void Engine::LogCallbackError(const Object* who, const char* callback, const char* what) {
+  log_.Error(fmt::format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));
 }
 
 // ---- Scenes ---------------------------------------------------------------------------------------
@@ -195,7 +189,10 @@ void Engine::Tick(float unscaledStep) {
   if (hasQuit_) return;
   clock_.Advance(unscaledStep);
   input_.BeginFrame();
+  // Widgets take taps first; what they leave is cast into the world.
   for (EngineModule* m : modules_) Guard(nullptr, "input", [m] { m->InputStep(); });
+  Guard(nullptr, "input", [this] { physics_.InputStep(); });
+  Guard(nullptr, "physics", [this] { physics_.PhysicsStep(clock_.deltaTime); });
   for (EngineModule* m : modules_) Guard(nullptr, "physics", [&] { m->PhysicsStep(clock_.deltaTime); });
   RunStarts();
   RunUpdates(false);
@@ -265,15 +262,15 @@ void Engine::DestroyMarked() {
           if (b->awake_) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
     for (GameObject* o : batch) {
+      physics_.ObjectDestroyed(*o);
       for (EngineModule* m : modules_) m->ObjectDestroyed(*o);
       if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
-      for (auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-          std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-          std::erase(pendingStart_, b);
-          std::erase(pendingWake_, b);
-        }
     }
+    // One pass over each list, while the dying objects still exist to be asked.
+    auto dead = [](const Behaviour* b) { return b && b->gameObject()->dying_; };
+    std::replace_if(behaviours_.begin(), behaviours_.end(), dead, nullptr);
+    std::erase_if(pendingStart_, dead);
+    std::erase_if(pendingWake_, dead);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
   }
   std::erase(behaviours_, nullptr);

@@ -25,10 +25,12 @@
 
 #include "platform/Analytics.h"
 #include "platform/Application.h"
+#include "platform/EngineModule.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/SaveStore.h"
@@ -37,15 +39,6 @@
 #include "platform/Tween.h"
 
 namespace kg {
-
-// A subsystem that takes part in the frame (physics, widgets). The engine calls it in its frame step.
-class EngineModule {
- public:
-  virtual ~EngineModule() = default;
-  virtual void InputStep() {}            // step 1, after the input state is updated
-  virtual void PhysicsStep(float /*delta*/) {}  // step 2
-  virtual void ObjectDestroyed(GameObject& /*object*/) {}
-};
 
 // The drawable area in pixels. Headless runs use the portrait reference size.
 struct Screen {
@@ -102,6 +95,7 @@ class Engine {
   Preferences& preferences() { return preferences_; }
   const AppInfo& app() const { return config_.app; }
   Screen& screen() { return screen_; }
+  PhysicsWorld& physics() { return physics_; }
   void AddModule(EngineModule* module) { modules_.push_back(module); }
   void RemoveModule(EngineModule* module) { std::erase(modules_, module); }
 
@@ -128,11 +122,21 @@ class Engine {
   void EndConstruction();
 
   // Runs one callback, logging what it throws.
-  void Guard(const Object* who, const char* callback, const std::function<void()>& body);
+  template <class Body>
+  void Guard(const Object* who, const char* callback, Body&& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      LogCallbackError(who, callback, e.what());
+    } catch (...) {
+      LogCallbackError(who, callback, "unknown error");
+    }
+  }
 
  private:
   friend class GameObject;
   friend class Behaviour;
+  void LogCallbackError(const Object* who, const char* callback, const char* what);
   void ComponentAdded(Component* component);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);
@@ -159,6 +163,7 @@ class Engine {
   SaveStore saveStore_;
   Preferences preferences_;
   Screen screen_;
+  PhysicsWorld physics_;
   std::vector<EngineModule*> modules_;
 
   struct SceneDef {

@@ -47,17 +47,24 @@ void GameObject::RefreshActive(bool parentActive) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
 }
 
-Vector3 GameObject::LossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+GameObject::Pose GameObject::WorldPose() const {
+  if (!parent_) return {localPosition_, localRotation_, localScale_};
+  Pose p = parent_->WorldPose();
+  return {p.position + p.rotation * Vector3::Scale(p.scale, localPosition_), p.rotation * localRotation_,
+          Vector3::Scale(p.scale, localScale_)};
 }
 
+Vector3 GameObject::LossyScale() const { return WorldPose().scale; }
+
 Vector3 GameObject::TransformPoint(Vector3 local) const {
-  return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+  Pose p = WorldPose();
+  return p.position + p.rotation * Vector3::Scale(p.scale, local);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-  Vector3 s = LossyScale();
-  Vector3 p = Quaternion::Inverse(Rotation()) * (world - Position());
+  Pose pose = WorldPose();
+  Vector3 s = pose.scale;
+  Vector3 p = Quaternion::Inverse(pose.rotation) * (world - pose.position);
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 

@@ -46,6 +46,13 @@ class GameObject final : public Object {
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
   Vector3 TransformPoint(Vector3 local) const;
+  // Position, rotation and scale in the world, derived through the parent chain in one pass.
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::One();
+  };
+  Pose WorldPose() const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   // Rotates by `degrees` about `axis` given in the object's own coordinates.
   void Rotate(Vector3 axis, float degrees) { localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis); }

@@ -28,6 +28,7 @@ void InputState::BeginFrame() {
   if (pressed_) held_ = true;
   if (released_) held_ = false;
   queuedPress_ = queuedRelease_ = false;
+  consumed_ = false;
 }
 
 namespace Input {

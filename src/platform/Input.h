@@ -29,13 +29,16 @@ class InputState {
   Vector2 PointerPosition() const { return position_; }
   // Where this frame's press happened (the release may be elsewhere).
   Vector2 PressPosition() const { return pressPosition_; }
+  // A widget took this frame's press; it is not cast into the world.
+  void ConsumePointer() { consumed_ = true; }
+  bool PointerConsumed() const { return consumed_; }
 
  private:
   std::vector<Key> queuedKeys_;
   bool queuedPress_ = false, queuedRelease_ = false;
   Vector2 queuedPressAt_, queuedPosition_;
   bool keysDown_[static_cast<int>(Key::Count)] = {};
-  bool pressed_ = false, released_ = false, held_ = false;
+  bool pressed_ = false, released_ = false, held_ = false, consumed_ = false;
   Vector2 position_, pressPosition_;
 };
 

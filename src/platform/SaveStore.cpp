@@ -20,6 +20,7 @@ fs::path SaveStore::PathOf(const std::string& key) const {
 }
 
 bool SaveStore::KeyExists(const std::string& key) const {
+  if (folder_.empty()) return false;  // a store without a folder holds nothing
   std::error_code ec;
   return fs::is_regular_file(PathOf(key), ec);
 }

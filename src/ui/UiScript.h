@@ -22,6 +22,8 @@ class UiScript : public Behaviour {
   void ShowUpdateInformer(int /*i*/) {}
   void UpdateWaveNum(bool /*isBonus*/) {}
   void ShowWaveBanner() {}
+  void WaveNumBack() {}
+  void ShowImprove() {}
   void AddFlyText(Vector3 /*pos*/, const std::string& /*str*/, Color /*color*/, float /*delay*/) {}
 };
 

@@ -33,7 +33,8 @@ TEST(AppStart, AFreshInstallStartsTheFirstGameEver) {
   Events events(host.engine());
   host.Boot();
   host.Tick(2);
-  EXPECT_EQ(events.names, std::vector<std::string>{"start_game"});
+  EXPECT_EQ(events.names, (std::vector<std::string>{"start_game", "start_wave"})) << "the first wave of the first game";
+  EXPECT_EQ(events.params[1], (AnalyticsParams{{"wave_index", 0}, {"try", 0}}));
   EXPECT_EQ(SceneManager::ActiveSceneName(), "level");
   EXPECT_EQ(host.engine().saveStore().LoadFloat("gameSpeed"), 1.f);
   EXPECT_TRUE(host.Logged("ResetAfterLose 0   0"));
@@ -173,7 +174,7 @@ TEST(LevelFlow, LoadingTheFirstSceneAgainBringsANewcomerThatLeaves) {
   host.Tick(3);
   EXPECT_EQ(LevelManager::instance, first);
   EXPECT_EQ(FindObjectsOfType<LevelManager>().size(), 1u);
-  EXPECT_EQ(events.names, std::vector<std::string>{"start_game"});
+  EXPECT_EQ(std::count(events.names.begin(), events.names.end(), "start_game"), 1);
 }
 
 TEST(LevelFlow, KeyQClearsPreferencesAndQuitsKeepingTheSave) {

@@ -1,0 +1,57 @@
+// The battle at scale: five heroes against a standing crowd of shooters, with hundreds of bullets in
+// flight, one frame of game logic at a time. The crowd is made immortal and still, and the heroes
+// immune, so the scene stays the same size while it is measured.
+#include <benchmark/benchmark.h>
+
+#include "app/Content.h"
+#include "app/GameStatics.h"
+#include "app/Scenes.h"
+#include "app/Templates.h"
+#include "battle/Bullet.h"
+#include "battle/Enemy.h"
+#include "battle/EnemyManager.h"
+#include "platform/Engine.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+
+namespace kg {
+namespace {
+
+void BM_BattleFrame(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  const float dt = 1.f / 60.f;
+  Content content = Content::Load(Content::DefaultFolder());
+  Engine::Config config;
+  config.dataDir = std::filesystem::temp_directory_path() / "keelguard-bench";
+  Engine engine(config);
+  engine.log().SetSink([](bool, std::string_view) {});
+  GameStatics::Reset();
+  PlayerState& s = DataBase::PlayerState();
+  s.slots = {0, 1, 2, 3, 4};
+  s.units.clear();
+  for (int i = 0; i < 5; ++i) s.units.push_back(std::make_shared<UnitItem>(UnitItem{i, 2}));
+  RegisterScenes(engine, content);
+  engine.Boot(kLoadingScene);
+  engine.Tick(dt);
+  WaveSpec wave;
+  wave.speed = 0;
+  for (int row = 0; row * 25 < enemies; ++row)
+    wave.rows.push_back({"shooter", std::min(25, enemies - row * 25), row * 0.8f - 42.f, 1.2f});
+  EnemyManager::instance->prefabGroups = {templates::Wave(wave, content.Battle())};
+  engine.Tick(dt);
+  for (Enemy* e : FindObjectsOfType<Enemy>()) {
+    e->speed = 0;
+    e->speedAttack = 0.6f;  // enough shots to keep about 500 bullets in the air
+    e->distanceAttack = 100;
+    e->health = e->maxHealh = 1e12f;
+  }
+  GameManager::instance->IsBlockMerge = true;
+  for (int i = 0; i < 240; ++i) engine.Tick(dt);  // until the bullets in flight level off
+  for (auto _ : state) engine.Tick(dt);
+  state.counters["enemies"] = static_cast<double>(FindObjectsOfType<Enemy>().size());
+  state.counters["bullets"] = static_cast<double>(FindObjectsOfType<Bullet>().size());
+}
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kg

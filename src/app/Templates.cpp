@@ -1,0 +1,209 @@
+#include "app/Templates.h"
+
+#include <fmt/format.h>
+
+#include "battle/Bullet.h"
+#include "battle/Enemy.h"
+#include "battle/EnemyGroup.h"
+#include "battle/Gun.h"
+#include "battle/HPBar.h"
+#include "battle/Player.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Presentation.h"
+#include "progress/DataBase.h"
+#include "world/Coin.h"
+#include "world/ExplodeScript.h"
+
+namespace kg::templates {
+
+namespace {
+
+GameObject* Child(GameObject* parent, const std::string& name, Vector3 at = {}) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->SetLocalPosition(at);
+  return o;
+}
+
+MeshRenderer* Mesh(GameObject* o, const std::string& kind, Color color = Color::White()) {
+  auto* m = o->AddComponent<MeshRenderer>();
+  m->mesh = kind;
+  m->color = color;
+  return m;
+}
+
+// The bar above a unit: hidden until the first hit.
+HPBar* Bar(GameObject* unit, float height, Color fill) {
+  GameObject* holder = Child(unit, "HPBar", {0, height, 0});
+  GameObject* bar = Child(holder, "Bar");
+  Mesh(bar, "hpbar_bg", {0.1f, 0.1f, 0.12f, 0.8f});
+  GameObject* fillObject = Child(bar, "Fill");
+  Mesh(fillObject, "hpbar_fill", fill);
+  auto* hp = holder->AddComponent<HPBar>();
+  hp->bar = bar;
+  hp->fillImage = fillObject;
+  return hp;
+}
+
+Template BulletTemplate(const std::string& name, const std::string& mesh, float speed, bool isExplosion,
+                        float rangeExplosion) {
+  Template hit = Effect(isExplosion ? "explosion" : "hit");
+  return Template(name, [=] {
+    GameObject* o = GameObject::Create(name);
+    o->SetLayer(Layers::NameToLayer("Effects"));
+    Mesh(o, mesh);
+    auto* body = o->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    body->contactMask = Layers::Mask({"Shield"});
+    auto* c = o->AddComponent<SphereCollider>();
+    c->radius = 0.2f;
+    c->isTrigger = true;
+    auto* b = o->AddComponent<Bullet>();
+    b->speed = speed;
+    b->fx = hit;
+    b->isExplosion = isExplosion;
+    b->rangeExplosion = rangeExplosion;
+    return o;
+  });
+}
+
+}  // namespace
+
+Template Effect(const std::string& kind) {
+  return Template("fx_" + kind, [kind] {
+    GameObject* o = GameObject::Create("fx_" + kind);
+    o->SetLayer(Layers::NameToLayer("Effects"));
+    o->AddComponent<ParticleSystem>()->kind = kind;
+    o->AddComponent<ExplodeScript>();
+    return o;
+  });
+}
+
+Template Pickup(bool isCoin) {
+  const char* name = isCoin ? "Coin" : "Diamond";
+  return Template(name, [isCoin, name] {
+    GameObject* o = GameObject::Create(name);
+    o->SetLayer(Layers::NameToLayer("Pickups"));
+    Mesh(o, isCoin ? "coin" : "diamond");
+    o->AddComponent<SphereCollider>()->radius = 0.45f;
+    auto* body = o->AddComponent<Rigidbody>();
+    body->contactMask = Layers::Mask({"Ground"});
+    auto* coin = o->AddComponent<Coin>();
+    coin->isCoin = isCoin;
+    coin->rb = body;
+    return o;
+  });
+}
+
+Template Hero(const HeroSpec& spec, int level) {
+  std::string name = fmt::format("Hero{}", level);
+  Template bullet = BulletTemplate("HeroBullet", "bullet", spec.bulletSpeed, spec.isExplosion, spec.rangeExplosion);
+  Template muzzle;
+  return Template(name, [=] {
+    GameObject* o = GameObject::Create(name);
+    o->SetLayer(Layers::NameToLayer("Units"));
+    o->SetLocalScale(Vector3::One() * spec.scale);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = {1.2f, 2.f, 1.2f};
+    box->center = {0, 1, 0};
+    GameObject* spine = Child(o, "Spine", {0, 0, 0});
+    Mesh(spine, fmt::format("hero{}", level))->variant = DataBase::PlayerState().item;
+    auto* animator = spine->AddComponent<Animator>();
+    GameObject* barrel = Child(spine, "Barrel", {0.25f, 1.3f, 0.9f});
+    auto* flash = barrel->AddComponent<ParticleSystem>();
+    flash->kind = "muzzle";
+    flash->playOnAwake = false;
+    GameObject* ejector = Child(spine, "CasingPoint", {0.35f, 1.3f, 0.5f});
+    ejector->SetLocalRotation(Quaternion::Euler({-45, 90, 0}));
+    GameObject* casings = Child(o, "Casings");
+    for (int i = 0; i < 10; ++i) {
+      GameObject* casing = Child(casings, fmt::format("Casing{}", i));
+      casing->SetLayer(Layers::NameToLayer("Effects"));
+      Mesh(casing, "casing");
+      casing->AddComponent<SphereCollider>()->radius = 0.05f;
+      casing->AddComponent<Rigidbody>()->contactMask = Layers::Mask({"Ground"});
+      casing->SetActive(false);
+    }
+    auto* gun = o->AddComponent<Gun>();
+    gun->bullet = bullet;
+    gun->distanceAttack = spec.distanceAttack;
+    gun->speedAttack = spec.speedAttack;
+    gun->damage = spec.damage;
+    gun->barrel = barrel;
+    gun->fx = flash;
+    gun->animator = animator;
+    gun->bulletsContainer = casings;
+    gun->bullets_point = ejector;
+    auto* player = o->AddComponent<Player>();
+    player->health = spec.health;
+    player->spine = spine;
+    player->hpBar = Bar(o, 2.6f, {0.3f, 0.9f, 0.4f, 1});
+    player->power = spec.power;
+    return o;
+  });
+}
+
+Template Enemy(const EnemySpec& spec) {
+  std::string name = "Enemy_" + spec.name;
+  Template bullet = BulletTemplate("EnemyBullet", "bullet_enemy", spec.bulletSpeed, false, 0);
+  Template death = Effect("death");
+  return Template(name, [=] {
+    GameObject* o = GameObject::Create(name);
+    o->SetLayer(Layers::NameToLayer("Units"));
+    o->SetLocalScale(Vector3::One() * spec.scale);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = {1.2f, 2.f, 1.2f};
+    box->center = {0, 1, 0};
+    GameObject* body = Child(o, "Body");
+    Mesh(body, spec.mesh);
+    auto* animator = body->AddComponent<Animator>();
+    GameObject* barrel = Child(o, "Barrel", {0, 1.2f, -0.8f});
+    auto* e = o->AddComponent<kg::Enemy>();
+    e->health = spec.health;
+    e->dist_to_die = spec.dist_to_die;
+    e->shooting = spec.shooting;
+    e->animator = animator;
+    e->deadFx = death;
+    e->hpBar = Bar(o, 2.4f, {0.95f, 0.3f, 0.25f, 1});
+    e->isDropCoin = spec.isDropCoin;
+    e->power = spec.power;
+    e->money = spec.money;
+    e->isBoss = spec.isBoss;
+    e->bullet = bullet;
+    e->distanceAttack = spec.distanceAttack;
+    e->speedAttack = spec.speedAttack;
+    e->damage = spec.damage;
+    e->rangeExplosion = spec.rangeExplosion;
+    e->countShot = spec.countShot;
+    e->barrel = barrel;
+    e->speed = spec.speed;
+    return o;
+  });
+}
+
+Template Wave(const WaveSpec& spec, const BattleContent& battle) {
+  struct Placed {
+    Template enemy;
+    Vector3 at;
+  };
+  std::vector<Placed> members;
+  for (const WaveRow& row : spec.rows) {
+    Template enemy = Enemy(*battle.Enemy(row.kind));
+    for (int i = 0; i < row.count; ++i) {
+      float x = (static_cast<float>(i) - static_cast<float>(row.count - 1) / 2.f) * row.spacing;
+      members.push_back({enemy, {x, 0, row.z}});
+    }
+  }
+  return Template("Wave", [spec, members] {
+    GameObject* o = GameObject::Create("Wave");
+    auto* group = o->AddComponent<EnemyGroup>();
+    group->speed = spec.speed;
+    group->isBoss = spec.isBoss;
+    group->bossPos = spec.bossPos;
+    for (const Placed& m : members) m.enemy.Instantiate(m.at, Quaternion::Identity(), o);
+    return o;
+  });
+}
+
+}  // namespace kg::templates

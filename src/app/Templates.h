@@ -1,0 +1,21 @@
+// The level's object templates, built from content: heroes by level, enemies by kind, waves, bullets,
+// pickups and effects. Each factory builds a fresh hierarchy with every behaviour's fields set.
+#pragma once
+
+#include <string>
+
+#include "app/BattleContent.h"
+#include "platform/Template.h"
+
+namespace kg {
+
+namespace templates {
+// A short effect: a particle burst of `kind` that removes itself.
+Template Effect(const std::string& kind);
+Template Pickup(bool isCoin);
+Template Hero(const HeroSpec& spec, int level);
+Template Enemy(const EnemySpec& spec);
+Template Wave(const WaveSpec& spec, const BattleContent& battle);
+}  // namespace templates
+
+}  // namespace kg

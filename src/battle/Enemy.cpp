@@ -1,0 +1,104 @@
+#include "battle/Enemy.h"
+
+#include "battle/Bullet.h"
+#include "battle/HPBar.h"
+#include "battle/PlaceManager.h"
+#include "battle/TargetManager.h"
+#include "platform/Engine.h"
+#include "platform/NumberFormat.h"
+#include "platform/Presentation.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "ui/UiScript.h"
+#include "ui/UserInformer.h"
+
+namespace kg {
+
+namespace {
+constexpr Color kCoinYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
+}
+
+void Enemy::Start() {
+  health += static_cast<float>(GameManager::instance->AddAllEnemyHealth);
+  maxHealh = health;
+  TargetManager::Join(TargetManager::enemies, this);
+  animator->speed = Random::Range(1.5f, 2.f);
+  saveScale = gameObject()->LocalScale();
+}
+
+void Enemy::CorrectBalance(float kHealth, float kDamage) {
+  health *= kHealth;
+  maxHealh = health;
+  damage *= kDamage;
+}
+
+void Enemy::Update() {
+  if (!GameManager::instance->IsGame()) return;
+  GameObject* self = gameObject();
+  float dt = Time::DeltaTime();
+  if (shooting) {
+    curTimeAttack -= dt;
+    if (curTimeAttack <= 0) {
+      auto found = TargetManager::instance->GetTarget(self->Position(), distanceAttack, true);
+      if (!found.empty()) {
+        for (int i = 0, j = 0; i < countShot; ++i, j = (j + 1) % static_cast<int>(found.size()))
+          PlayAnimation(found[static_cast<size_t>(j)]);
+        curTimeAttack = speedAttack;
+      }
+    }
+  }
+  self->SetLocalScale(Vector3::Slerp(self->LocalScale(), saveScale, std::min(10.f * dt, 1.f)));
+  if (self->Position().z < dist_to_die) {
+    Explosion();
+    return;
+  }
+  self->SetLocalPosition(self->LocalPosition() + Vector3{0, 0, -1} * speed * dt);
+}
+
+void Enemy::PlayAnimation(GameObject* target) {
+  if (!shooting) return;
+  animator->Play("attack", 0);
+  Ref<GameObject> aim = target;
+  StartRoutine(0.15f, [this, aim] { Shot(aim.Get()); });
+}
+
+void Enemy::Shot(GameObject* target) {
+  GameObject* shot = bullet.Instantiate(barrel->Position());
+  shot->GetComponent<Bullet>()->Init(target, damage + static_cast<float>(GameManager::instance->AddAllEnemyDamage));
+}
+
+void Enemy::Explosion() {
+  GameObject* self = gameObject();
+  deadFx.Instantiate(self->Position() - 2.f * self->Forward());
+  PlaceManager::instance->DamagePlayers(self->Position(), rangeExplosion,
+                                        damage + static_cast<float>(GameManager::instance->AddAllEnemyDamage));
+  Dead();
+}
+
+void Enemy::Damage(float dmg, bool /*isHitEffect*/) {
+  if (health <= 0) return;
+  GameObject* self = gameObject();
+  hpBar->Show(true);
+  hpBar->SetProgress(health / maxHealh);
+  self->SetLocalScale(saveScale * 1.3f);
+  UiScript::instance->AddFlyText(self->Position() + Vector3{0, 1, 0}, NumberFormat::N1(dmg), Color::Red(), 0);
+  health -= dmg;
+  if (health > 0) return;
+  GameManager& game = *GameManager::instance;
+  for (int i = 0; static_cast<float>(i) < money; ++i) game.DropMoney(self->Position(), isDropCoin);
+  int n = game.GetUpgradeLevel(UpgradeType::addMoney);
+  for (int i = 0; i < n; ++i) game.DropMoney(self->Position(), isDropCoin);
+  float v = (money + static_cast<float>(n)) * DataBase::PlayerState().Income;
+  if (game.TimeBonusIncome > 0) v *= game.ValueBonusIncome / 100.f + 1.f;
+  UiScript::instance->AddFlyText(self->Position(), NumberFormat::F1(v), kCoinYellow, 0.3f);
+  deadFx.Instantiate(self->Position() - 2.f * self->Forward());
+  Dead();
+}
+
+void Enemy::Dead() {
+  UserInformer::instance->AddCountDie();
+  TargetManager::Leave(TargetManager::enemies, this);
+  Destroy(gameObject());
+}
+
+}  // namespace kg

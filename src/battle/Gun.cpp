@@ -1,0 +1,51 @@
+#include "battle/Gun.h"
+
+#include "battle/Bullet.h"
+#include "battle/TargetManager.h"
+#include "platform/Engine.h"
+#include "platform/Presentation.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+
+namespace kg {
+
+void Gun::Update() {
+  GameManager& game = *GameManager::instance;
+  if (!game.IsGame()) return;
+  curTimeAttack -= Time::DeltaTime();
+  if (curTimeAttack > 0) return;
+  if (!curTarget) {
+    float d = distanceAttack * DataBase::PlayerState().DistanceAttack;
+    if (game.TimeBonusRange > 0) d *= game.ValueBonusRange / 100.f + 1.f;
+    auto found = TargetManager::instance->GetTarget(gameObject()->Position(), d, isEnemy);
+    if (found.empty()) {
+      curTimeAttack = Random::Range(0.f, 0.5f);
+      return;
+    }
+    curTarget = found[static_cast<size_t>(Random::Range(0, static_cast<int>(found.size())))];
+  }
+  Shot(curTarget.Get());
+}
+
+void Gun::Shot(GameObject* target) {
+  GameManager& game = *GameManager::instance;
+  PlayerState& state = DataBase::PlayerState();
+  curTimeAttack = speedAttack / state.SpeedAttack;
+  // The speed bonus scales the time between shots by its value in percent (50 halves it).
+  if (game.TimeBonusSpeed > 0) curTimeAttack *= game.ValueBonusSpeed / 100.f;
+  GameObject* shot = bullet.Instantiate(barrel->Position());
+  float m = game.TimeBonusDamage > 0 ? game.ValueBonusDamage / 100.f + 1.f : 1.f;
+  shot->GetComponent<Bullet>()->Init(target, m * (damage * state.Damage));
+  fx->Play();
+  animator->Play("Fire", 0);
+  current_bulet = current_bulet + 1 == 10 ? 0 : current_bulet + 1;
+  if (!bulletsContainer || !bullets_point) return;
+  GameObject* casing = bulletsContainer->GetChild(current_bulet);
+  auto* body = casing->GetComponent<Rigidbody>();
+  casing->SetPosition(bullets_point->Position());
+  casing->SetActive(true);
+  body->velocity = Vector3::Zero();
+  body->AddForce(bullets_point->Forward() * 5.f);
+}
+
+}  // namespace kg

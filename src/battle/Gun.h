@@ -1,0 +1,39 @@
+// Gun: a hero's weapon (or, with `isEnemy`, one of the enemies' side). It picks a target among the
+// other side's units within its distance, keeps firing at it until it is gone, and applies the run
+// multipliers and timed bonuses to distance, rate of fire and damage. Each shot makes a bullet,
+// flashes the muzzle, plays "Fire" and ejects one of ten reused casings.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Template.h"
+
+namespace kg {
+
+class Animator;
+class ParticleSystem;
+
+class Gun : public Behaviour {
+ public:
+  Template bullet;
+  float distanceAttack = 20.f;
+  float speedAttack = 1.f;
+  float damage = 10.f;
+  bool isEnemy = false;
+  Ref<GameObject> barrel;
+  Ref<ParticleSystem> fx;
+  Ref<Animator> animator;
+  Ref<GameObject> bulletsContainer;  // optional: ten casings with rigid bodies
+  Ref<GameObject> bullets_point;     // optional: where and which way casings fly out
+  int current_bulet = 0;
+  float curTimeAttack = 0.f;
+  Ref<GameObject> curTarget;
+
+  void Update() override;
+  float GetDamage() const { return damage / speedAttack; }
+  float GetDmg() const { return damage; }
+
+ private:
+  void Shot(GameObject* target);
+};
+
+}  // namespace kg

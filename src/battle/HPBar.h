@@ -1,0 +1,23 @@
+// HPBar: the small health bar above heroes, enemies and obstacles. `bar` is the whole bar (hidden
+// until the first hit); `fillImage` is the part whose horizontal extent shows the health, 0 to 1.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace kg {
+
+class HPBar : public Behaviour {
+ public:
+  Ref<GameObject> bar;
+  Ref<GameObject> fillImage;
+
+  void Start() override { bar->SetActive(false); }
+  void Show(bool isShow) { bar->SetActive(isShow); }
+  void SetProgress(float val);
+  float Progress() const { return progress_; }
+
+ private:
+  float progress_ = 1.f;
+};
+
+}  // namespace kg

@@ -1,0 +1,81 @@
+#include "battle/Player.h"
+
+#include "battle/Gun.h"
+#include "battle/HPBar.h"
+#include "battle/PlaceManager.h"
+#include "battle/TargetManager.h"
+#include "platform/Engine.h"
+#include "platform/NumberFormat.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "ui/UiScript.h"
+
+namespace kg {
+
+void Player::Start() {
+  health *= DataBase::PlayerState().Health;
+  maxHealh = health;
+  TargetManager::Join(TargetManager::players, this);
+  gun = gameObject()->GetComponent<Gun>();
+  distanceAttack = gun->distanceAttack;
+}
+
+float Player::GetDmg() { return gun->damage; }
+
+void Player::Update() {
+  float dt = Time::DeltaTime();
+  if (timerRotate > 0) {
+    timerRotate -= dt;
+  } else {
+    timerRotate = 0.25f;
+    Vector3 p = gameObject()->Position();
+    auto found = TargetManager::instance->GetTarget({p.x, 0, p.z}, distanceAttack, false);
+    if (found.empty()) {
+      targetDirection = {0, 0, 30};
+      speed_r = 1;
+    } else {
+      targetDirection = found[0]->Position() - spine->Position();
+      speed_r = 10;
+    }
+  }
+  Vector3 facing = Vector3::RotateTowards(spine->Forward(), targetDirection, speed_r * dt, 0);
+  Vector3 flat{facing.x, 0, facing.z};
+  if (flat.SqrMagnitude() > 1e-8f) spine->SetRotation(Quaternion::LookRotation(flat, Vector3::Up()));
+}
+
+void Player::Damage(float dmg, bool isHitEffect) {
+  if (health <= 0) return;
+  GameManager& game = *GameManager::instance;
+  if (game.TimeBonusShield > 0 || game.IsBlockMerge) return;
+  hpBar->Show(true);
+  hpBar->SetProgress(health / maxHealh);
+  Vector3 pos = gameObject()->Position();
+  if (isHitEffect) game.HitEffect(pos + Vector3{0, 1, 0});
+  else game.SmokeEffect(pos + Vector3{0, 1, 0});
+  game.ShipDamage();
+  UiScript::instance->AddFlyText(pos + Vector3{0, 2, 0}, NumberFormat::N1(dmg), Color::Red(), 0);
+  health -= dmg;
+  hpBar->SetProgress(health / maxHealh);
+  if (health <= 0) Dead();
+}
+
+void Player::AddHealth(float val) {
+  health = std::min(maxHealh, health + (val - 1.f) * maxHealh);
+  hpBar->SetProgress(health / maxHealh);
+}
+
+void Player::AddMaxHealth(float val) {
+  health *= val;
+  maxHealh *= val;
+  hpBar->SetProgress(health / maxHealh);
+}
+
+void Player::Dead() {
+  TargetManager::Leave(TargetManager::players, this);
+  PlaceManager::instance->ClearSlot(Slot, false);
+  PlaceManager::instance->RemovePlayer(this);
+  Destroy(gameObject());
+  GameManager::instance->ChechLose();
+}
+
+}  // namespace kg

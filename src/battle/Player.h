@@ -1,0 +1,47 @@
+// Player: a hero on a slot of the vessel. Its Gun does the shooting; the hero keeps its health, turns
+// its upper body toward the earliest-registered enemy in reach, takes damage with effects (unless the
+// shield runs or a merge is under way), heals, and dies.
+#pragma once
+
+#include <memory>
+
+#include "battle/ITarget.h"
+#include "platform/Behaviour.h"
+#include "progress/PlayerState.h"
+
+namespace kg {
+
+class Gun;
+class HPBar;
+
+class Player : public Behaviour, public ITarget {
+ public:
+  float health = 100.f;
+  Ref<GameObject> spine;
+  Ref<HPBar> hpBar;
+  float power = 1.f;
+  float timerRotate = 0.f;
+  float distanceAttack = 0.f;
+  Vector3 targetDirection;
+  float speed_r = 0.f;
+  std::shared_ptr<UnitItem> Info;  // the same record the player record holds
+  int Slot = 0;
+  float maxHealh = 0.f;
+  Ref<Gun> gun;
+
+  float Power() const { return power; }
+
+  void Start() override;
+  void Update() override;
+  void Damage(float dmg, bool isHitEffect) override;
+  GameObject* GetTransform() override { return gameObject(); }
+  float GetHp() override { return health; }
+  float GetDmg() override;
+  void AddHealth(float val);
+  void AddMaxHealth(float val);
+
+ private:
+  void Dead();
+};
+
+}  // namespace kg

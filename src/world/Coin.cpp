@@ -1,0 +1,48 @@
+#include "world/Coin.h"
+
+#include "platform/Engine.h"
+#include "platform/Tween.h"
+#include "progress/GameManager.h"
+
+namespace kg {
+
+namespace {
+const Vector3 kCollectionPoint{0, 0, -2};
+}
+
+void Coin::Start() {
+  rb->AddForce(Vector3::Up() * 10.f);
+  float x = Random::Range(0.f, 360.f), y = Random::Range(0.f, 360.f), z = Random::Range(0.f, 360.f);
+  rb->AddTorque({x, y, z});
+}
+
+void Coin::OnCollisionEnter(const Collision& contact) {
+  if (isGet || contact.gameObject->Layer() != Layers::NameToLayer("Ground")) return;
+  isGet = true;
+  rb->isKinematic = true;
+  rb->velocity = Vector3::Zero();
+  rb->angularVelocity = Vector3::Zero();
+  Tweens::Rotate(gameObject(), {0, 0, 0}, 0.3f);
+}
+
+void Coin::Update() {
+  if (!isGet || isDone) return;
+  GameObject* self = gameObject();
+  Vector3 p = self->Position();
+  p.z -= 3.f * Time::DeltaTime();
+  self->SetPosition(p);
+  if (p.z < 9.f) Done();
+}
+
+void Coin::Done() {
+  if (isDone) return;
+  isDone = true;
+  Ref<Coin> self = this;
+  Tweens::Move(gameObject(), kCollectionPoint, 0.3f).OnComplete([self] {
+    if (self->isCoin) GameManager::instance->AddMoney(1);
+    else GameManager::instance->AddDiamond(1);
+    Destroy(self->gameObject());
+  });
+}
+
+}  // namespace kg
