@@ -1,12 +1,12 @@
-// The game's models by mesh kind, built in code. Every model stands on y = 0 and faces +z, one world
-// unit being about a level-0 hero's height. Sizes the battle's templates can rely on:
-//   heroes       0.95 (hero0) to 1.6 (hero4) tall; variants 0-10 are the skins
-//   enemies      walker 0.9, shooter 1.4, heavy 1.5 (and wide), boss 2.6 tall
-//   vessel       11 wide (x) by 4 deep (z); its deck top is at y = 1
-//   slot, lock   a pad 1.3 across, 0.12 high; a padlock 0.7 tall
-//   shield       a unit sphere (radius 1), translucent
-//   pickups      coin 0.6 across, diamond 0.55 tall, crate and rock about 1
-//   ground_N     60 long (z from -30 to 30), 90 wide, top at y = 0
+// The game's models by mesh kind, built in code, sized for the battle's layout. Units stand on y = 0;
+// heroes face +z (the battle turns them), enemies face -z (they walk toward the vessel unturned).
+//   heroes       1.9 (hero0) to 2.3 (hero4) tall before the battle's own scale; variants 0-10 are skins
+//   enemies      about 2 tall (the walker squat, 1.5), the boss 2.2, before the battle's scale
+//   vessel       11 wide (x) by 4 deep (z), deck top at y = 0.25, the hull below y = 0
+//   slot, lock   a pedestal 1.6 across with its top at y = 0.32; a padlock standing on it
+//   shield       a dome of radius 7.5 (its collider's), translucent
+//   pickups      coin 0.85 across, diamond 0.8 across, centred on their origin like their colliders
+//   crate, rock  about 1; ground_N 60 long (z from -30 to 30), 90 wide, top at y = 0
 // An unknown kind is the neutral box (1 unit), so missing content shows instead of crashing.
 #pragma once
 

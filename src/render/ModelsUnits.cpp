@@ -44,7 +44,8 @@ MeshData BuildHero(int level, int variant) {
   level = std::clamp(level, 0, 4);
   variant = std::clamp(variant, 0, static_cast<int>(kSkins.size()) - 1);
   const Skin& skin = kSkins[static_cast<size_t>(variant)];
-  const float s = 1.f + 0.16f * static_cast<float>(level);  // overall growth
+  // The battle scales heroes up by level as well; the model adds a little height and its gear.
+  const float s = 1.8f * (1.f + 0.05f * static_cast<float>(level));
   MeshBuilder b;
   auto at = [s](float x, float y, float z) { return Vector3{x * s, y * s, z * s}; };
   auto size = [s](float x, float y, float z) { return Vector3{x * s, y * s, z * s}; };
@@ -62,13 +63,13 @@ MeshData BuildHero(int level, int variant) {
     b.Box(at(0, 0.84f, 0.14f), size(0.34f, 0.05f, 0.16f), skin.secondary);  // brim
   }
   // Arms holding the gun, which grows with level.
-  b.Box(at(-0.3f, 0.5f, 0.08f), size(0.11f, 0.26f, 0.11f), skin.primary);
-  b.Box(at(0.3f, 0.5f, 0.08f), size(0.11f, 0.26f, 0.11f), skin.primary);
-  float gunLength = 0.34f + 0.1f * static_cast<float>(level);
-  b.Box(at(0.18f, 0.45f, 0.2f + gunLength * 0.5f), size(0.1f, 0.12f, gunLength), kGunmetal);
-  b.Box(at(0.18f, 0.38f, 0.22f), size(0.06f, 0.12f, 0.08f), kGunmetal);  // grip
-  if (level >= 3) b.Box(at(0.05f, 0.45f, 0.2f + gunLength * 0.45f), size(0.07f, 0.08f, gunLength * 0.9f), kGunmetal);
-  if (level >= 4) b.Ball(at(0.18f, 0.45f, 0.2f + gunLength), size(0.06f, 0.06f, 0.04f), skin.accent, 0);
+  b.Box(at(-0.3f, 0.52f, 0.08f), size(0.11f, 0.26f, 0.11f), skin.primary);
+  b.Box(at(0.3f, 0.52f, 0.08f), size(0.11f, 0.26f, 0.11f), skin.primary);
+  const float gunY = 0.56f, gunLength = 0.34f + 0.1f * static_cast<float>(level);
+  b.Box(at(0.18f, gunY, 0.2f + gunLength * 0.5f), size(0.1f, 0.12f, gunLength), kGunmetal);
+  b.Box(at(0.18f, gunY - 0.07f, 0.22f), size(0.06f, 0.12f, 0.08f), kGunmetal);  // grip
+  if (level >= 3) b.Box(at(0.05f, gunY, 0.2f + gunLength * 0.45f), size(0.07f, 0.08f, gunLength * 0.9f), kGunmetal);
+  if (level >= 4) b.Ball(at(0.18f, gunY, 0.2f + gunLength), size(0.06f, 0.06f, 0.04f), skin.accent, 0);
   // Gear from level 2: shoulder pads and a backpack; level 3: a chest plate; level 4: a cape.
   if (level >= 2) {
     b.Ball(at(-0.3f, 0.64f, 0), size(0.11f, 0.08f, 0.12f), skin.accent, 1);
@@ -78,7 +79,7 @@ MeshData BuildHero(int level, int variant) {
   if (level >= 3) b.Box(at(0, 0.46f, 0.2f), size(0.3f, 0.22f, 0.07f), skin.accent);
   if (level >= 4) {
     Quaternion lean = Quaternion::Euler({-12, 0, 0});
-    b.Box(at(0, 0.36f, -0.36f), size(0.46f, 0.52f, 0.04f), skin.accent, lean);
+    b.Box(at(0, 0.36f, -0.36f), size(0.46f, 0.52f, 0.04f), skin.secondary, lean);
   }
   // Skin parts.
   if (variant % 2 == 1) b.Box(at(0, 0.8f, 0.19f), size(0.3f, 0.07f, 0.05f), skin.accent);  // visor
@@ -95,7 +96,9 @@ MeshData BuildHero(int level, int variant) {
   return b.Take();
 }
 
-MeshData BuildEnemy(std::string_view kind) {
+namespace {
+
+MeshData EnemyShape(std::string_view kind) {
   MeshBuilder b;
   if (kind == "enemy_walker") {  // a squat four-legged critter
     for (float x : {-0.25f, 0.25f})
@@ -149,6 +152,17 @@ MeshData BuildEnemy(std::string_view kind) {
       for (float y : {1.3f, 1.7f}) b.Prism({side * 0.5f, y, -0.6f}, 0.12f, 0, 0.35f, 4, kGold, Quaternion::Euler({-70, 0, 0}));
     }
   }
+  return b.Take();
+}
+
+}  // namespace
+
+MeshData BuildEnemy(std::string_view kind) {
+  // Shapes are drawn facing +z; enemies walk toward the vessel unturned, so they are turned around
+  // here, and sized to stand about two units tall, as the battle's colliders expect.
+  float size = kind == "enemy_walker" ? 1.7f : kind == "enemy_shooter" ? 1.4f : kind == "enemy_heavy" ? 1.25f : 0.85f;
+  MeshBuilder b;
+  b.Append(EnemyShape(kind), {}, Vector3::One() * size, Quaternion::Euler({0, 180, 0}));
   return b.Take();
 }
 

@@ -89,59 +89,62 @@ MeshData Crate() {
 
 MeshData Vessel() {
   MeshBuilder b;
-  // Hull: a tapered keel under a flat deck, the bow pointing at the waves (+z).
-  const float w = 5.5f, d = 2.f;
-  Vector3 tl{-w, 0.8f, -d}, tr{w, 0.8f, -d}, fl{-w, 0.8f, d}, fr{w, 0.8f, d}, bow{0, 0.8f, d + 1.4f};
-  Vector3 ktl{-w + 0.8f, 0, -d + 0.5f}, ktr{w - 0.8f, 0, -d + 0.5f}, kfl{-w + 0.8f, 0, d - 0.3f}, kfr{w - 0.8f, 0, d - 0.3f},
-      kbow{0, 0.05f, d + 0.6f};
-  b.Quad(tr, tl, ktl, ktr, kNavy);                             // stern
-  b.Quad(tl, fl, kfl, ktl, kNavyDark);                         // port side
-  b.Quad(fr, tr, ktr, kfr, kNavyDark);                         // starboard side
-  b.Quad(fl, bow, kbow, kfl, kNavy);                           // bow, left
-  b.Quad(bow, fr, kfr, kbow, kNavy);                           // bow, right
-  b.Quad(ktl, kfl, kfr, ktr, kNavyDark);                       // keel
+  // A low barge: the deck's top is at y = 0.25, the hull's lower part sits below the ground line.
+  const float w = 5.5f, d = 2.f, gunwale = 0.15f, keel = -0.9f;
+  Vector3 tl{-w, gunwale, -d}, tr{w, gunwale, -d}, fl{-w, gunwale, d}, fr{w, gunwale, d}, bow{0, gunwale, d + 1.4f};
+  Vector3 ktl{-w + 0.8f, keel, -d + 0.5f}, ktr{w - 0.8f, keel, -d + 0.5f}, kfl{-w + 0.8f, keel, d - 0.3f},
+      kfr{w - 0.8f, keel, d - 0.3f}, kbow{0, keel, d + 0.6f};
+  b.Quad(tr, tl, ktl, ktr, kNavy);      // stern
+  b.Quad(tl, fl, kfl, ktl, kNavyDark);  // port side
+  b.Quad(fr, tr, ktr, kfr, kNavyDark);  // starboard side
+  b.Quad(fl, bow, kbow, kfl, kNavy);    // bow, left
+  b.Quad(bow, fr, kfr, kbow, kNavy);    // bow, right
+  b.Quad(ktl, kfl, kfr, ktr, kNavyDark);
   b.Triangle(kfl, kbow, kfr, kNavyDark);
-  b.Box({0, 0.9f, 0}, {2 * w + 0.2f, 0.2f, 2 * d + 0.2f}, kWood);  // deck, top at y = 1
-  b.Prism({0, 0.8f, d}, 1.6f, 1.6f, 0.2f, 3, kWood, Quaternion::Identity(), Mathf::PI / 2);
-  b.Box({0, 0.78f, 0}, {2 * w + 0.5f, 0.1f, 2 * d + 0.5f}, kCream);  // trim stripe
+  b.Box({0, 0.15f, 0}, {2 * w + 0.2f, 0.2f, 2 * d + 0.2f}, kWood);  // deck, top at y = 0.25
+  b.Prism({0, 0.05f, d}, 1.6f, 1.6f, 0.2f, 3, kWood, Quaternion::Identity(), Mathf::PI / 2);
+  b.Box({0, 0.02f, 0}, {2 * w + 0.5f, 0.1f, 2 * d + 0.5f}, kCream);  // trim stripe
+  for (float x = -w + 1.2f; x < w; x += 2.4f) b.Box({x, 0.26f, 0}, {0.06f, 0.01f, 2 * d}, kWoodDark);  // planks
   // Rails along the sides, and lanterns at the bow; the back stays open so the camera sees the crew.
   for (float side : {-1.f, 1.f}) {
-    for (float z = -d; z <= d + 0.01f; z += d / 2) b.Box({side * w, 1.25f, z}, {0.1f, 0.5f, 0.1f}, kWoodDark);
-    b.Box({side * w, 1.48f, 0}, {0.1f, 0.08f, 2 * d}, kWoodDark);
-    b.Prism({side * (w - 0.3f), 1, d - 0.1f}, 0.06f, 0.06f, 0.7f, 5, kWoodDark);
-    b.Ball({side * (w - 0.3f), 1.8f, d - 0.1f}, {0.16f, 0.2f, 0.16f}, kGold, 1);
+    for (float z = -d; z <= d + 0.01f; z += d / 2) b.Box({side * w, 0.5f, z}, {0.1f, 0.5f, 0.1f}, kWoodDark);
+    b.Box({side * w, 0.73f, 0}, {0.1f, 0.08f, 2 * d}, kWoodDark);
+    b.Prism({side * (w - 0.3f), 0.25f, d - 0.1f}, 0.06f, 0.06f, 0.9f, 5, kWoodDark);
+    b.Ball({side * (w - 0.3f), 1.25f, d - 0.1f}, {0.16f, 0.2f, 0.16f}, kGold, 1);
   }
-  b.Box({0, 1.15f, d + 0.9f}, {0.5f, 0.3f, 0.5f}, kGold, Quaternion::Euler({0, 45, 0}));  // bow ornament
+  b.Box({0, 0.4f, d + 0.9f}, {0.5f, 0.3f, 0.5f}, kGold, Quaternion::Euler({0, 45, 0}));  // bow ornament
   return b.Take();
 }
 
 MeshData Lock() {
+  // A padlock standing on its slot's pad (top at y = 0.32), big enough to read at a glance.
   MeshBuilder b;
-  b.Box({0, 0.25f, 0}, {0.56f, 0.44f, 0.24f}, kGold);
-  b.Box({0, 0.25f, 0.125f}, {0.1f, 0.16f, 0.02f}, kEyeDark);
+  const float y = 0.32f;
+  b.Box({0, y + 0.35f, 0}, {0.8f, 0.62f, 0.3f}, kGold);
+  b.Box({0, y + 0.35f, -0.16f}, {0.14f, 0.22f, 0.03f}, kEyeDark);
   const int steps = 7;  // the shackle: an arch of short bars
   for (int i = 0; i < steps; ++i) {
-    float a0 = Mathf::PI * static_cast<float>(i) / steps, a1 = Mathf::PI * static_cast<float>(i + 1) / steps;
-    float am = (a0 + a1) / 2;
-    b.Box({std::cos(am) * 0.18f, 0.5f + std::sin(am) * 0.18f, 0}, {0.08f, 0.09f, 0.08f}, kSteel,
+    float am = Mathf::PI * (static_cast<float>(i) + 0.5f) / steps;
+    b.Box({std::cos(am) * 0.26f, y + 0.7f + std::sin(am) * 0.26f, 0}, {0.11f, 0.13f, 0.11f}, kSteel,
           Quaternion::Euler({0, 0, am * Mathf::Rad2Deg}));
   }
   return b.Take();
 }
 
+// Pickups are centred on their origin, as their round colliders are.
 MeshData Coin() {
   MeshBuilder b;
   Quaternion upright = Quaternion::Euler({90, 0, 0});  // the disc faces the camera (-z)
-  b.Prism({0, 0.3f, -0.04f}, 0.3f, 0.3f, 0.08f, 14, kGoldDark, upright);
-  b.Prism({0, 0.3f, -0.05f}, 0.22f, 0.22f, 0.1f, 14, kGold, upright);
-  b.Box({0, 0.3f, -0.06f}, {0.06f, 0.22f, 0.02f}, kGoldDark);
+  b.Prism({0, 0, -0.05f}, 0.42f, 0.42f, 0.1f, 14, kGoldDark, upright);
+  b.Prism({0, 0, -0.06f}, 0.31f, 0.31f, 0.12f, 14, kGold, upright);
+  b.Box({0, 0, -0.07f}, {0.08f, 0.3f, 0.02f}, kGoldDark);
   return b.Take();
 }
 
 MeshData Diamond() {
   MeshBuilder b;
-  b.Prism({0, 0.3f, 0}, 0.3f, 0, 0.3f, 8, kGemDeep, Quaternion::Euler({180, 0, 0}));
-  b.Prism({0, 0.3f, 0}, 0.3f, 0.17f, 0.18f, 8, kGem);
+  b.Prism({0, 0.05f, 0}, 0.4f, 0, 0.4f, 8, kGemDeep, Quaternion::Euler({180, 0, 0}));
+  b.Prism({0, 0.05f, 0}, 0.4f, 0.23f, 0.24f, 8, kGem);
   return b.Take();
 }
 
@@ -218,14 +221,14 @@ MeshData BuildModel(std::string_view kind, int variant) {
   if (kind.starts_with("ground_") && kind.size() == 8 && kind[7] >= '0' && kind[7] <= '2') return BuildGround(kind[7] - '0');
   MeshBuilder b;
   if (kind == "vessel") return Vessel();
-  if (kind == "slot") {
-    b.Prism({0, 0, 0}, 0.65f, 0.6f, 0.1f, 12, kCream);
-    b.Prism({0, 0.1f, 0}, 0.45f, 0.45f, 0.02f, 12, Hex(0xD8C9A8));
+  if (kind == "slot") {  // a pedestal on the deck; the hero stands on its top at y = 0.32
+    b.Prism({0, 0.1f, 0}, 0.8f, 0.72f, 0.2f, 12, kCream);
+    b.Prism({0, 0.3f, 0}, 0.55f, 0.55f, 0.02f, 12, Hex(0xD8C9A8));
     return b.Take();
   }
   if (kind == "lock") return Lock();
-  if (kind == "shield") {
-    b.Ball({0, 0, 0}, {1, 1, 1}, kShield, 2);
+  if (kind == "shield") {  // the dome over the vessel, as wide as its collider
+    b.Ball({0, 0, 0}, {7.5f, 7.5f, 7.5f}, kShield, 2);
     return b.Take();
   }
   if (kind == "bullet") {
@@ -237,7 +240,7 @@ MeshData BuildModel(std::string_view kind, int variant) {
     return b.Take();
   }
   if (kind == "casing") {
-    b.Prism({0, 0.03f, -0.05f}, 0.03f, 0.03f, 0.1f, 6, kBrass, Quaternion::Euler({90, 0, 0}));
+    b.Prism({0, 0, -0.05f}, 0.035f, 0.035f, 0.1f, 6, kBrass, Quaternion::Euler({90, 0, 0}));
     return b.Take();
   }
   if (kind == "coin") return Coin();
@@ -256,7 +259,7 @@ ModelInfo DescribeModel(std::string_view kind) {
   if (kind == "enemy_shooter") return {Finish::Matte, 0.45f};
   if (kind == "enemy_heavy") return {Finish::Matte, 0.9f};
   if (kind == "enemy_boss") return {Finish::Matte, 1.4f};
-  if (kind == "coin" || kind == "diamond") return {Finish::Glowing, 0.3f};
+  if (kind == "coin" || kind == "diamond") return {Finish::Glowing, 0};
   if (kind == "crate" || kind == "rock") return {Finish::Matte, 0.75f};
   return {};
 }

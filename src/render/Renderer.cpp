@@ -70,7 +70,7 @@ void Renderer::DrawHealthBars(float aspect) {
     float y = (0.5f - local.y * f / local.z * 0.5f) * kCanvasHeight;
     float width = std::max(bar.width * f / local.z * 0.5f * kCanvasHeight, 24.f);
     float height = std::max(width * 0.16f, 8.f);
-    batch_.Bar({x - width / 2, y - height / 2, width, height}, bar.fill, palette::kBarBack, bar.color.WithAlpha(1.f));
+    batch_.Bar({x - width / 2, y - height / 2, width, height}, bar.fill, bar.backColor, bar.fillColor);
   }
 }
 

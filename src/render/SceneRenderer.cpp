@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Presentation.h"
 #include "render/Palette.h"
+#include "render/Poses.h"
 
 namespace kg::render {
 
@@ -202,28 +203,41 @@ void SceneRenderer::Collect(GameObject& object, const Mat4& parent) {
   Mat4 world = parent * Mat4::Place(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
   for (const auto& component : object.Components()) {
     if (auto* mesh = dynamic_cast<MeshRenderer*>(component.get())) {
-      if (!mesh->visible || mesh->mesh.empty()) continue;
-      if (mesh->mesh == "hpbar") {
-        bars_.push_back({Column(world, 3), Column(world, 0).Magnitude(), std::clamp(mesh->color.a, 0.f, 1.f), mesh->color});
-        continue;
-      }
-      Model& model = ModelFor(mesh->mesh, mesh->variant);
-      if (model.instances.empty()) drawOrder_.push_back(&model);
-      model.instances.push_back({world, mesh->color});
-      if (model.info.shadowRadius > 0) {
-        Vector3 at = Column(world, 3);
-        float r = model.info.shadowRadius * Column(world, 0).Magnitude();
-        shadow_.instances.push_back({Mat4::Place(at + Vector3{0, 0.03f, 0}, Quaternion::Identity(), {r, 1, r}),
-                                     palette::Hex(0x1B2A38, 0.22f)});
-      }
+      if (mesh->visible && !mesh->mesh.empty()) AddMesh(object, *mesh, world);
     } else if (auto* burst = dynamic_cast<ParticleSystem*>(component.get())) {
       if (burst->playCount <= 0) continue;
       float age = static_cast<float>(now_ - burst->lastPlayTime);
-      Quaternion turn = object.Rotation();
-      EmitBurst(burst->kind, BurstSeed(*burst), age, Column(world, 3), turn, object.LossyScale(), particles_);
+      EmitBurst(burst->kind, BurstSeed(*burst), age, Column(world, 3), object.Rotation(), object.LossyScale(), particles_);
     }
   }
   for (GameObject* child : object.Children()) Collect(*child, world);
+}
+
+void SceneRenderer::AddMesh(const GameObject& object, const MeshRenderer& mesh, const Mat4& world) {
+  // Health bars: a background on the bar object, its child's x scale is the fill.
+  if (mesh.mesh == "hpbar_bg") {
+    bars_.push_back({&object, Column(world, 3), kBarWidth * Column(world, 0).Magnitude(), 1.f, mesh.color, mesh.color});
+    return;
+  }
+  if (mesh.mesh == "hpbar_fill") {
+    if (!bars_.empty() && bars_.back().owner == object.Parent()) {
+      bars_.back().fill = std::clamp(object.LocalScale().x, 0.f, 1.f);
+      bars_.back().fillColor = mesh.color;
+    }
+    return;
+  }
+  Mat4 placed = world;
+  if (auto* animator = object.GetComponent<Animator>())
+    placed = world * PoseOf(*animator, mesh.mesh, now_, Column(world, 3).x * 1.7f + Column(world, 3).z * 0.3f);
+  Model& model = ModelFor(mesh.mesh, mesh.variant);
+  if (model.instances.empty()) drawOrder_.push_back(&model);
+  model.instances.push_back({placed, mesh.color});
+  if (model.info.shadowRadius > 0) {
+    Vector3 at = Column(world, 3);
+    float r = model.info.shadowRadius * Column(world, 0).Magnitude();
+    shadow_.instances.push_back(
+        {Mat4::Place(at + Vector3{0, 0.03f, 0}, Quaternion::Identity(), {r, 1, r}), palette::Hex(0x1B2A38, 0.22f)});
+  }
 }
 
 // ---- drawing -------------------------------------------------------------------------------------

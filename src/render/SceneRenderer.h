@@ -19,6 +19,7 @@
 namespace kg {
 class Engine;
 class GameObject;
+class MeshRenderer;
 }  // namespace kg
 
 namespace kg::render {
@@ -32,12 +33,14 @@ struct CameraView {
 // The camera the scene is seen from: Camera::main, or the battle's view when there is none.
 CameraView SceneCamera();
 
-// A health bar above a unit, from a "hpbar" mesh: colour is the fill's colour, alpha the fill amount.
+// A health bar above a unit: an object with a "hpbar_bg" mesh (the bar, in its colour) and a child
+// with a "hpbar_fill" mesh whose local x scale is the fill, 0 to 1. Drawn flat on the interface.
 struct WorldBar {
+  const GameObject* owner;
   Vector3 position;
   float width;  // world units
   float fill;
-  Color color;
+  Color backColor, fillColor;
 };
 
 class SceneRenderer {
@@ -64,7 +67,9 @@ class SceneRenderer {
 
   Model& ModelFor(const std::string& kind, int variant);
   Model Upload(const MeshData& mesh, ModelInfo info);
+  static constexpr float kBarWidth = 1.6f;  // world units at scale 1
   void Collect(GameObject& object, const Mat4& parent);
+  void AddMesh(const GameObject& object, const MeshRenderer& mesh, const Mat4& world);
 
   GLuint program_ = 0, skyProgram_ = 0, skyVao_ = 0;
   GLint uViewProj_ = -1, uCamera_ = -1, uGlow_ = -1, uRim_ = -1;

@@ -20,12 +20,18 @@ GameObject* Model(const std::string& kind, Vector3 at, GameObject* parent = null
   return o;
 }
 
+// The battle's health bar: a background object and a fill child scaled along x.
 void Bar(GameObject* unit, float height, float fill, Color color) {
   GameObject* bar = GameObject::Create("HPBar", unit);
   bar->SetLocalPosition({0, height, 0});
-  auto* mesh = bar->AddComponent<MeshRenderer>();
-  mesh->mesh = "hpbar";
-  mesh->color = color.WithAlpha(fill);
+  auto* back = bar->AddComponent<MeshRenderer>();
+  back->mesh = "hpbar_bg";
+  back->color = render::palette::kBarBack;
+  GameObject* fillObject = GameObject::Create("Fill", bar);
+  fillObject->SetLocalScale({fill, 1, 1});
+  auto* front = fillObject->AddComponent<MeshRenderer>();
+  front->mesh = "hpbar_fill";
+  front->color = color;
 }
 
 void Burst(const std::string& kind, Vector3 at) {
@@ -36,61 +42,70 @@ void Burst(const std::string& kind, Vector3 at) {
 
 }  // namespace
 
+// Laid out as the battle lays out its level: the camera, the vessel's five slots, heroes scaled by
+// level, enemies unturned on the road, pickups resting on their round colliders.
 void BuildShowroom(int crowd) {
   Engine::Current().BeginConstruction();
-  GameObject* cameraObject = GameObject::Create("Camera");
-  cameraObject->SetPosition({0, 13.f, -15.5f});
-  cameraObject->SetRotation(Quaternion::Euler({34, 0, 0}));
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetPosition({0, 17, -15});
+  cameraObject->SetRotation(Quaternion::Euler({38, 0, 0}));
   cameraObject->AddComponent<Camera>();
 
   GameObject* ground = GameObject::Create("Ground");
   for (int i = 0; i < 3; ++i) Model("ground_" + std::to_string(i), {0, 0, -30.f + 60.f * static_cast<float>(i)}, ground);
 
   GameObject* vessel = Model("vessel", {0, 0, 0});
+  const float places[] = {0, -2.4f, 2.4f, -4.8f, 4.8f};
+  const float heroScale[] = {1.f, 1.12f, 1.25f, 1.4f, 1.55f};
   for (int i = 0; i < 5; ++i) {
-    float x = -4.4f + 2.2f * static_cast<float>(i);
-    Model("slot", {x, 1, 0}, vessel);
-    GameObject* hero = Model("hero" + std::to_string(i), {x, 1.1f, 0}, vessel, i == 4 ? 10 : i * 2);
-    Bar(hero, 1.2f + 0.2f * static_cast<float>(i), 1.f - 0.15f * static_cast<float>(i), render::palette::kBarHero);
+    GameObject* slot = Model("slot", {places[i], 0, 0}, vessel);
+    if (i >= 3 && crowd == 0) {  // the outer slots are still locked
+      Model("lock", {}, slot);
+      continue;
+    }
+    int level = i == 0 ? 4 : i - 1;
+    GameObject* hero = Model("hero" + std::to_string(level), {0, 0.3f, 0}, slot, level == 4 ? 10 : level * 3);
+    hero->SetLocalScale(Vector3::One() * heroScale[level]);
+    Bar(hero, 2.6f, 1.f - 0.2f * static_cast<float>(i), render::palette::kBarHero);
   }
-  Model("lock", {-4.4f, 1.1f, -1.3f}, vessel);
-  Model("lock", {4.4f, 1.1f, -1.3f}, vessel);
-  GameObject* shield = Model("shield", {0, 0.6f, 0.8f}, vessel);
-  shield->SetLocalScale({6.2f, 2.6f, 3.4f});
+  Model("shield", {}, vessel);
 
   struct Placed {
     const char* kind;
     Vector3 at;
-    float bar;
+    float scale;
   };
-  const Placed enemies[] = {{"enemy_walker", {-3, 0, 9}, 1.1f},   {"enemy_walker", {-1, 0, 11}, 1.1f},
-                            {"enemy_shooter", {2.5f, 0, 12}, 1.8f}, {"enemy_heavy", {-2.5f, 0, 16}, 1.9f},
-                            {"enemy_walker", {3.5f, 0, 8.5f}, 1.1f}, {"enemy_boss", {1, 0, 22}, 3.1f}};
-  for (const Placed& e : enemies) Bar(Model(e.kind, e.at, nullptr, 0, 180), e.bar, 0.7f, render::palette::kBarEnemy);
+  const Placed enemies[] = {{"enemy_walker", {-3, 0, 12}, 1},   {"enemy_walker", {-0.5f, 0, 14}, 1},
+                            {"enemy_shooter", {3, 0, 16}, 1},   {"enemy_heavy", {-3.5f, 0, 21}, 1.4f},
+                            {"enemy_walker", {2.f, 0, 11}, 1}, {"enemy_boss", {1, 0, 30}, 2.2f}};
+  for (const Placed& e : enemies) {
+    GameObject* enemy = Model(e.kind, e.at);
+    enemy->SetLocalScale(Vector3::One() * e.scale);
+    Bar(enemy, 2.4f, 0.7f, render::palette::kBarEnemy);
+  }
+  const char* kinds[] = {"enemy_walker", "enemy_shooter", "enemy_heavy"};
   for (int i = 0; i < crowd; ++i) {
-    const char* kinds[] = {"enemy_walker", "enemy_shooter", "enemy_heavy"};
-    GameObject* e = Model(kinds[i % 3], {static_cast<float>(i % 9) - 4.f, 0, 26.f + static_cast<float>(i / 9) * 1.5f},
-                          nullptr, 0, 180);
-    Bar(e, 1.5f, 0.5f, render::palette::kBarEnemy);
+    GameObject* e = Model(kinds[i % 3], {static_cast<float>(i % 9) - 4.f, 0, 36.f + static_cast<float>(i / 9) * 1.5f});
+    Bar(e, 2.4f, 0.5f, render::palette::kBarEnemy);
   }
 
-  Model("coin", {-1.5f, 0.1f, 4.5f}, nullptr, 0, 20);
-  Model("coin", {-0.6f, 0.1f, 5.2f}, nullptr, 0, -15);
-  Model("diamond", {0.6f, 0.1f, 4.8f});
-  Model("crate", {5.f, 0, 13});
-  Model("rock", {-5.f, 0, 19});
-  Model("debris", {0.5f, 0, 7});
+  Model("coin", {-1.8f, 0.45f, 6.5f}, nullptr, 0, 20);
+  Model("coin", {-0.6f, 0.45f, 7.5f}, nullptr, 0, -15);
+  Model("diamond", {0.9f, 0.45f, 6.8f});
+  Model("crate", {5.f, 0, 17});
+  Model("rock", {-5.5f, 0, 25});
+  Model("debris", {0.5f, 0, 9});
   Model("bullet", {-1.f, 1.6f, 5.5f});
-  Model("bullet", {1.2f, 1.6f, 7.f});
-  Model("bullet_enemy", {2.f, 1.f, 9.f}, nullptr, 0, 180);
-  Model("casing", {-2.f, 1.05f, 0.6f});
-  Model("no_such_model", {-6.5f, 0, 6});
-  Burst("explosion", {3.5f, 0.6f, 8.5f});
-  Burst("muzzle", {2.2f, 1.65f, 0.9f});
-  Burst("hit", {-3, 0.6f, 9});
-  Burst("smoke", {-2.5f, 1.2f, 16});
-  Burst("create", {-2.2f, 1.5f, 0});
-  Burst("impr", {0, 1.5f, 0});
+  Model("bullet", {1.2f, 1.6f, 8.f});
+  Model("bullet_enemy", {2.5f, 1.2f, 12.f});
+  Model("casing", {-2.f, 0.4f, 0.9f});
+  Model("no_such_model", {-6.5f, 0, 8});
+  Burst("explosion", {2.f, 0.8f, 11});
+  Burst("muzzle", {0.4f, 2.2f, 1.6f});
+  Burst("hit", {-3, 1.f, 12});
+  Burst("smoke", {-3.5f, 1.5f, 21});
+  Burst("create", {2.4f, 1.5f, 0});
+  Burst("impr", {-2.4f, 1.5f, 0});
   Engine::Current().EndConstruction();
 }
 
