@@ -143,11 +143,17 @@ void DesktopHost::EndFrame(Engine& engine, long long frame, double logicSeconds)
   drawCalls_.Add(renderer_->Stats().drawCalls);
   triangles_.Add(static_cast<double>(renderer_->Stats().triangles));
   if (!options_.screenshot.empty() && frame == options_.screenshotAt) {
+    screenshotTaken_ = true;
     screenshotSaved_ = render::SaveScreenshot(options_.screenshot, viewport_);
-    if (!screenshotSaved_) engine.log().Error("screenshot " + options_.screenshot + " cannot be written");
     engine.Quit();
   }
   glfwSwapBuffers(window_);
+}
+
+std::string DesktopHost::ScreenshotProblem() const {
+  if (options_.screenshot.empty() || screenshotSaved_) return {};
+  if (!screenshotTaken_) return fmt::format("the run ended before frame {}; no screenshot was saved", options_.screenshotAt);
+  return fmt::format("the screenshot {} cannot be written", options_.screenshot);
 }
 
 void DesktopHost::PaintOverlay(render::UiBatch& batch) const {

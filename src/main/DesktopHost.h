@@ -32,8 +32,9 @@ class DesktopHost final : public FrameHost {
   bool CloseRequested() const override;
   void AddToReport(json::Json& report) const override;
 
-  // Set when --screenshot was asked for and its file could not be written or its frame never came.
-  bool ScreenshotFailed() const { return !options_.screenshot.empty() && !screenshotSaved_; }
+  // Why an asked-for screenshot is missing (its frame never came, or its file cannot be written), or
+  // empty when there is none to report.
+  std::string ScreenshotProblem() const;
 
  private:
   struct Figures {
@@ -61,7 +62,7 @@ class DesktopHost final : public FrameHost {
   render::Viewport viewport_;
   Engine* engine_ = nullptr;  // the engine of the frame being run, for the input callbacks
   double lastTime_ = -1;
-  bool focused_ = true, iconified_ = false, away_ = false, overlay_ = false, screenshotSaved_ = false;
+  bool focused_ = true, iconified_ = false, away_ = false, overlay_ = false, screenshotTaken_ = false, screenshotSaved_ = false;
   Figures drawCalls_, triangles_, logic_, submit_;
 };
 

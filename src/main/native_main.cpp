@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   o.headless = false;
   o.host = host.get();
   int code = kg::RunApp(o, std::cout);
-  if (code == 0 && host->ScreenshotFailed()) {
-    std::cerr << "error: no screenshot was saved (the run ended before frame " << window.screenshotAt << ")\n";
+  if (std::string problem = host->ScreenshotProblem(); code == 0 && !problem.empty()) {
+    std::cerr << "error: " << problem << "\n";
     return 1;
   }
   return code;

@@ -13,6 +13,7 @@ constexpr Color Hex(unsigned rgb, float alpha = 1.f) {
 // Sky and light.
 inline constexpr Color kSkyTop = Hex(0x8EC3E6);
 inline constexpr Color kFog = Hex(0xD8E8EE);
+inline constexpr Color kSea = Hex(0x6FA9B8);
 inline constexpr Color kLetterbox = Hex(0x1E2A36);
 
 // Shared materials.

@@ -69,13 +69,17 @@ void main() {
 }
 )";
 
-// A screen-filling triangle with the sky's gradient; the fog colour meets it at the horizon.
+// The backdrop behind everything, by view direction: sky above the horizon, a calm sea below it, both
+// melting into the fog colour at the horizon. A screen-filling triangle.
 const char* kSkyVertex = R"(#version 300 es
-out float v_height;
+uniform vec3 u_forward;
+uniform vec3 u_right;  // scaled by the half-width of the view at distance 1
+uniform vec3 u_up;     // scaled by its half-height
+out vec3 v_direction;
 void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_height = corner.y;
-  gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_direction = u_forward + u_right * corner.x + u_up * corner.y;
+  gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
@@ -83,9 +87,15 @@ const char* kSkyFragment = R"(#version 300 es
 precision mediump float;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
-in float v_height;
+uniform vec3 u_sea;
+in vec3 v_direction;
 out vec4 o_color;
-void main() { o_color = vec4(mix(u_horizon, u_top, smoothstep(0.35, 1.0, v_height)), 1.0); }
+void main() {
+  float height = normalize(v_direction).y;
+  vec3 color = height > 0.0 ? mix(u_horizon, u_top, smoothstep(0.0, 0.45, height))
+                            : mix(u_horizon, u_sea, smoothstep(0.0, 0.35, -height));
+  o_color = vec4(color, 1.0);
+}
 )";
 
 constexpr GLuint kInstanceAttribute = 3;
@@ -271,12 +281,18 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(Instance)), uploaded_.data(),
                GL_STREAM_DRAW);
 
-  // Sky.
+  // Backdrop.
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_);
-  glUniform3f(glGetUniformLocation(skyProgram_, "u_top"), palette::kSkyTop.r, palette::kSkyTop.g, palette::kSkyTop.b);
-  glUniform3f(glGetUniformLocation(skyProgram_, "u_horizon"), palette::kFog.r, palette::kFog.g, palette::kFog.b);
+  auto uniform3 = [this](const char* name, Vector3 v) { glUniform3f(glGetUniformLocation(skyProgram_, name), v.x, v.y, v.z); };
+  float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
+  uniform3("u_forward", camera.rotation * Vector3::Forward());
+  uniform3("u_right", camera.rotation * Vector3::Right() * (tanY * aspect));
+  uniform3("u_up", camera.rotation * Vector3::Up() * tanY);
+  uniform3("u_top", {palette::kSkyTop.r, palette::kSkyTop.g, palette::kSkyTop.b});
+  uniform3("u_horizon", {palette::kFog.r, palette::kFog.g, palette::kFog.b});
+  uniform3("u_sea", {palette::kSea.r, palette::kSea.g, palette::kSea.b});
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats.Count(1, 1);

@@ -140,9 +140,12 @@ TEST_F(RendererTest, ObjectsLandWhereWorldToScreenPointSaysTheyAre) {
   }
 }
 
-TEST_F(RendererTest, AnEmptySceneShowsTheSkyFromTheDefaultView) {
-  Frame f = Draw();
-  EXPECT_GT(f.At(f.width / 2, 5)[2], 180);  // blue at the top
+TEST_F(RendererTest, AnEmptySceneShowsTheBackdropFromTheDefaultView) {
+  Frame f = Draw("empty");
+  for (int y : {5, f.height / 2, f.height - 5}) {
+    const uint8_t* p = f.At(f.width / 2, y);
+    EXPECT_GT(p[2], p[0]) << "sky or sea blue at row " << y;
+  }
   EXPECT_EQ(renderer_->Stats().drawCalls, 1);
 }
 
