@@ -12,6 +12,7 @@ namespace kg {
 namespace {
 
 constexpr const char* kGameFile = "game.json";
+constexpr const char* kUiFile = "ui.json";
 constexpr const char* kBattleFile = "battle.json";
 
 void Require(bool ok, const std::string& file, const std::string& what) {
@@ -28,11 +29,22 @@ void ValidateGame(const GameManager& g) {
   for (size_t i = 0; i < g.upgrades.size(); ++i)
     Require(!g.upgrades[i].items.empty(), f, fmt::format("upgrades[{}].items: empty; entry 0 stands for level 0", i));
   Require(g.mergeCost.size() >= 4, f, fmt::format("mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size()));
-  Require(!g.slotsCost.empty(), f, "slotsCost: empty");
+  Require(!g.slotsCost.empty() && g.slotsCost.back() == 1000, f,
+          "slotsCost: the last entry is the price once every slot is unlocked and must be 1000, which the "
+          "build button shows as FULL");
   Require(!g.balanceFactors.empty(), f, "balanceFactors: empty; at least one row is needed");
   Require(g.BonusWave >= 0, f, "BonusWave: must not be negative");
   Require(g.LoseWaveRange >= 1, f, "LoseWaveRange: must be 1 or more");
   Require(g.WaveResetLose >= 0 && g.WaveResetIndexArt >= 0, f, "WaveResetLose and WaveResetIndexArt must not be negative");
+  // The draw of three cards only ends when three different cards can be drawn: the unconditional ones.
+  int always = 0;
+  for (const CardInfo& c : g.cards)
+    always += c.type != CardType::addHero && c.type != CardType::freeCell && c.type != CardType::freeMerge;
+  Require(always >= 3, f, fmt::format("cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
+                                      "freeCell and freeMerge)", always));
+  Require(!g.ImprovementsList.empty(), f, "ImprovementsList: empty; at least one kill goal is needed");
+  for (size_t i = 0; i < g.ImprovementsList.size(); ++i)
+    Require(g.ImprovementsList[i] >= 1, f, fmt::format("ImprovementsList[{}]: {}; kill goals are 1 or more", i, g.ImprovementsList[i]));
   Require(g.shopItems.size() <= 11, f, fmt::format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
 }
 
@@ -95,6 +107,9 @@ Content Content::Load(const std::filesystem::path& folder) {
   GameManager probe;
   c.ReadRecord(kGameFile, c.game_, probe);
   ValidateGame(probe);
+  c.ReadRecord(kUiFile, c.ReadFile(kUiFile), c.ui_);
+  for (float size : {c.ui_.titleSize, c.ui_.labelSize, c.ui_.smallSize})
+    Require(size >= 16, kUiFile, "text sizes (titleSize, labelSize, smallSize) must be 16 or more to stay readable");
   c.ReadRecord(kBattleFile, c.ReadFile(kBattleFile), c.battle_);
   ValidateBattle(c.battle_, kBattleFile);
   Require(probe.slotsCost.size() == c.battle_.places.size() + 1, kGameFile,

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/UiTheme.h"
 #include "app/BattleContent.h"
 #include "platform/Json.h"
 
@@ -28,6 +29,7 @@ class Content {
   void ApplyTo(GameManager& game) const;
 
   const std::filesystem::path& Folder() const { return folder_; }
+  const UiTheme& Ui() const { return ui_; }
   const BattleContent& Battle() const { return battle_; }
 
  private:
@@ -38,6 +40,7 @@ class Content {
 
   std::filesystem::path folder_;
   json::Json game_;
+  UiTheme ui_;
   BattleContent battle_;
 };
 

@@ -6,6 +6,7 @@
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "progress/LevelManager.h"
+#include "platform/EventSystem.h"
 #include "platform/Presentation.h"
 #include "ui/UiScript.h"
 #include "world/Util.h"
@@ -22,6 +23,7 @@ void Reset() {
   EnemyManager::instance = nullptr;
   UiScript::instance = nullptr;
   Camera::main = nullptr;
+  EventSystem::current = nullptr;
 }
 
 }  // namespace kg::GameStatics

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Content.h"
+#include "app/LevelUi.h"
 #include "app/Templates.h"
 #include "battle/EnemyManager.h"
 #include "battle/Place.h"
@@ -12,7 +13,6 @@
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
 #include "ui/UserInformer.h"
 
 namespace kg {
@@ -91,9 +91,7 @@ void BuildLevelScene(const Content& content) {
   for (const WaveSpec& w : battle.prefabGroups) waves->prefabGroups.push_back(templates::Wave(w, battle));
   waves->prefabBonus = templates::Wave(battle.prefabBonus, battle);
 
-  GameObject* ui = GameObject::Create("UI");
-  ui->AddComponent<UiScript>();
-  ui->AddComponent<UserInformer>();
+  BuildLevelUi(content, *game)->AddComponent<UserInformer>();
 }
 
 }  // namespace kg

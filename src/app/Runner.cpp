@@ -13,6 +13,8 @@
 #include "app/GameStatics.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Json.h"
 #include "progress/DataBase.h"
 
 namespace kg {
@@ -140,10 +142,19 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
       engine.SetPaused(v == "pause");
     } else if (v == "dump") {
       out << (c.args[0] == "state" ? "state " + ToSaveText(DataBase::PlayerState()) : "game " + DescribeGame()) << "\n";
-    } else if (v == "click" || v == "buttons") {
-      std::cerr << "error: script line " << c.line << ": " << v << ": this build has no interface widgets yet\n";
-      exitCode = 3;
-      break;
+    } else if (v == "click") {
+      Button* button = Widgets::FindClickable(c.args[0]);
+      if (!button || !EventSystem::current) {
+        std::cerr << "error: script line " << c.line << ": click: no active interactable button whose path ends with "
+                  << c.args[0] << "\n";
+        exitCode = 3;
+        break;
+      }
+      EventSystem::current->QueueClick(button);
+    } else if (v == "buttons") {
+      json::Json paths = json::Json::array();
+      for (Button* b : Widgets::ClickableButtons()) paths.push_back(b->gameObject()->Path());
+      out << "buttons " << paths.dump() << "\n";
     } else if (v == "quit") {
       engine.Quit();
       tick();

@@ -32,6 +32,17 @@ MeshRenderer* Mesh(GameObject* o, const std::string& kind, Color color = Color::
   return m;
 }
 
+// A unit's root: on the units' layer, with the collider that taps and rays find.
+GameObject* UnitRoot(const std::string& name, float scale) {
+  GameObject* o = GameObject::Create(name);
+  o->SetLayer(Layers::NameToLayer("Units"));
+  o->SetLocalScale(Vector3::One() * scale);
+  auto* box = o->AddComponent<BoxCollider>();
+  box->size = {1.2f, 2.f, 1.2f};
+  box->center = {0, 1, 0};
+  return o;
+}
+
 // The bar above a unit: hidden until the first hit.
 HPBar* Bar(GameObject* unit, float height, Color fill) {
   GameObject* holder = Child(unit, "HPBar", {0, height, 0});
@@ -99,14 +110,8 @@ Template Pickup(bool isCoin) {
 Template Hero(const HeroSpec& spec, int level) {
   std::string name = fmt::format("Hero{}", level);
   Template bullet = BulletTemplate("HeroBullet", "bullet", spec.bulletSpeed, spec.isExplosion, spec.rangeExplosion);
-  Template muzzle;
   return Template(name, [=] {
-    GameObject* o = GameObject::Create(name);
-    o->SetLayer(Layers::NameToLayer("Units"));
-    o->SetLocalScale(Vector3::One() * spec.scale);
-    auto* box = o->AddComponent<BoxCollider>();
-    box->size = {1.2f, 2.f, 1.2f};
-    box->center = {0, 1, 0};
+    GameObject* o = UnitRoot(name, spec.scale);
     GameObject* spine = Child(o, "Spine", {0, 0, 0});
     Mesh(spine, fmt::format("hero{}", level))->variant = DataBase::PlayerState().item;
     auto* animator = spine->AddComponent<Animator>();
@@ -149,12 +154,7 @@ Template Enemy(const EnemySpec& spec) {
   Template bullet = BulletTemplate("EnemyBullet", "bullet_enemy", spec.bulletSpeed, false, 0);
   Template death = Effect("death");
   return Template(name, [=] {
-    GameObject* o = GameObject::Create(name);
-    o->SetLayer(Layers::NameToLayer("Units"));
-    o->SetLocalScale(Vector3::One() * spec.scale);
-    auto* box = o->AddComponent<BoxCollider>();
-    box->size = {1.2f, 2.f, 1.2f};
-    box->center = {0, 1, 0};
+    GameObject* o = UnitRoot(name, spec.scale);
     GameObject* body = Child(o, "Body");
     Mesh(body, spec.mesh);
     auto* animator = body->AddComponent<Animator>();

@@ -28,6 +28,7 @@
 #include "platform/EngineModule.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -93,6 +94,7 @@ class Engine {
   AnalyticsSink& analytics() { return analytics_; }
   SaveStore& saveStore() { return saveStore_; }
   Preferences& preferences() { return preferences_; }
+  Haptics& haptics() { return haptics_; }
   const AppInfo& app() const { return config_.app; }
   Screen& screen() { return screen_; }
   PhysicsWorld& physics() { return physics_; }
@@ -162,6 +164,7 @@ class Engine {
   AnalyticsSink analytics_;
   SaveStore saveStore_;
   Preferences preferences_;
+  Haptics haptics_;
   Screen screen_;
   PhysicsWorld physics_;
   std::vector<EngineModule*> modules_;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,20 @@ int EmptyFolder(const fs::path& folder) {
     }
   }
   return removed;
+}
+
+std::string UnsafeToEmpty(const fs::path& folder) {
+  if (folder.empty()) return "is not set";
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (ec) return "cannot be resolved (" + ec.message() + ")";
+  if (full == full.root_path()) return "is the filesystem root";
+  if (const char* home = std::getenv("HOME"); home && *home && fs::equivalent(full, home, ec)) return "is the home folder";
+  fs::path given = fs::absolute(folder, ec).lexically_normal();
+  if (!given.has_filename()) given = given.parent_path();  // "data/" names the folder itself
+  if (fs::is_symlink(given, ec)) return "is a link";
+  if (fs::exists(full, ec) && !fs::is_directory(full, ec)) return "is not a folder";
+  return "";
 }
 
 }  // namespace kg::files

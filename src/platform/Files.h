@@ -17,5 +17,9 @@ void WriteAtomic(const fs::path& path, const std::string& text);
 // Deletes every file directly in `folder`, then every sub-folder with its contents. Links are
 // removed, never followed. Returns the number of entries removed.
 int EmptyFolder(const fs::path& folder);
+// Why `folder` must not be emptied as the app's own data folder, or "" when it may be: an empty
+// path, a filesystem root, the user's home folder, a link (emptying it would act on its target) or
+// something that is not a folder.
+std::string UnsafeToEmpty(const fs::path& folder);
 
 }  // namespace kg::files

@@ -12,6 +12,10 @@ Ref<LevelManager> LevelManager::instance;
 void LevelManager::Awake() {
   if (instance) {
     Destroy(gameObject());
+    // The first scene loaded again (the progress reset does so): lead on to the level as an app start
+    // does, without counting it as one.
+    instance->StartLevel();
+    instance->EnsureGameSpeed();
     return;
   }
   instance = this;
@@ -22,6 +26,10 @@ void LevelManager::Start() {
   AnalyticsManager::CustomEvent("start_game", {}, false);
   DataBase::PlayerState().IsNewGame = true;
   StartLevel();
+  EnsureGameSpeed();
+}
+
+void LevelManager::EnsureGameSpeed() {
   SaveStore& store = Engine::Current().saveStore();
   if (!store.KeyExists("gameSpeed")) store.Save("gameSpeed", 1.0f);
 }

@@ -25,6 +25,7 @@ class LevelManager : public Behaviour {
  private:
   void StartLevel();
   void ResetLevel();
+  void EnsureGameSpeed();
   static void ResetSave();
 };
 

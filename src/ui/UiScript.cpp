@@ -1,11 +1,289 @@
+// UiScript, in sections: start and developer keys; screens; game screen; speed, pause and windows;
+// advert hooks.
 #include "ui/UiScript.h"
 
+#include <fmt/format.h>
+
+#include "platform/Engine.h"
+#include "platform/Tween.h"
+#include "platform/WidgetTweens.h"
+#include "progress/DataBase.h"
 #include "progress/GameManager.h"
+#include "world/Util.h"
 
 namespace kg {
 
 Ref<UiScript> UiScript::instance;
 
-void UiScript::Start() { GameManager::instance->StartGame(); }
+namespace {
+float StoredSpeed() { return Engine::Current().saveStore().LoadFloat("gameSpeed"); }
+void Show(const Ref<GameObject>& element) { element->SetActive(true); }
+void Hide(const Ref<GameObject>& element) { element->SetActive(false); }
+}  // namespace
+
+// ---- Start and developer keys --------------------------------------------------------------------
+
+void UiScript::Start() {
+  ShowGameUi(true);
+  Preferences& prefs = Engine::Current().preferences();
+  if (prefs.HasKey("show_ps")) {
+    prefs.DeleteKey("show_ps");
+    prefs.Save();
+    ShowProgressSkin();
+  }
+  // The switch follows the stored setting from the start, not only once a settings switch was shown,
+  // so that vibration switched off stays off after a restart or a progress reset.
+  Haptics& haptics = Engine::Current().haptics();
+  haptics.SetEnabled(DataBase::PlayerState().vibration);
+  for (Button* button : gameObject()->GetComponentsInChildren<Button>(true))
+    button->AddListener([] { Engine::Current().haptics().Medium(); });
+  UpdateWaveNum(false);
+  bool normal = StoredSpeed() == 1.f;
+  SetSpeedIcon(!normal);
+  Time::SetTimeScale(normal ? 1.f : 2.f);
+}
+
+void UiScript::Update() {
+  GameManager& game = *GameManager::instance;
+  if (Input::GetKeyDown(Key::G)) ShowGameUi(true);
+  if (Input::GetKeyDown(Key::H)) ShowMenuUi(true);
+  if (Input::GetKeyDown(Key::W)) ShowWin();
+  if (Input::GetKeyDown(Key::F)) ShowFail();
+  if (Input::GetKeyDown(Key::I)) ShowImprove();
+  if (Input::GetKeyDown(Key::T)) Time::SetTimeScale(5);
+  if (Input::GetKeyDown(Key::M)) {
+    game.AddMoney(100);
+    game.AddDiamond(100);
+  }
+}
+
+// ---- Screens -------------------------------------------------------------------------------------
+
+void UiScript::PopIn(GameObject* element, float duration) {
+  element->SetLocalScale(Vector3::One() * 0.5f);
+  Tweens::Scale(element, Vector3::One(), duration).SetEase(Ease::OutBack);
+  element->SetActive(true);
+}
+
+void UiScript::PopOut(GameObject* element) {
+  Ref<GameObject> target = element;
+  Tweens::Scale(element, Vector3::One() * 0.5f, 0.1f).OnComplete([target] {
+    if (target) target->SetActive(false);
+  });
+}
+
+void UiScript::ShowMenuUi(bool hideGameUi) {
+  PopIn(SettingsBtn.Get(), 0.3f);
+  PopIn(Informer.Get(), 0.3f);
+  PopIn(GameProgress.Get(), 0.2f);
+  RectTransform& shop = *ShopBnt;
+  shop.anchoredPosition.x = -130;
+  WidgetTweens::AnchorPosX(&shop, 90, 0.3f).SetEase(Ease::OutBack);
+  shop.gameObject()->SetActive(true);
+  Hide(ProgressBar);
+  Hide(panelControl);
+  if (hideGameUi) HideGameUi();
+}
+
+void UiScript::HideMenuUi() {
+  PopOut(SettingsBtn.Get());
+  Hide(Informer);
+  PopOut(GameProgress.Get());
+  Ref<GameObject> shop = ShopBnt->gameObject();
+  WidgetTweens::AnchorPosX(ShopBnt.Get(), -130, 0.1f).OnComplete([shop] {
+    if (shop) shop->SetActive(false);
+  });
+}
+
+void UiScript::ShowGameUi(bool hideMenuUi) {
+  if (hideMenuUi) HideMenuUi();
+  GameManager::instance->StartGame();
+  Hide(BonusText);
+  Show(panelControl);
+}
+
+void UiScript::HideGameUi() {
+  PopOut(RefreshBtn.Get());
+  Hide(ProgressBar);
+}
+
+void UiScript::ShowBonusMenu() {
+  PopIn(SettingsBtn.Get(), 0.3f);
+  PopIn(Informer.Get(), 0.3f);
+  Show(BonusText);
+  Hide(GameProgress);
+  HideGameUi();
+}
+
+void UiScript::ShowResetBtn() { PopIn(RefreshBtn.Get(), 0.3f); }
+
+void UiScript::ShowInformer() {
+  Show(InformerTapToPlay);
+  ShowResetBtn();
+}
+
+void UiScript::HideInformer() { Hide(InformerTapToPlay); }
+
+void UiScript::SettingsPopupOn() {
+  Show(SettingsPopup);
+  HideMenuUi();
+}
+
+void UiScript::ShowShop() {
+  Show(ShopWindow);
+  HideMenuUi();
+}
+
+void UiScript::ShowWin() {
+  Show(WinPopup);
+  HideGameUi();
+}
+
+void UiScript::ShowFail() {
+  Show(FailPopup);
+  HideGameUi();
+}
+
+void UiScript::OnRestart() {
+  HideGameUi();
+  Util::DelayCall(this, 0.5f, [] { SceneManager::LoadScene(SceneManager::ActiveSceneBuildIndex()); });
+  instance->FadeOut();
+  Util::DelayCall(this, 0.3f, [self = RefTo(this)] { self->OnShowInterstitial(); });
+}
+
+void UiScript::FadeIn() { FadeAnimator->Play("FadeIn", 0); }
+void UiScript::FadeOut() { FadeAnimator->Play("FadeOut", 0); }
+
+// ---- Game screen ---------------------------------------------------------------------------------
+
+void UiScript::UpdateWaveNum(bool isBonus) {
+  Level_number->text = isBonus ? "Bonus" : std::to_string(DataBase::PlayerState().indexGroup);
+}
+
+void UiScript::WaveNumBack() {
+  int back = GameManager::instance->WaveResetLose;
+  int start = DataBase::PlayerState().indexGroup + back;
+  Level_number->text = std::to_string(start);
+  Ref<Text> label = Level_number;
+  for (int i = 0; i < back; ++i)
+    Util::DelayCall(this, static_cast<float>(i) * 0.1f, [label, value = start - i] { label->text = std::to_string(value); });
+}
+
+void UiScript::ShowWaveBanner() { Show(waveBanner); }
+
+void UiScript::AddFlyText(Vector3 pos, const std::string& str, Color color, float delay) {
+  // Screen pixels from the main camera, then canvas units; without a camera, the middle of the screen.
+  Vector2 at = Canvas::Size() * 0.5f;
+  if (Camera* camera = Camera::main.Get()) {
+    Vector3 screen = camera->WorldToScreenPoint(pos);
+    at = Canvas::ScreenToCanvas({screen.x, screen.y});
+  }
+  GameObject* copy = FlyText.Instantiate({}, Quaternion::Identity(), FlyTextContainer.Get());
+  if (auto* rect = copy->GetComponent<RectTransform>()) {
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = at;
+  }
+  if (auto* label = copy->GetComponent<Text>()) {
+    label->text = str;
+    label->color = color;
+  }
+  // Until floating texts animate themselves, a copy simply stays for its time and goes.
+  Ref<GameObject> text = copy;
+  Util::DelayCall(this, delay + 0.8f, [text] { Destroy(text.Get()); });
+}
+
+void UiScript::ShowImprove() { Show(Improvements); }
+
+void UiScript::HideImprove() {
+  Hide(Improvements);
+  SettPause(false);
+}
+
+void UiScript::ShowStartStuff() {
+  GameManager& game = *GameManager::instance;
+  for (UpgradeType type : {UpgradeType::addStartUnit, UpgradeType::addOpenSlot, UpgradeType::addMoney})
+    if (game.IsUpgradeHero(type)) {
+      Show(StartStuff);
+      return;
+    }
+}
+
+void UiScript::HideStartStuff() {
+  Hide(StartStuff);
+  SettPause(false);
+}
+
+void UiScript::ShowUpdateInformer(int i) {
+  Show(UpdateInformer);
+  // The notice's own behaviour (icon, colour, label by i) arrives with the floating texts.
+  (void)i;
+}
+
+void UiScript::ShowProgressSkin() { Show(PanelSkinProgress); }
+
+void UiScript::SetProgress(float val) {
+  if (auto* slider = ProgressBar->GetComponent<Slider>()) slider->value = val;
+}
+
+void UiScript::ShowStarPopup(int cnt) {
+  textStars->text = std::to_string(cnt);
+  Show(StarPopup);
+}
+
+void UiScript::ShowStarBuyPopup() { Show(StarBuyPopup); }
+
+// ---- Speed, pause and windows --------------------------------------------------------------------
+
+void UiScript::SetSpeedIcon(bool doubleSpeed) { speedImage->sprite = doubleSpeed ? sppedX2 : sppedX1; }
+
+void UiScript::SpeedUp() {
+  SaveStore& store = Engine::Current().saveStore();
+  Debug::Log(SaveStore::FloatText(store.LoadFloat("gameSpeed")));
+  bool wasNormal = store.LoadFloat("gameSpeed") == 1.f;
+  store.Save("gameSpeed", wasNormal ? 2.f : 1.f);
+  SetSpeedIcon(wasNormal);
+  Time::SetTimeScale(wasNormal ? 2.f : 1.f);
+}
+
+void UiScript::SettPause(bool pause) { Time::SetTimeScale(pause ? 0.f : StoredSpeed()); }
+
+void UiScript::SettOff(GameObject* window) {
+  if (!window) throw MissingReference("SettOff: window is not set");
+  window->SetActive(false);
+}
+
+void UiScript::SettOffPauseOff(GameObject* window) {
+  SettOff(window);
+  SettPause(false);
+}
+
+void UiScript::OnCheat1() {
+  GameManager& game = *GameManager::instance;
+  if (!game.IsCheat) return;
+  game.AddMoney(100);
+  game.AddDiamond(100);
+}
+
+void UiScript::OnCheat2() {
+  if (!GameManager::instance->IsCheat) return;
+  Time::SetTimeScale(Time::TimeScale() < 4.f ? 4.f : 1.f);
+}
+
+// ---- Advert hooks --------------------------------------------------------------------------------
+
+void UiScript::ShowAds(const std::function<void()>& /*onComplete*/, bool isReward) {
+  if (isReward) return;
+  (void)Time::GameTime();
+}
+
+void UiScript::OnShowInterstitial() {
+  if (!adCallback_) adCallback_ = [] {};
+  ShowAds(adCallback_, false);
+}
+
+void UiScript::OnGetSkin() {
+  if (!adCallback_) adCallback_ = [] {};
+  ShowAds(adCallback_, true);
+}
 
 }  // namespace kg

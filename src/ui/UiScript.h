@@ -1,30 +1,116 @@
-// UiScript: the level scene's screen flow controller (stand-in: starts the game and notes the
-// popups it is asked to show, until the interface exists).
+// UiScript: the level scene's screen flow controller. It holds the top-level interface elements,
+// shows and hides them with short pop and slide tweens (game time), starts the game before the first
+// frame, owns the game speed ("gameSpeed" in the save store) and the global time scale, keeps the wave
+// label, places floating texts, runs the restart that reloads the scene, and reads the developer keys
+// G, H, W, F, I, T and M every frame. Operations without a caller in code are bound to buttons by the
+// scene (src/app/LevelUi.cpp).
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
-
-#include <string>
+#include "platform/Presentation.h"
+#include "platform/Template.h"
+#include "platform/Widgets.h"
 
 namespace kg {
 
 class UiScript : public Behaviour {
  public:
   static Ref<UiScript> instance;
-  bool failShown = false;
-  bool winShown = false;
 
+  // ---- set in the scene ----
+  Ref<GameObject> SettingsBtn;
+  Ref<GameObject> SettingsPopup;
+  Ref<GameObject> WinPopup;
+  Ref<GameObject> FailPopup;
+  Ref<GameObject> RefreshBtn;
+  Ref<GameObject> Informer;
+  Ref<GameObject> InformerTapToPlay;
+  Ref<GameObject> GameProgress;
+  Ref<RectTransform> ShopBnt;
+  Ref<GameObject> ShopWindow;
+  Ref<GameObject> BonusText;
+  Ref<GameObject> StarBuyPopup;
+  Ref<GameObject> ProgressBar;  // carries a Slider until the progress bar behaviour exists
+  Ref<Text> textStars;
+  Ref<GameObject> StarPopup;
+  Ref<Animator> FadeAnimator;
+  Ref<GameObject> PanelSkinProgress;
+  Ref<GameObject> panelControl;
+  Ref<GameObject> Improvements;
+  Ref<GameObject> StartStuff;
+  Ref<GameObject> UpdateInformer;
+  Ref<GameObject> FinalDiamands;
+  Ref<GameObject> FlyTextContainer;
+  Template FlyText;  // a copy carries a Text; the floating-text behaviour will animate it
+  Ref<GameObject> waveBanner;
+  Ref<Image> speedImage;
+  std::string sppedX1;
+  std::string sppedX2;
+  Ref<Text> Level_number;
+
+  // ---- lifecycle ----
   void Awake() override { instance = this; }
   void Start() override;
-  void ShowFail() { failShown = true; }
-  void ShowWin() { winShown = true; }
-  void ShowUpdateInformer(int /*i*/) {}
-  void UpdateWaveNum(bool /*isBonus*/) {}
-  void ShowWaveBanner() {}
-  void WaveNumBack() {}
-  void ShowImprove() {}
-  void AddFlyText(Vector3 /*pos*/, const std::string& /*str*/, Color /*color*/, float /*delay*/) {}
+  void Update() override;
+
+  // ---- screens ----
+  void ShowGameUi(bool hideMenuUi);
+  void HideGameUi();
+  void ShowMenuUi(bool hideGameUi);
+  void HideMenuUi();
+  void ShowBonusMenu();
+  void ShowResetBtn();
+  void ShowInformer();
+  void HideInformer();
+  void SettingsPopupOn();
+  void ShowShop();
+  void ShowWin();
+  void ShowFail();
+  void OnRestart();
+  void FadeIn();
+  void FadeOut();
+
+  // ---- game screen ----
+  void UpdateWaveNum(bool isBonus);
+  void WaveNumBack();
+  void ShowWaveBanner();
+  void AddFlyText(Vector3 pos, const std::string& str, Color color, float delay);
+  void ShowImprove();
+  void HideImprove();
+  void ShowStartStuff();
+  void HideStartStuff();
+  void ShowUpdateInformer(int i);
+  void ShowProgressSkin();
+  void SetProgress(float val);
+  void ShowStarPopup(int cnt);
+  void ShowStarBuyPopup();
+
+  // ---- speed, pause, windows ----
+  void SpeedUp();
+  void SettPause(bool pause);
+  void SettOff(GameObject* window);
+  void SettOffPauseOff(GameObject* window);
+  void OnCheat1();
+  void OnCheat2();
+
+  // ---- advert hooks (the game shows no adverts) ----
+  void ShowAds(const std::function<void()>& onComplete, bool isReward);
+  void OnShowInterstitial();
+  void OnGetSkin();
+  void OnNextLevel() {}
+  void OnBuyPopup() {}
+
+  // Pop in over `duration` (from half size, ease-out-back) and pop out (to half size in 0.1 s, then hidden).
+  static void PopIn(GameObject* element, float duration);
+  static void PopOut(GameObject* element);
+
+ private:
+  void SetSpeedIcon(bool doubleSpeed);
+  std::function<void()> adCallback_;
 };
 
 }  // namespace kg

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "AnalyticsLog.h"
 #include "GameHost.h"
 #include "battle/TargetManager.h"
 #include "platform/Files.h"
@@ -15,18 +16,8 @@
 namespace kg {
 namespace {
 
+using test::Events;
 using test::GameHost;
-
-struct Events {
-  std::vector<std::string> names;
-  std::vector<AnalyticsParams> params;
-  explicit Events(Engine& e) {
-    e.analytics().SetObserver([this](const std::string& n, const AnalyticsParams& p) {
-      names.push_back(n);
-      params.push_back(p);
-    });
-  }
-};
 
 TEST(AppStart, AFreshInstallStartsTheFirstGameEver) {
   GameHost host;
@@ -70,9 +61,9 @@ TEST(AppStart, ComingBackAfterTheAppWasClosedCountsAsALoss) {
   EXPECT_EQ(s.diamond, 5);
   EXPECT_EQ(s.money, 0.f);
   EXPECT_TRUE(s.units.empty() && s.slots.empty());
-  EXPECT_FALSE(UiScript::instance->failShown) << "the fail screen opens a frame later";
+  EXPECT_FALSE(UiScript::instance->FailPopup->ActiveSelf()) << "the fail screen opens a frame later";
   host.Tick(1);
-  EXPECT_TRUE(UiScript::instance->failShown);
+  EXPECT_TRUE(UiScript::instance->FailPopup->ActiveSelf());
 }
 
 TEST(Loss, WindsTheRecordBackAndPays) {

@@ -1,0 +1,381 @@
+// The level scene's interface, laid out for a portrait phone (1080 x 1920 canvas units, origin top
+// left): the game screen (pause, wave label, speed; the build panel at the bottom), the menu elements,
+// the start offer, the improvements panel, the shop, the settings, the win and fail popups, the diamond
+// display and the full-screen fade, drawn in that order. Windows, panels and buttons carry the names
+// the runner's `click` and `dump game` use. Colours, pictures and text sizes come from content/ui.json.
+//
+// Sections: scene helpers; game screen; menu; panels (offer, improvements, shop); settings; popups.
+#include "app/LevelUi.h"
+
+#include "app/Content.h"
+#include "app/UiKit.h"
+#include "platform/EventSystem.h"
+#include "platform/WidgetTweens.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "ui/ButtonControl.h"
+#include "ui/ButtonUpgradeHero.h"
+#include "ui/SettingsPopup.h"
+#include "ui/UiAnimationScript.h"
+#include "ui/UiScript.h"
+#include "ui/WinFailPopup.h"
+
+namespace kg {
+
+using namespace ui_kit;
+
+namespace {
+
+// ---- Scene helpers -------------------------------------------------------------------------------
+
+// Hides its object a while after it shows: for notices whose own behaviour has not been built yet.
+class HideAfter : public Behaviour {
+ public:
+  float seconds = 1.5f;
+  void OnEnable() override {
+    StartRoutine(seconds, [this] { gameObject()->SetActive(false); });
+  }
+};
+
+// Opens the start offer, paused, when a game starts and an upgrade is affordable.
+class OfferAtStart : public Behaviour {
+ public:
+  void Start() override {
+    UiScript& ui = *UiScript::instance;
+    if (!GameManager::instance->IsGame()) return;
+    ui.ShowStartStuff();
+    if (ui.StartStuff->ActiveSelf()) ui.SettPause(true);
+  }
+};
+
+struct Builder {
+  const UiTheme& theme;
+  GameManager& game;
+  UiScript& ui;
+  GameObject* root;
+  Ref<UiScript> uiRef() const { return Ref<UiScript>(&ui); }
+
+  // A full-screen layer, hidden, with a backdrop and a centred window.
+  GameObject* Layer(const std::string& name, GameObject*& window, Vector2 size, Color color) {
+    GameObject* layer = Stretch(name, root);
+    Backdrop(layer, theme.backdrop);
+    window = Node("Window", layer, {{0.5f, 0.5f}, {0, 0}, size});
+    AddImage(window, "panel", color);
+    layer->SetActive(false);
+    return layer;
+  }
+
+  Text* Title(GameObject* window, const std::string& text, float y = 90) {
+    return Label("Title", window, {{0.5f, 0}, {0, y}, {860, 120}}, text, theme.titleSize, theme.accent);
+  }
+
+  // ---- Game screen -------------------------------------------------------------------------------
+
+  void GameScreen() {
+    MakeButton("PauseButton", root, {{0, 0}, {110, 120}, {160, 160}}, theme.iconPause, "", theme, [u = uiRef()] {
+      u->SettPause(true);
+      u->SettingsPopupOn();
+    });
+    Label("WaveCaption", root, {{0.5f, 0}, {0, 60}, {420, 60}}, "WAVE", theme.smallSize, theme.textDim);
+    ui.Level_number = Label("Level_number", root, {{0.5f, 0}, {0, 130}, {420, 100}}, "0", theme.titleSize, theme.text);
+    Button* speed = MakeButton("SpeedButton", root, {{1, 0}, {-110, 120}, {160, 160}}, theme.button, "", theme,
+                               [u = uiRef()] { u->SpeedUp(); });
+    ui.speedImage = AddImage(Stretch("Icon", speed->gameObject()), theme.speedX1, Color::White());
+    ui.sppedX1 = theme.speedX1;
+    ui.sppedX2 = theme.speedX2;
+
+    GameObject* refresh = Node("RefreshBtn", root, {{1, 0}, {-110, 300}, {160, 160}});
+    AddImage(refresh, "icon_refresh", Color::White());
+    refresh->SetActive(false);
+    ui.RefreshBtn = refresh;
+
+    GameObject* bar = Node("ProgressBar", root, {{0.5f, 0}, {0, 230}, {760, 36}});
+    AddImage(bar, "bar_back", theme.panel);
+    bar->AddComponent<Slider>();
+    ui.ProgressBar = bar;
+
+    GameObject* container = Stretch("FlyTextContainer", root);
+    ui.FlyTextContainer = container;
+    ui.FlyText = Template("FlyText", [t = &theme] {
+      GameObject* o = Node("FlyText", nullptr, {{0, 0}, {0, 0}, {360, 90}});
+      AddText(o, "", t->labelSize, t->flyText);
+      return o;
+    });
+
+    BuildPanel();
+
+    GameObject* banner = Node("waveBanner", root, {{0.5f, 0}, {0, 420}, {900, 160}});
+    AddImage(banner, "banner", theme.panel);
+    AddText(Stretch("Caption", banner), "WAVE CLEARED", theme.titleSize, theme.accent);
+    banner->AddComponent<HideAfter>();
+    banner->SetActive(false);
+    ui.waveBanner = banner;
+
+    GameObject* informer = Node("UpdateInformer", root, {{0.5f, 0}, {0, 600}, {900, 140}});
+    AddImage(informer, "banner", theme.panel);
+    AddText(Stretch("Caption", informer), "UPGRADE BOUGHT", theme.labelSize, theme.text);
+    informer->AddComponent<HideAfter>()->seconds = 2.f;
+    informer->SetActive(false);
+    ui.UpdateInformer = informer;
+  }
+
+  void BuildPanel() {
+    GameObject* panel = Node("panelControl", root, {{0.5f, 1}, {0, -40}, {1040, 340}, {0.5f, 1}});
+    AddImage(panel, "panel", theme.panel);
+    struct Kind {
+      const char* name;
+      ButtonControlType type;
+      const char* caption;
+      const std::string& icon;
+      float x;
+    };
+    const Kind kinds[] = {{"AddHeroButton", ButtonControlType::addHero, "HERO", theme.iconHero, -345},
+                          {"MergeButton", ButtonControlType::merge, "MERGE", theme.iconMerge, 0},
+                          {"AddSlotButton", ButtonControlType::addSlot, "SLOT", theme.iconSlot, 345}};
+    for (const Kind& k : kinds) {
+      Button* button = MakeButton(k.name, panel, {{0.5f, 0.5f}, {k.x, 0}, {320, 300}}, theme.buildOff, "", theme);
+      GameObject* o = button->gameObject();
+      AddImage(Node("Icon", o, {{0.5f, 0}, {0, 90}, {130, 130}}), k.icon, Color::White());
+      Label("Caption", o, {{0.5f, 0}, {0, 185}, {300, 60}}, k.caption, theme.smallSize, theme.text);
+      AddImage(Node("Coin", o, {{0.5f, 0}, {-70, 250}, {50, 50}}), theme.iconCoin, Color::White());
+      auto* control = o->AddComponent<ButtonControl>();
+      control->type = k.type;
+      control->sr = o->GetComponent<Image>();
+      control->normal_on = theme.buildOn;
+      control->normal_off = theme.buildOff;
+      control->textCost = Label("Cost", o, {{0.5f, 0}, {25, 250}, {200, 60}}, "", theme.labelSize, theme.accent);
+      button->AddListener([c = Ref<ButtonControl>(control)] { c->OnClick(); });
+    }
+    ui.panelControl = panel;
+  }
+
+  // ---- Menu --------------------------------------------------------------------------------------
+
+  void Menu() {
+    Button* settings = MakeButton("SettingsBtn", root, {{0, 0}, {110, 320}, {160, 160}}, theme.iconSettings, "", theme,
+                                  [u = uiRef()] {
+                                    u->SettPause(true);
+                                    u->SettingsPopupOn();
+                                  });
+    ui.SettingsBtn = settings->gameObject();
+    GameObject* informer = Label("Informer", root, {{0.5f, 0.5f}, {0, 300}, {900, 120}}, "TAP TO PLAY", theme.titleSize,
+                                 theme.text)->gameObject();
+    ui.Informer = informer;
+    ui.InformerTapToPlay = Label("InformerTapToPlay", root, {{0.5f, 0.5f}, {0, 420}, {900, 80}}, "Tap to start",
+                                 theme.labelSize, theme.textDim)->gameObject();
+    GameObject* progress = Node("GameProgress", root, {{0.5f, 0}, {0, 320}, {800, 60}});
+    AddImage(progress, "bar_back", theme.panel);
+    ui.GameProgress = progress;
+    Button* shop = MakeButton("ShopBnt", root, {{0, 0.45f}, {90, 0}, {170, 170}}, theme.iconShop, "", theme,
+                              [u = uiRef()] { u->ShowShop(); });
+    ui.ShopBnt = shop->gameObject()->GetComponent<RectTransform>();
+    ui.BonusText = Label("BonusText", root, {{0.5f, 0}, {0, 420}, {900, 100}}, "BONUS", theme.titleSize, theme.accent)
+                       ->gameObject();
+    // The menu is away while a game runs; UiScript brings it in (key H, closing the shop).
+    for (GameObject* o : {ui.SettingsBtn.Get(), informer, ui.InformerTapToPlay.Get(), progress, shop->gameObject(),
+                          ui.BonusText.Get()})
+      o->SetActive(false);
+  }
+
+  // ---- Panels: start offer, improvements, shop, placeholders -------------------------------------
+
+  void StartOffer() {
+    GameObject* window = nullptr;
+    GameObject* offer = Layer("StartStuff", window, {940, 1280}, theme.panel);
+    Title(window, "START BOOST");
+    Label("Subtitle", window, {{0.5f, 0}, {0, 190}, {860, 70}}, "Spend diamonds on a lasting upgrade", theme.smallSize,
+          theme.textDim);
+    struct Kind {
+      const char* name;
+      UpgradeType type;
+      const std::string& icon;
+    };
+    const Kind kinds[] = {{"StartUnitButton", UpgradeType::addStartUnit, theme.iconHero},
+                          {"OpenSlotButton", UpgradeType::addOpenSlot, theme.iconSlot},
+                          {"CoinLootButton", UpgradeType::addMoney, theme.iconCoin}};
+    float y = 370;
+    for (const Kind& k : kinds) {
+      Button* button = MakeButton(k.name, window, {{0.5f, 0}, {0, y}, {840, 230}}, theme.upgradeOff, "", theme);
+      GameObject* o = button->gameObject();
+      auto* upgrade = o->AddComponent<ButtonUpgradeHero>();
+      upgrade->type = k.type;
+      upgrade->isImprove = false;
+      upgrade->bg = o->GetComponent<Image>();
+      upgrade->bg_on = theme.upgradeOn;
+      upgrade->bg_off = theme.upgradeOff;
+      upgrade->icon = AddImage(Node("Icon", o, {{0, 0.5f}, {110, 0}, {150, 150}}), k.icon, theme.iconOn);
+      upgrade->icon_on = theme.iconOn;
+      upgrade->icon_off = theme.iconOff;
+      upgrade->textValue = Label("Value", o, {{0.5f, 0.5f}, {20, 0}, {440, 90}}, "", theme.labelSize, theme.text);
+      AddImage(Node("Diamond", o, {{1, 0.5f}, {-190, 0}, {60, 60}}), theme.iconDiamond, Color::White());
+      upgrade->textCost = Label("Cost", o, {{1, 0.5f}, {-90, 0}, {120, 80}}, "", theme.labelSize, theme.accent);
+      button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });
+      y += 260;
+    }
+    MakeButton("NoThanks", window, {{0.5f, 1}, {0, -110}, {520, 150}}, theme.button, "NO, THANKS", theme,
+               [u = uiRef(), o = Ref<GameObject>(offer)] { u->SettOffPauseOff(o.Get()); });
+    ui.StartStuff = offer;
+    root->AddComponent<OfferAtStart>();
+  }
+
+  void ImprovementsPanel() {
+    GameObject* window = nullptr;
+    GameObject* panel = Layer("Improvements", window, {960, 1400}, theme.panel);
+    Title(window, "CHOOSE A BONUS");
+    MakeButton("CloseImprovements", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
+               [u = uiRef()] { u->HideImprove(); });
+    ui.Improvements = panel;
+  }
+
+  // Opened from the menu, which runs unpaused: its elements appear one by one and closing it hands
+  // back to the menu. The skins themselves arrive with the shop.
+  void Shop() {
+    GameObject* window = nullptr;
+    GameObject* shop = Layer("ShopWindow", window, {960, 1500}, theme.panel);
+    auto* anim = shop->AddComponent<UiAnimationScript>();
+    anim->UiScript = uiRef();
+    anim->fade = shop->Find("Fade")->GetComponent<Image>();
+    anim->bg = window->GetComponent<RectTransform>();
+    anim->AnimationObjects.push_back(Title(window, "SKINS")->gameObject());
+    Button* close = MakeButton("CloseShop", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
+                               [a = Ref<UiAnimationScript>(anim)] { a->CloseObject(); });
+    anim->AnimationObjects.push_back(close->gameObject());
+    ui.ShopWindow = shop;
+  }
+
+  void Placeholders() {
+    auto hidden = [this](const std::string& name) {
+      GameObject* o = Node(name, root, {{0.5f, 0.5f}, {0, 0}, {800, 400}});
+      o->SetActive(false);
+      return o;
+    };
+    ui.PanelSkinProgress = hidden("PanelSkinProgress");
+    ui.StarBuyPopup = hidden("StarBuyPopup");
+    GameObject* star = hidden("StarPopup");
+    ui.textStars = AddText(star, "0", theme.titleSize, theme.accent);
+    ui.StarPopup = star;
+  }
+
+  // ---- Settings ----------------------------------------------------------------------------------
+
+  void Settings() {
+    GameObject* window = nullptr;
+    GameObject* layer = Layer("SettingsPopup", window, {940, 1340}, theme.panel);
+    auto* settings = layer->AddComponent<SettingsPopup>();
+    Title(window, "SETTINGS");
+    MakeButton("CloseSettings", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
+               [u = uiRef(), o = Ref<GameObject>(layer)] { u->SettOffPauseOff(o.Get()); });
+    Switch(window, "vibration", "VIBRATION", 300);
+    Switch(window, "music", "MUSIC", 480);
+    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 720}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
+               [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
+    settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
+    settings->GameVersion = Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
+    if (game.IsCheat) {
+      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 930}, {360, 140}}, theme.button, "+100", theme,
+                 [u = uiRef()] { u->OnCheat1(); });
+      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 930}, {360, 140}}, theme.button, "SPEED", theme,
+                 [u = uiRef()] { u->OnCheat2(); });
+    }
+
+    GameObject* sure = Stretch("SureWindow", window);
+    AddImage(sure, "panel", theme.panel)->raycastTarget = true;
+    Label("Question", sure, {{0.5f, 0}, {0, 380}, {860, 200}}, "Delete all progress?", theme.titleSize, theme.text);
+    Label("Warning", sure, {{0.5f, 0}, {0, 520}, {860, 80}}, "Coins, diamonds and upgrades are lost", theme.smallSize,
+          theme.textDim);
+    MakeButton("ResetYes", sure, {{0.5f, 0}, {-210, 760}, {360, 160}}, theme.button, "DELETE", theme,
+               [s = Ref<SettingsPopup>(settings)] { s->ResetYesPress(); });
+    MakeButton("ResetNo", sure, {{0.5f, 0}, {210, 760}, {360, 160}}, theme.button, "KEEP", theme,
+               [s = Ref<SettingsPopup>(settings)] { s->ResetNoPress(); });
+    sure->SetActive(false);
+    settings->SureWindow = sure;
+    ui.SettingsPopup = layer;
+  }
+
+  void Switch(GameObject* window, const std::string& name, const std::string& caption, float y) {
+    Label(name + "Label", window, {{0, 0}, {280, y}, {440, 120}}, caption, theme.labelSize, theme.text);
+    Button* button = MakeButton(name, window, {{1, 0}, {-230, y}, {300, 140}}, theme.switchOn, "", theme);
+    GameObject* o = button->gameObject();
+    auto* box = o->AddComponent<UiCheckbox>();
+    box->NameCheckbox = name;
+    box->CheckBoxImage = o->GetComponent<Image>();
+    box->ImageOn = theme.switchOn;
+    box->ImageOff = theme.switchOff;
+    box->txt = AddText(Stretch("State", o), "ON", theme.labelSize, theme.text);
+    button->AddListener([b = Ref<UiCheckbox>(box)] { b->CheckBoxPress(); });
+  }
+
+  // ---- Popups, diamond display, fade -------------------------------------------------------------
+
+  GameObject* Popup(const std::string& name, const std::string& title, const std::string& subtitle,
+                    const std::string& caption, Color color, bool isFail) {
+    GameObject* layer = Stretch(name, root);
+    Image* fade = Backdrop(layer, theme.backdrop);
+    GameObject* window = Node("Window", layer, {{0.5f, 0.5f}, {0, 60}, {920, 960}});
+    Image* bg = AddImage(window, "panel", color);
+    auto* animator = window->AddComponent<Animator>();
+    WidgetTweens::UseWidgetStates(*animator);
+    Title(window, title, 140);
+    Label("Subtitle", window, {{0.5f, 0}, {0, 300}, {840, 160}}, subtitle, theme.labelSize, theme.textDim);
+    Button* button = MakeButton("button", window, {{0.5f, 1}, {0, -170}, {560, 180}}, theme.buildOn, caption, theme);
+    auto* popup = layer->AddComponent<WinFailPopup>();
+    popup->button = button->gameObject();
+    popup->animator = animator;
+    popup->fade = fade;
+    button->AddListener([p = Ref<WinFailPopup>(popup)] { p->ClosePopup(); });
+    if (isFail) {
+      auto* tint = layer->AddComponent<FailPopup>();
+      tint->bg_image = bg;
+      tint->startColor_bg = theme.failStart;
+      tint->finishColor_bg = theme.failFinish;
+    }
+    layer->SetActive(false);
+    return layer;
+  }
+
+  void Popups() {
+    ui.WinPopup = Popup("WinPopup", "VICTORY", "The waves are beaten", "CONTINUE", theme.winPanel, false);
+    ui.FailPopup = Popup("FailPopup", "DEFEAT", "The heroes fell. Coins, heroes and slots are lost; +5 diamonds",
+                         "TRY AGAIN", theme.panel, true);
+
+    GameObject* diamonds = Node("FinalDiamands", root, {{0.5f, 0}, {0, 300}, {520, 130}});
+    AddImage(diamonds, "panel", theme.panel);
+    AddImage(Node("Icon", diamonds, {{0, 0.5f}, {80, 0}, {90, 90}}), theme.iconDiamond, Color::White());
+    Text* count = Label("Count", diamonds, {{0.5f, 0.5f}, {50, 0}, {340, 110}}, "0", theme.titleSize, theme.text);
+    auto show = [c = Ref<Text>(count)] {
+      if (c) c->text = std::to_string(DataBase::PlayerState().diamond);
+    };
+    show();
+    GameManager::OnDiamondChanged.AddListener(count, show);
+    diamonds->SetActive(false);
+    ui.FinalDiamands = diamonds;
+
+    GameObject* cover = Stretch("FadeCover", root);
+    AddImage(cover, "", theme.fadeCover);
+    auto* fader = cover->AddComponent<Animator>();
+    WidgetTweens::UseWidgetStates(*fader);
+    cover->GetComponent<CanvasGroup>()->alpha = 0;
+    ui.FadeAnimator = fader;
+  }
+};
+
+}  // namespace
+
+GameObject* BuildLevelUi(const Content& content, GameManager& game) {
+  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  GameObject* root = GameObject::Create("UI");
+  root->AddComponent<Canvas>();
+  auto* ui = root->AddComponent<UiScript>();
+  Builder b{content.Ui(), game, *ui, root};
+  b.GameScreen();
+  b.Menu();
+  b.StartOffer();
+  b.ImprovementsPanel();
+  b.Shop();
+  b.Placeholders();
+  b.Settings();
+  b.Popups();
+  return root;
+}
+
+}  // namespace kg

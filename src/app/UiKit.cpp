@@ -1,0 +1,60 @@
+#include "app/UiKit.h"
+
+namespace kg::ui_kit {
+
+GameObject* Stretch(const std::string& name, GameObject* parent) {
+  GameObject* o = GameObject::Create(name, parent);
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->sizeDelta = {0, 0};
+  return o;
+}
+
+GameObject* Node(const std::string& name, GameObject* parent, const Place& place) {
+  GameObject* o = GameObject::Create(name, parent);
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = place.anchor;
+  rt->anchoredPosition = place.position;
+  rt->sizeDelta = place.size;
+  rt->pivot = place.pivot;
+  return o;
+}
+
+Image* AddImage(GameObject* node, const std::string& sprite, Color color) {
+  auto* image = node->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+Text* AddText(GameObject* node, const std::string& text, float size, Color color, TextAlign align) {
+  auto* label = node->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = color;
+  label->alignment = align;
+  return label;
+}
+
+Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size, Color color) {
+  return AddText(Node(name, parent, place), text, size, color);
+}
+
+Image* Backdrop(GameObject* parent, Color color, const std::string& name) {
+  Image* image = AddImage(Stretch(name, parent), "", color);
+  image->raycastTarget = true;
+  return image;
+}
+
+Button* MakeButton(const std::string& name, GameObject* parent, const Place& place, const std::string& face,
+                   const std::string& caption, const UiTheme& theme, std::function<void()> onClick) {
+  GameObject* o = Node(name, parent, place);
+  AddImage(o, face, Color::White());
+  auto* button = o->AddComponent<Button>();
+  if (onClick) button->AddListener(std::move(onClick));
+  if (!caption.empty()) AddText(Stretch("Caption", o), caption, theme.labelSize, theme.text);
+  return button;
+}
+
+}  // namespace kg::ui_kit

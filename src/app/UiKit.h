@@ -1,0 +1,33 @@
+// Small builders for the level scene's widgets: a rectangle node, a panel with a picture, a label, a
+// button with its face and caption. They only create objects and set fields; layout numbers are canvas
+// units of the 1080 x 1920 portrait reference (origin top left).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/UiTheme.h"
+#include "platform/Widgets.h"
+
+namespace kg::ui_kit {
+
+struct Place {
+  Vector2 anchor{0.5f, 0.5f};  // anchorMin = anchorMax
+  Vector2 position{0, 0};
+  Vector2 size{100, 100};
+  Vector2 pivot{0.5f, 0.5f};
+};
+
+// A node filling its parent.
+GameObject* Stretch(const std::string& name, GameObject* parent);
+GameObject* Node(const std::string& name, GameObject* parent, const Place& place);
+Image* AddImage(GameObject* node, const std::string& sprite, Color color);
+Text* AddText(GameObject* node, const std::string& text, float size, Color color, TextAlign align = TextAlign::Center);
+Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size, Color color);
+// A full-screen backdrop that keeps taps from what lies below.
+Image* Backdrop(GameObject* parent, Color color, const std::string& name = "Fade");
+// A button with a face picture and an optional caption; `onClick` is its first listener.
+Button* MakeButton(const std::string& name, GameObject* parent, const Place& place, const std::string& face,
+                   const std::string& caption, const UiTheme& theme, std::function<void()> onClick = {});
+
+}  // namespace kg::ui_kit

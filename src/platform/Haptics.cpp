@@ -1,0 +1,11 @@
+#include "platform/Haptics.h"
+
+namespace kg {
+
+void Haptics::Medium() {
+  if (!enabled_) return;
+  ++pulses_;
+  haptics_backend::Pulse(HapticStrength::Medium);
+}
+
+}  // namespace kg

@@ -1,0 +1,162 @@
+#include "platform/Widgets.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace kg {
+
+// ---- Canvas ----------------------------------------------------------------------------------------
+
+float Canvas::ScaleFactor() {
+  const Screen& s = Engine::Current().screen();
+  float k = std::min(static_cast<float>(s.width) / kReference.x, static_cast<float>(s.height) / kReference.y);
+  return k > 0 ? k : 1.f;
+}
+
+Vector2 Canvas::Size() {
+  const Screen& s = Engine::Current().screen();
+  float k = ScaleFactor();
+  return {std::max(kReference.x, static_cast<float>(s.width) / k), std::max(kReference.y, static_cast<float>(s.height) / k)};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 pixels) { return pixels * (1.f / ScaleFactor()); }
+Vector2 Canvas::CanvasToScreen(Vector2 canvas) { return canvas * ScaleFactor(); }
+
+// ---- Layout ----------------------------------------------------------------------------------------
+
+namespace {
+
+Rect FullCanvas() {
+  Vector2 size = Canvas::Size();
+  return {0, 0, size.x, size.y};
+}
+
+// The rectangle children of `o` are laid out in.
+Rect ContentRect(const GameObject* o) {
+  if (!o || o->GetComponent<Canvas>()) return FullCanvas();
+  if (auto* rt = o->GetComponent<RectTransform>()) return rt->LayoutRect();
+  return ContentRect(o->Parent());
+}
+
+// Canvas point = offset + scale * laid-out point: the scales of an object and its parents.
+struct Affine {
+  Vector2 offset{0, 0};
+  Vector2 scale{1, 1};
+  Vector2 Apply(Vector2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
+};
+
+Affine TransformOf(const GameObject* o) {
+  if (!o || o->GetComponent<Canvas>()) return {};
+  Affine parent = TransformOf(o->Parent());
+  auto* rt = o->GetComponent<RectTransform>();
+  if (!rt) return parent;
+  Rect r = rt->LayoutRect();
+  Vector2 pivot{r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height};
+  Vector3 s = o->LocalScale();
+  // p -> parent(pivot + s * (p - pivot))
+  Affine own{{pivot.x - s.x * pivot.x, pivot.y - s.y * pivot.y}, {s.x, s.y}};
+  return {parent.Apply(own.offset), {parent.scale.x * own.scale.x, parent.scale.y * own.scale.y}};
+}
+
+}  // namespace
+
+Rect RectTransform::LayoutRect() const {
+  Rect p = ContentRect(gameObject()->Parent());
+  Vector2 amin{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};
+  Vector2 amax{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
+  Vector2 size{amax.x - amin.x + sizeDelta.x, amax.y - amin.y + sizeDelta.y};
+  Vector2 at{amin.x + (amax.x - amin.x) * pivot.x + anchoredPosition.x, amin.y + (amax.y - amin.y) * pivot.y + anchoredPosition.y};
+  return {at.x - pivot.x * size.x, at.y - pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::CanvasRect() const {
+  Rect r = LayoutRect();
+  Affine t = TransformOf(gameObject());
+  Vector2 a = t.Apply({r.x, r.y}), b = t.Apply({r.x + r.width, r.y + r.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+float Material::GetFloat(const std::string& name) const {
+  auto it = floats.find(name);
+  return it == floats.end() ? 0.f : it->second;
+}
+
+// ---- Buttons and hits ------------------------------------------------------------------------------
+
+void Button::Click() {
+  auto listeners = listeners_;  // a listener may add listeners
+  for (auto& listener : listeners) Engine::Current().Guard(this, "onClick", listener);
+}
+
+bool Button::IsClickable() const {
+  return interactable && gameObject()->ActiveInHierarchy() && !gameObject()->IsDestroyed();
+}
+
+namespace {
+
+std::vector<Canvas*> CanvasesBottomUp() {
+  std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+// Topmost first: children (drawn later) before their parent, later siblings before earlier ones.
+bool Visit(GameObject* o, Vector2 p, Widgets::Hit& hit) {
+  if (!o->ActiveInHierarchy() || o->IsDestroyed()) return false;
+  const auto& children = o->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (Visit(*it, p, hit)) return true;
+  auto* rt = o->GetComponent<RectTransform>();
+  if (!rt || !rt->CanvasRect().Contains(p)) return false;
+  if (auto* button = o->GetComponent<Button>()) {
+    hit.taken = true;
+    if (button->interactable) {
+      hit.button = button;
+      return true;
+    }
+  }
+  auto* image = o->GetComponent<Image>();
+  if (image && image->enabled && image->raycastTarget) {
+    hit.taken = true;
+    return true;
+  }
+  return false;
+}
+
+void Collect(GameObject* o, std::vector<Button*>& out) {
+  if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
+  if (auto* b = o->GetComponent<Button>(); b && b->IsClickable()) out.push_back(b);
+  for (GameObject* child : o->Children()) Collect(child, out);
+}
+
+}  // namespace
+
+namespace Widgets {
+
+Hit HitTest(Vector2 p) {
+  Hit hit;
+  auto canvases = CanvasesBottomUp();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (Visit((*it)->gameObject(), p, hit)) break;
+  return hit;
+}
+
+std::vector<Button*> ClickableButtons() {
+  std::vector<Button*> out;
+  for (Canvas* c : CanvasesBottomUp()) Collect(c->gameObject(), out);
+  return out;
+}
+
+Button* FindClickable(const std::string& name) {
+  Button* found = nullptr;
+  for (Button* b : ClickableButtons()) {
+    std::string path = b->gameObject()->Path();
+    if (path == name || (path.size() > name.size() && path.ends_with("/" + name))) found = b;
+  }
+  return found;
+}
+
+}  // namespace Widgets
+
+}  // namespace kg

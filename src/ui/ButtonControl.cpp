@@ -1,0 +1,49 @@
+#include "ui/ButtonControl.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+
+namespace kg {
+
+void ButtonControl::Start() {
+  cost = GameManager::instance->GetCost(type);
+  textCost->text = CostText(cost);
+  Refresh();
+}
+
+void ButtonControl::Update() {
+  int c = GameManager::instance->GetCost(type);
+  if (c != cost) {
+    cost = c;
+    textCost->text = CostText(cost);
+  }
+  Refresh();
+}
+
+bool ButtonControl::IsPossible() {
+  return DataBase::PlayerState().money >= static_cast<float>(cost) && GameManager::instance->IsAvailableUpdate(type);
+}
+
+void ButtonControl::Refresh() {
+  if (IsPossible()) {
+    sr->sprite = normal_on;
+    float s = 1.f + 0.05f * std::sin(5.f * Time::GameTime());
+    gameObject()->SetLocalScale({s, s, 0});
+  } else {
+    sr->sprite = normal_off;
+    gameObject()->SetLocalScale({0.95f, 0.95f, 1});
+  }
+}
+
+void ButtonControl::OnClick() {
+  GameManager& game = *GameManager::instance;
+  if (!game.IsGame()) return;
+  if (!IsPossible()) return;
+  game.RemoveMoney(cost);
+  game.BuyUpgrade(type);
+}
+
+}  // namespace kg

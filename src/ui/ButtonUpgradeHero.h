@@ -1,0 +1,37 @@
+// ButtonUpgradeHero: a button that buys the next level of a permanent upgrade with diamonds. Every
+// frame it tints its icon and background by affordability and, when the bought level changed, writes
+// the next level's price and what the upgrade gives. A tap buys the level and closes the panel it sits
+// on: the improvements panel (isImprove) or the start offer.
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Widgets.h"
+#include "progress/PlayerState.h"
+
+namespace kg {
+
+class ButtonUpgradeHero : public Behaviour {
+ public:
+  UpgradeType type = UpgradeType::addStartUnit;
+  Ref<Text> textCost;
+  Ref<Text> textValue;   // may be unset
+  Ref<Text> textValue2;  // may be unset
+  bool isImprove = true;
+  Ref<Image> bg;
+  std::string bg_on;
+  std::string bg_off;
+  Ref<Image> icon;
+  Color icon_on = Color::White();
+  Color icon_off = Color::White();
+  int level = -1;
+
+  void Update() override;
+  void OnClick();
+
+  // What each upgrade gives, as its button says it.
+  static const char* ValueLabel(UpgradeType type);
+};
+
+}  // namespace kg

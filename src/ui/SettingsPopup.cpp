@@ -1,0 +1,63 @@
+#include "ui/SettingsPopup.h"
+
+#include <fmt/format.h>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Tween.h"
+#include "progress/DataBase.h"
+
+namespace kg {
+
+void SettingsPopup::Start() {
+  GameName->text = Application::ProductName();
+  GameVersion->text = "v" + Application::Version() + " 2022";
+}
+
+void SettingsPopup::OnDisable() { SureWindow->SetActive(false); }
+
+void SettingsPopup::ResetPress() {
+  SureWindow->SetActive(true);
+  gameObject()->SetLocalScale(Vector3::One() * 1.05f);
+  Tweens::Scale(gameObject(), Vector3::One(), 0.15f);
+}
+
+void SettingsPopup::ResetNoPress() { SureWindow->SetActive(false); }
+
+void SettingsPopup::ResetYesPress() {
+  const std::string& folder = Application::PersistentDataPath();
+  if (std::string problem = files::UnsafeToEmpty(folder); !problem.empty()) {
+    Debug::LogError(fmt::format("reset refused: the data folder \"{}\" {}; nothing was deleted", folder, problem));
+    SureWindow->SetActive(false);
+    return;
+  }
+  files::EmptyFolder(folder);
+  // The record in memory would otherwise be written back by the next save and the reset undone.
+  DataBase::ResetGame();
+  SceneManager::LoadScene("loading");
+}
+
+void UiCheckbox::OnEnable() {
+  const PlayerState& state = DataBase::PlayerState();
+  if (NameCheckbox == "vibration") checkBoxOn = state.vibration;
+  if (NameCheckbox == "music") checkBoxOn = state.music;
+  CheckBoxSett();
+}
+
+void UiCheckbox::CheckBoxSett() {
+  CheckBoxImage->sprite = checkBoxOn ? ImageOn : ImageOff;
+  txt->text = checkBoxOn ? "ON" : "OFF";
+  PlayerState& state = DataBase::PlayerState();
+  if (NameCheckbox == "vibration") state.vibration = checkBoxOn;
+  if (NameCheckbox == "music") state.music = checkBoxOn;
+  Engine::Current().haptics().SetEnabled(state.vibration);
+  DataBase::SavePlayerState(false);
+}
+
+void UiCheckbox::CheckBoxPress() {
+  checkBoxOn = !checkBoxOn;
+  CheckBoxSett();
+  DataBase::SavePlayerState(false);
+}
+
+}  // namespace kg

@@ -1,0 +1,154 @@
+// The build and upgrade buttons as a player taps them: what they show, what a tap buys and pays,
+// and the taps the rules do not allow, which do nothing.
+#include <gtest/gtest.h>
+
+#include "AnalyticsLog.h"
+#include "GameHost.h"
+#include "UiDriver.h"
+#include "battle/PlaceManager.h"
+#include "battle/TargetManager.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "ui/ButtonControl.h"
+#include "ui/ButtonUpgradeHero.h"
+#include "ui/UiScript.h"
+
+namespace kg {
+namespace {
+
+using test::Click;
+using test::Events;
+using test::GameHost;
+
+struct Level : GameHost {
+  Events events{engine()};
+  Level() {
+    Boot();
+    Tick(2);
+  }
+  PlayerState& state() { return DataBase::PlayerState(); }
+  GameManager& game() { return *GameManager::instance; }
+  ButtonControl& Build(const std::string& name) {
+    return *UiScript::instance->panelControl->Find(name)->GetComponent<ButtonControl>();
+  }
+};
+
+TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
+  Level l;
+  l.state().money = 1000;
+  l.Tick();
+  EXPECT_EQ(l.Build("AddSlotButton").textCost->text, "20");
+  ASSERT_TRUE(Click(l, "AddSlotButton"));
+  EXPECT_FLOAT_EQ(l.state().money, 980);
+  EXPECT_EQ(l.state().slots, (std::vector<int>{0, 1}));
+
+  l.Tick();
+  EXPECT_EQ(l.Build("AddHeroButton").textCost->text, "5") << "5 x one hero on the vessel";
+  ASSERT_TRUE(Click(l, "AddHeroButton"));
+  EXPECT_FLOAT_EQ(l.state().money, 975);
+  EXPECT_EQ(l.events.Count("buy_unit"), 1);
+  EXPECT_EQ(l.events.params.back(), (AnalyticsParams{{"unit_level", 0}}));
+  l.Tick();
+  EXPECT_EQ(TargetManager::players.size(), 2u);
+  EXPECT_EQ(l.Build("AddHeroButton").cost, 10);
+  EXPECT_FALSE(l.game().IsAvailableUpdate(ButtonControlType::addHero)) << "no free slot";
+  ASSERT_TRUE(Click(l, "AddHeroButton"));
+  EXPECT_FLOAT_EQ(l.state().money, 975) << "a tap on an unavailable purchase pays nothing";
+
+  EXPECT_EQ(l.Build("MergeButton").textCost->text, std::to_string(l.game().mergeCost[0]));
+  ASSERT_TRUE(Click(l, "MergeButton"));
+  EXPECT_FLOAT_EQ(l.state().money, 975.f - static_cast<float>(l.game().mergeCost[0]));
+  EXPECT_EQ(l.events.Count("merge"), 1);
+  EXPECT_TRUE(l.game().IsBlockMerge);
+  l.Seconds(0.6f);
+  EXPECT_FALSE(l.game().IsBlockMerge);
+  ASSERT_EQ(l.state().units.size(), 1u);
+  EXPECT_EQ(l.state().units[0]->level, 1);
+  EXPECT_EQ(l.state().units[0]->slot, 0) << "the merged hero stands on the first hero's slot";
+
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Click(l, "AddSlotButton"));
+  l.Tick();
+  EXPECT_EQ(PlaceManager::instance->GetUnlockPlace(), 5);
+  EXPECT_EQ(l.Build("AddSlotButton").textCost->text, "FULL");
+  float before = l.state().money;
+  ASSERT_TRUE(Click(l, "AddSlotButton"));
+  EXPECT_FLOAT_EQ(l.state().money, before);
+}
+
+TEST(BuildButtons, LookInactiveWhenShortOfCoinsAndIgnoreTapsWithoutAGame) {
+  Level l;
+  l.state().money = 19.5f;  // a slot costs 20
+  l.Tick();
+  ButtonControl& slot = l.Build("AddSlotButton");
+  EXPECT_EQ(slot.sr->sprite, slot.normal_off);
+  EXPECT_EQ(slot.gameObject()->LocalScale(), (Vector3{0.95f, 0.95f, 1}));
+  ASSERT_TRUE(Click(l, "AddSlotButton"));
+  EXPECT_FLOAT_EQ(l.state().money, 19.5f);
+
+  l.state().money = 20;
+  l.Tick();
+  EXPECT_EQ(slot.sr->sprite, slot.normal_on);
+  Vector3 s = slot.gameObject()->LocalScale();
+  EXPECT_NEAR(s.x, 1 + 0.05f * std::sin(5 * Time::GameTime()), 1e-5);
+  EXPECT_EQ(s.z, 0.f);
+
+  l.game().Lose();  // no game runs any more
+  l.state().money = 100;
+  ASSERT_TRUE(Click(l, "AddSlotButton"));
+  EXPECT_FLOAT_EQ(l.state().money, 100);
+  EXPECT_EQ(l.events.Count("buy_unit"), 0);
+}
+
+TEST(BuildButtons, TheCostLabelReadsFullAtExactly1000) {
+  for (auto [cost, label] : {std::pair{1000, "FULL"}, {999, "999"}, {1001, "1001"}, {0, "0"}})
+    EXPECT_EQ(ButtonControl::CostText(cost), label);
+}
+
+TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
+  Level l;
+  UiScript& ui = *UiScript::instance;
+  l.state().diamond = 10;  // exactly the first level of addStartUnit
+  ui.ShowStartStuff();
+  ui.SettPause(true);
+  l.Tick();
+  ASSERT_TRUE(ui.StartStuff->ActiveSelf());
+  auto* unit = ui.StartStuff->Find("StartUnitButton")->GetComponent<ButtonUpgradeHero>();
+  auto* loot = ui.StartStuff->Find("CoinLootButton")->GetComponent<ButtonUpgradeHero>();
+  EXPECT_EQ(unit->textCost->text, "10");
+  EXPECT_EQ(unit->textValue->text, "+1 UNIT");
+  EXPECT_EQ(unit->bg->sprite, unit->bg_on);
+  EXPECT_EQ(loot->textValue->text, "+10% COIN LOOT");
+  EXPECT_EQ(loot->bg->sprite, loot->bg_off) << "15 diamonds needed";
+  EXPECT_EQ(loot->icon->color, loot->icon_off);
+
+  ASSERT_TRUE(Click(l, "CoinLootButton"));
+  EXPECT_EQ(l.game().GetUpgradeLevel(UpgradeType::addMoney), 0) << "unaffordable: nothing bought";
+  ASSERT_TRUE(Click(l, "StartUnitButton"));
+  EXPECT_EQ(l.game().GetUpgradeLevel(UpgradeType::addStartUnit), 1);
+  EXPECT_EQ(l.state().diamond, 0);
+  EXPECT_FALSE(ui.StartStuff->ActiveSelf());
+  EXPECT_EQ(Time::TimeScale(), 1.f) << "closing the offer ends the pause";
+
+  // Bought to its last level: the labels turn empty on the next frame.
+  auto* slot = ui.StartStuff->Find("OpenSlotButton")->GetComponent<ButtonUpgradeHero>();
+  slot->isImprove = true;
+  l.state().diamond = 1000;
+  ui.StartStuff->SetActive(true);
+  ui.ShowImprove();
+  while (!l.game().IsUpgradeMaxHero(UpgradeType::addOpenSlot)) l.game().BuyUpgradeHero(UpgradeType::addOpenSlot);
+  l.Tick();
+  EXPECT_EQ(slot->textCost->text, "");
+  EXPECT_EQ(slot->textValue->text, "");
+  EXPECT_EQ(slot->bg->sprite, slot->bg_off);
+
+  // On the improvements panel the button closes that panel instead.
+  slot->isImprove = true;
+  auto* unitAgain = unit;
+  unitAgain->isImprove = true;
+  ASSERT_TRUE(Click(l, "StartUnitButton"));
+  EXPECT_FALSE(ui.Improvements->ActiveSelf());
+  EXPECT_TRUE(ui.StartStuff->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace kg

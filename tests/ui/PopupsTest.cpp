@@ -1,0 +1,184 @@
+// The win and fail popups in game and unscaled time, the settings switches, the version line, and
+// the animated panel's staggered opening and closing.
+#include <gtest/gtest.h>
+
+#include "AnalyticsLog.h"
+#include "GameHost.h"
+#include "UiDriver.h"
+#include "platform/Files.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "ui/SettingsPopup.h"
+#include "ui/UiAnimationScript.h"
+#include "ui/UiScript.h"
+#include "ui/WinFailPopup.h"
+
+namespace kg {
+namespace {
+
+using test::Click;
+using test::Events;
+using test::GameHost;
+
+struct Level : GameHost {
+  Events events{engine()};
+  Level() {
+    Boot();
+    Tick(2);
+  }
+  UiScript& ui() { return *UiScript::instance; }
+  WinFailPopup& fail() { return *ui().FailPopup->GetComponent<WinFailPopup>(); }
+};
+
+TEST(Popups, TheButtonIsPressableOnlyOnceGrownAndOnePressMakesOneRestart) {
+  Level l;
+  GameManager::instance->Lose();
+  l.Tick();
+  ASSERT_TRUE(l.ui().FailPopup->ActiveSelf()) << "a frame after the loss";
+  EXPECT_TRUE(l.ui().FinalDiamands->ActiveSelf());
+  l.Seconds(0.95f);
+  EXPECT_FALSE(Click(l, "button")) << "hidden for the first second";
+  l.Seconds(0.1f);
+  EXPECT_TRUE(l.fail().button->ActiveSelf());
+  EXPECT_FALSE(Click(l, "button")) << "still growing";
+  l.Seconds(0.3f);
+  int replays = DataBase::PlayerState().countReplays;
+  ASSERT_TRUE(Click(l, "button"));
+  EXPECT_FALSE(Click(l, "button")) << "hidden at once by the first press";
+  l.Seconds(0.45f);
+  EXPECT_EQ(l.events.Count("replay_game"), 0);
+  l.Seconds(0.1f);
+  ASSERT_EQ(l.events.Count("replay_game"), 1);
+  EXPECT_EQ(l.events.params.back(), (AnalyticsParams{{"count", replays + 1}}));
+  EXPECT_FALSE(l.ui().FailPopup->ActiveSelf());
+  Ref<UiScript> old = UiScript::instance;
+  l.Seconds(0.55f);
+  EXPECT_FALSE(old) << "the scene was reloaded";
+  l.Tick(2);
+  EXPECT_TRUE(GameManager::instance->IsGame());
+  EXPECT_EQ(DataBase::PlayerState().units.size(), 1u) << "the starting line-up rebuilt";
+}
+
+TEST(Popups, DuringAPauseTheBackdropTimeRunsButTheButtonWaits) {
+  Level l;
+  l.ui().SettPause(true);
+  l.ui().ShowFail();
+  l.Seconds(2.f);
+  EXPECT_FLOAT_EQ(l.fail().fade->material.GetFloat("_TimeUnscaled"), l.fail().materialTime);
+  EXPECT_NEAR(l.fail().materialTime, 2.f, 0.02f);
+  EXPECT_FALSE(l.fail().button->ActiveSelf());
+  l.ui().SettPause(false);
+  l.Seconds(1.05f);
+  EXPECT_TRUE(l.fail().button->ActiveSelf());
+  // The growth runs on unscaled time: a pause does not hold it.
+  l.ui().SettPause(true);
+  l.Seconds(0.35f);
+  EXPECT_TRUE(Click(l, "button"));
+  EXPECT_EQ(Time::TimeScale(), 1.f) << "closing unpauses";
+}
+
+TEST(Popups, ASecondOpeningFadesInToTheColourOfTheFirst) {
+  Level l;
+  Image& fade = *l.fail().fade;
+  Color full = fade.color;
+  l.ui().ShowFail();
+  l.Seconds(0.4f);
+  EXPECT_EQ(fade.color, full);
+  fade.color = full.WithAlpha(0.1f);  // as a fade-out leaves it
+  l.ui().FailPopup->SetActive(false);
+  l.ui().ShowFail();
+  l.Seconds(0.55f);
+  EXPECT_EQ(fade.color, full);
+  EXPECT_EQ(l.fail().saveFadeColor, full);
+  auto& tint = *l.ui().FailPopup->GetComponent<FailPopup>();
+  EXPECT_EQ(tint.bg_image->material.color, tint.finishColor_bg);
+}
+
+TEST(Settings, NameAndVersionLines) {
+  Level l;
+  ASSERT_TRUE(Click(l, "PauseButton"));
+  l.Tick();
+  auto& settings = *l.ui().SettingsPopup->GetComponent<SettingsPopup>();
+  EXPECT_EQ(settings.GameName->text, "Keelguard");
+  EXPECT_EQ(settings.GameVersion->text, "v1.4 2022");
+}
+
+TEST(Settings, VibrationOffGivesNoMorePulsesAndHoldsAfterARestart) {
+  Level l;
+  Haptics& haptics = l.engine().haptics();
+  ASSERT_TRUE(Click(l, "SpeedButton"));
+  EXPECT_EQ(haptics.PulseCount(), 1) << "every button of the interface pulses";
+  ASSERT_TRUE(Click(l, "PauseButton"));
+  l.Tick();
+  auto* box = l.ui().SettingsPopup->Find("vibration")->GetComponent<UiCheckbox>();
+  EXPECT_EQ(box->txt->text, "ON");
+  ASSERT_TRUE(Click(l, "vibration"));
+  EXPECT_EQ(box->txt->text, "OFF");
+  EXPECT_EQ(box->CheckBoxImage->sprite, box->ImageOff);
+  EXPECT_FALSE(DataBase::PlayerState().vibration);
+  EXPECT_NE(files::ReadText(l.DataDir() / "player_state")->find(R"("vibration":false)"), std::string::npos)
+      << "saved at once";
+  int pulses = haptics.PulseCount();
+  ASSERT_TRUE(Click(l, "SpeedButton"));
+  EXPECT_EQ(haptics.PulseCount(), pulses);
+
+  l.RestartApp();
+  l.Tick(2);
+  ASSERT_TRUE(Click(l, "SpeedButton"));
+  EXPECT_EQ(l.engine().haptics().PulseCount(), 0) << "the stored setting holds from the app's start";
+
+  // The music switch only stores its setting; another name only changes its own face.
+  ASSERT_TRUE(Click(l, "PauseButton"));
+  l.Tick();
+  ASSERT_TRUE(Click(l, "music"));
+  EXPECT_TRUE(DataBase::PlayerState().music);
+  EXPECT_FALSE(l.engine().haptics().IsEnabled());
+}
+
+TEST(AnimatedPanel, ElementsAppearOneByOneAndClosingHandsBackToTheMenu) {
+  Level l;
+  UiScript& ui = l.ui();
+  // A panel of four elements, backdrop and background.
+  GameObject* panel = GameObject::Create("Panel", ui.gameObject());
+  panel->SetActive(false);
+  panel->AddComponent<RectTransform>();
+  auto* anim = panel->AddComponent<UiAnimationScript>();
+  anim->UiScript = UiScript::instance;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* e = GameObject::Create("e" + std::to_string(i), panel);
+    e->AddComponent<RectTransform>();
+    anim->AnimationObjects.push_back(e);
+  }
+  GameObject* bg = GameObject::Create("bg", panel);
+  anim->bg = bg->AddComponent<RectTransform>();
+  anim->bg->sizeDelta = {800, 900};
+  anim->fade = bg->AddComponent<Image>();
+  anim->fade->color = {0.1f, 0.2f, 0.3f, 0.7f};
+
+  panel->SetActive(true);
+  EXPECT_EQ(anim->bg->sizeDelta, (Vector2{600, 70}));
+  std::vector<int> shownAtFrame(4, -1);
+  for (int frame = 1; frame <= 18; ++frame) {
+    l.Tick(1, 0.0125f);  // 80 frames a second
+    for (int i = 0; i < 4; ++i)
+      if (shownAtFrame[static_cast<size_t>(i)] < 0 && anim->AnimationObjects[static_cast<size_t>(i)]->ActiveSelf())
+        shownAtFrame[static_cast<size_t>(i)] = frame;
+  }
+  EXPECT_EQ(shownAtFrame, (std::vector<int>{4, 8, 12, 16})) << "0.05, 0.10, 0.15 and 0.20 s after opening";
+  l.Seconds(0.3f);
+  EXPECT_EQ(anim->bg->sizeDelta, (Vector2{800, 900}));
+  EXPECT_EQ(anim->fade->color, (Color{0.1f, 0.2f, 0.3f, 0.7f}));
+  EXPECT_EQ(anim->AnimationObjects[3]->LocalScale(), Vector3::One());
+
+  anim->CloseObject();
+  for (auto& e : anim->AnimationObjects) EXPECT_FALSE(e->ActiveSelf());
+  l.Seconds(0.1f);
+  EXPECT_TRUE(panel->ActiveSelf());
+  l.Seconds(0.1f);
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_TRUE(ui.SettingsBtn->ActiveSelf()) << "the menu came back";
+  EXPECT_FALSE(ui.panelControl->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace kg
