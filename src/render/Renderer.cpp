@@ -2,10 +2,12 @@
 #include "render/Renderer.h"
 
 #include "platform/Engine.h"
+#include "platform/Widgets.h"
 #include "render/Gl.h"
 #include "render/Palette.h"
 #include "render/SceneRenderer.h"
 #include "render/UiRenderer.h"
+#include "render/WidgetPainter.h"
 
 namespace kg::render {
 
@@ -50,14 +52,17 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
   scene_->Draw(engine, SceneCamera(), aspect, stats_);
 
+  // The canvas fills the portrait area; the widget layer lays itself out on the same size.
+  Vector2 canvas = Canvas::Size();
   batch_.Clear();
-  DrawHealthBars(aspect);
+  DrawHealthBars(aspect, canvas);
+  PaintWidgets(batch_);
   if (painter_) painter_(batch_, engine);
-  ui_->Draw(batch_, kCanvasWidth, kCanvasHeight, stats_);
+  ui_->Draw(batch_, canvas.x, canvas.y, stats_);
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::DrawHealthBars(float aspect) {
+void Renderer::DrawHealthBars(float aspect, Vector2 canvas) {
   if (scene_->Bars().empty()) return;
   CameraView camera = SceneCamera();
   Mat4 view = Mat4::View(camera.position, camera.rotation);
@@ -66,9 +71,9 @@ void Renderer::DrawHealthBars(float aspect) {
     Vector3 local = view.TransformPoint(bar.position);
     if (local.z <= camera.nearClip) continue;
     // The same projection as Camera::WorldToScreenPoint, in canvas units.
-    float x = (local.x * f / aspect / local.z * 0.5f + 0.5f) * kCanvasWidth;
-    float y = (0.5f - local.y * f / local.z * 0.5f) * kCanvasHeight;
-    float width = std::max(bar.width * f / local.z * 0.5f * kCanvasHeight, 24.f);
+    float x = (local.x * f / aspect / local.z * 0.5f + 0.5f) * canvas.x;
+    float y = (0.5f - local.y * f / local.z * 0.5f) * canvas.y;
+    float width = std::max(bar.width * f / local.z * 0.5f * canvas.y, 24.f);
     float height = std::max(width * 0.16f, 8.f);
     batch_.Bar({x - width / 2, y - height / 2, width, height}, bar.fill, bar.backColor, bar.fillColor);
   }

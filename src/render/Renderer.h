@@ -1,6 +1,7 @@
 // The renderer of the scene and the interface, shared by the desktop window and the browser: one call
-// draws a frame into the current GL ES 3 / WebGL2 context. It reads the engine's scene after Tick and
-// never changes game state. Front ends create it once their context exists.
+// draws a frame into the current GL ES 3 / WebGL2 context: letterbox, backdrop and 3D scene, health
+// bars, the widget tree. It reads the engine's scene after Tick and never changes game state. Front
+// ends create it once their context exists and set the engine's Screen to the viewport's size.
 #pragma once
 
 #include <functional>
@@ -35,7 +36,6 @@ Viewport FitPortrait(int framebufferWidth, int framebufferHeight);
 
 class Renderer {
  public:
-  static constexpr float kCanvasWidth = 1080.f, kCanvasHeight = 1920.f;
   using InterfacePainter = std::function<void(UiBatch& batch, Engine& engine)>;
 
   // Throws std::runtime_error when a font cannot be read or a shader does not build.
@@ -45,11 +45,11 @@ class Renderer {
   void Render(Engine& engine, const Viewport& viewport);
   const FrameStats& Stats() const { return stats_; }
 
-  // Paints on the canvas after the health bars. The widget tree is drawn through this seam.
+  // Paints on the canvas over the widget tree (the desktop's frame figures, test overlays).
   void SetInterfacePainter(InterfacePainter painter) { painter_ = std::move(painter); }
 
  private:
-  void DrawHealthBars(float aspect);
+  void DrawHealthBars(float aspect, Vector2 canvas);
 
   FontAtlas font_;
   std::unique_ptr<SceneRenderer> scene_;
