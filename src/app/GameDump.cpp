@@ -61,6 +61,8 @@ std::string DescribeGame() {
   g["heroes"] = heroes;
   g["pickups"] = FindObjectsOfType<Coin>().size();
   if (ui) g["windows"] = ActiveWindows(*ui);
+  Haptics& haptics = Engine::Current().haptics();
+  g["haptics"] = {{"on", haptics.IsEnabled()}, {"pulses", haptics.PulseCount()}};
   if (game) {
     g["build"] = BuildActions(*game);
     g["bonuses"] = {{"damage", json::FloatJson(game->TimeBonusDamage)},
