@@ -87,6 +87,7 @@ void DesktopHost::OnKey(GLFWwindow* window, int key, int /*scancode*/, int actio
   auto* self = static_cast<DesktopHost*>(glfwGetWindowUserPointer(window));
   if (action != GLFW_PRESS || !self->engine_) return;
   if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) self->engine_->input().QueueKey(static_cast<Key>(key - GLFW_KEY_A));
+  if (key == GLFW_KEY_F2) self->renderer_->SetInterfaceVisible(!self->renderer_->InterfaceVisible());
   if (key == GLFW_KEY_F3) self->overlay_ = !self->overlay_;
 }
 

@@ -56,7 +56,7 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   Vector2 canvas = Canvas::Size();
   batch_.Clear();
   DrawHealthBars(aspect, canvas);
-  PaintWidgets(batch_);
+  if (interfaceVisible_) PaintWidgets(batch_);
   if (painter_) painter_(batch_, engine);
   ui_->Draw(batch_, canvas.x, canvas.y, stats_);
   glDisable(GL_SCISSOR_TEST);

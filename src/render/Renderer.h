@@ -45,6 +45,10 @@ class Renderer {
   void Render(Engine& engine, const Viewport& viewport);
   const FrameStats& Stats() const { return stats_; }
 
+  // Hides the widget tree, for pictures of the scene alone (the health bars stay).
+  void SetInterfaceVisible(bool visible) { interfaceVisible_ = visible; }
+  bool InterfaceVisible() const { return interfaceVisible_; }
+
   // Paints on the canvas over the widget tree (the desktop's frame figures, test overlays).
   void SetInterfacePainter(InterfacePainter painter) { painter_ = std::move(painter); }
 
@@ -57,6 +61,7 @@ class Renderer {
   UiBatch batch_{&font_};
   InterfacePainter painter_;
   FrameStats stats_;
+  bool interfaceVisible_ = true;
 };
 
 // Saves the viewport's pixels of the current framebuffer as a PNG; false when it cannot be written.

@@ -8,8 +8,9 @@
 
 #include "GlContext.h"
 #include "Showroom.h"
-#include "TestHost.h"
+#include "GameHost.h"
 #include "platform/Presentation.h"
+#include "platform/Widgets.h"
 #include "render/Renderer.h"
 
 namespace kg::test {
@@ -61,7 +62,7 @@ class RendererTest : public ::testing::Test {
     return f;
   }
 
-  TestHost host_;
+  GameHost host_;
   std::unique_ptr<GlContext> context_;
   std::unique_ptr<render::Renderer> renderer_;
 };
@@ -138,6 +139,32 @@ TEST_F(RendererTest, ObjectsLandWhereWorldToScreenPointSaysTheyAre) {
     const uint8_t* beside = f.At(static_cast<int>(screen.x), std::max(0, static_cast<int>(screen.y) - 40));
     EXPECT_GT(beside[0] + beside[1] + beside[2], 300) << "sky above the box";
   }
+}
+
+// The level scene as the game builds it: its interface lands in the regions its layout gives.
+TEST_F(RendererTest, TheGamesInterfaceIsDrawnWhereItsWidgetsAre) {
+  host_.Boot();
+  host_.Tick(90);
+  renderer_->SetInterfaceVisible(false);
+  Frame scene = Draw();
+  renderer_->SetInterfaceVisible(true);
+  Frame game = Draw("game");
+  auto rectOf = [](const char* path) {
+    Button* button = Widgets::FindClickable(path);
+    return button ? button->gameObject()->GetComponent<RectTransform>()->CanvasRect() : kg::Rect{};
+  };
+  float toPixels = static_cast<float>(game.width) / Canvas::Size().x;
+  for (const char* name : {"PauseButton", "SpeedButton", "AddHeroButton", "MergeButton", "AddSlotButton"}) {
+    kg::Rect r = rectOf(name);
+    ASSERT_GT(r.width, 0) << name << " is not on screen";
+    auto x0 = static_cast<int>(r.x * toPixels), y0 = static_cast<int>(r.y * toPixels);
+    auto x1 = static_cast<int>((r.x + r.width) * toPixels), y1 = static_cast<int>((r.y + r.height) * toPixels);
+    EXPECT_GT(game.Changed(scene, x0, y0, x1, y1), 0.15) << name;
+    EXPECT_GT(game.DistinctColors(x0, y0, x1, y1), 8) << name << " is a flat block";
+  }
+  EXPECT_LT(game.Changed(scene, 0, game.height * 2 / 5, game.width, game.height * 3 / 5), 0.05)
+      << "the middle of the battle field stays clear";
+  EXPECT_TRUE(host_.Errors().empty());
 }
 
 TEST_F(RendererTest, AnEmptySceneShowsTheBackdropFromTheDefaultView) {
