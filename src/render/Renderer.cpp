@@ -73,7 +73,7 @@ void Renderer::DrawHealthBars(float aspect, Vector2 canvas) {
     // The same projection as Camera::WorldToScreenPoint, in canvas units.
     float x = (local.x * f / aspect / local.z * 0.5f + 0.5f) * canvas.x;
     float y = (0.5f - local.y * f / local.z * 0.5f) * canvas.y;
-    float width = std::max(bar.width * f / local.z * 0.5f * canvas.y, 24.f);
+    float width = std::clamp(bar.width * f / local.z * 0.5f * canvas.y, 24.f, 200.f);
     float height = std::max(width * 0.16f, 8.f);
     batch_.Bar({x - width / 2, y - height / 2, width, height}, bar.fill, bar.backColor, bar.fillColor);
   }
