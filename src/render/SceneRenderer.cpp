@@ -146,6 +146,8 @@ SceneRenderer::SceneRenderer() {
   MeshBuilder spark;
   spark.Ball({0, 0, 0}, {1, 1, 1}, Color::White(), 0);
   spark_ = Upload(spark.Take(), {Finish::Glowing, 0});
+  // Every model up front (heroes in the free skin), so no frame of play stalls to build one.
+  for (const std::string& kind : ModelKinds()) ModelFor(kind, 0);
 }
 
 SceneRenderer::~SceneRenderer() {
