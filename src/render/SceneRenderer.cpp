@@ -254,6 +254,17 @@ void SceneRenderer::AddMesh(const GameObject& object, const MeshRenderer& mesh, 
 
 // ---- drawing -------------------------------------------------------------------------------------
 
+float SceneRenderer::GlowOf(const Model& model) const {
+  if (&model == &shadow_) return 1.f;   // flat, unlit
+  if (&model == &spark_) return 0.6f;   // partly lit, so a burst keeps its round shape
+  switch (model.info.finish) {
+    case Finish::Matte: return 0.f;
+    case Finish::Glowing: return 0.55f;
+    case Finish::Translucent: return 0.2f;
+  }
+  return 0.f;
+}
+
 void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect, FrameStats& stats) {
   now_ = engine.clock().time;
   bars_.clear();
@@ -321,9 +332,7 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    glUniform1f(uGlow_, m.info.finish == Finish::Matte ? 0.f : m.info.finish == Finish::Glowing ? 0.55f : 0.2f);
-    if (&m == &shadow_) glUniform1f(uGlow_, 1.f);
-    if (&m == &spark_) glUniform1f(uGlow_, 0.6f);  // partly lit, so a burst keeps its round shape
+    glUniform1f(uGlow_, GlowOf(m));
     glUniform1f(uRim_, m.info.finish == Finish::Translucent ? 1.f : 0.f);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

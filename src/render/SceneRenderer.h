@@ -70,6 +70,7 @@ class SceneRenderer {
   static constexpr float kBarWidth = 1.6f;  // world units at scale 1
   void Collect(GameObject& object, const Mat4& parent);
   void AddMesh(const GameObject& object, const MeshRenderer& mesh, const Mat4& world);
+  float GlowOf(const Model& model) const;
 
   GLuint program_ = 0, skyProgram_ = 0, skyVao_ = 0;
   GLint uViewProj_ = -1, uCamera_ = -1, uGlow_ = -1, uRim_ = -1;
