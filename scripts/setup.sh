@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libglfw3-dev libgles-dev libegl-dev libstb-dev xvfb xauth
+  libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev xvfb xauth
   fonts-comfortaa fonts-material-design-icons-iconfont
 )
 
