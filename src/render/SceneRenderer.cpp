@@ -38,7 +38,7 @@ void main() {
 )";
 
 const char* kSceneFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;  // ES 3.0 guarantees it; canvas and world coordinates need it
 uniform vec3 u_camera;
 uniform float u_glow;  // 0 lit by the sun, 1 its own light
 uniform float u_rim;   // translucent models brighten and thicken toward their silhouette
@@ -84,7 +84,7 @@ void main() {
 )";
 
 const char* kSkyFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;  // ES 3.0 guarantees it; canvas and world coordinates need it
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_sea;

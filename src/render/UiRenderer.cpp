@@ -30,7 +30,7 @@ void main() {
 )";
 
 const char* kUiFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;  // ES 3.0 guarantees it; canvas and world coordinates need it
 uniform sampler2D u_atlas;
 in vec2 v_uv;
 in vec4 v_color;
