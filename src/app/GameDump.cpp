@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include "app/LevelWorld.h"
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
@@ -71,6 +72,7 @@ std::string DescribeGame() {
                     {"range", json::FloatJson(game->TimeBonusRange)},
                     {"speed", json::FloatJson(game->TimeBonusSpeed)}};
   }
+  g["world"] = DescribeWorld();
   return g.dump();
 }
 
