@@ -10,8 +10,8 @@ namespace {
 
 uint8_t Channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-Vertex MakeVertex(Vector3 p, Vector3 n, Color c) {
-  return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}};
+Vertex MakeVertex(Vector3 p, Vector3 n, Color c, uint8_t tint) {
+  return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, {tint, 0, 0, 0}};
 }
 
 }  // namespace
@@ -20,9 +20,9 @@ void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color) {
   Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
   if (n.SqrMagnitude() == 0.f) return;  // degenerate
   auto base = static_cast<uint32_t>(mesh_.vertices.size());
-  mesh_.vertices.push_back(MakeVertex(a, n, color));
-  mesh_.vertices.push_back(MakeVertex(b, n, color));
-  mesh_.vertices.push_back(MakeVertex(c, n, color));
+  mesh_.vertices.push_back(MakeVertex(a, n, color, tint_));
+  mesh_.vertices.push_back(MakeVertex(b, n, color, tint_));
+  mesh_.vertices.push_back(MakeVertex(c, n, color, tint_));
   mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
 }
 
@@ -98,7 +98,7 @@ void MeshBuilder::Append(const MeshData& other, Vector3 offset, Vector3 scale, Q
     Vector3 p = offset + rotation * Vector3::Scale({v.position[0], v.position[1], v.position[2]}, scale);
     Vector3 n = (rotation * Vector3{v.normal[0] / scale.x, v.normal[1] / scale.y, v.normal[2] / scale.z}).Normalized();
     Color c{v.color[0] / 255.f * tint.r, v.color[1] / 255.f * tint.g, v.color[2] / 255.f * tint.b, v.color[3] / 255.f * tint.a};
-    mesh_.vertices.push_back(MakeVertex(p, n, c));
+    mesh_.vertices.push_back(MakeVertex(p, n, c, v.tint[0]));
   }
   for (uint32_t i : other.indices) mesh_.indices.push_back(base + i);
 }

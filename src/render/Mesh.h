@@ -14,6 +14,7 @@ struct Vertex {
   float position[3];
   float normal[3];
   uint8_t color[4];
+  uint8_t tint[4];  // [0]: how much the MeshRenderer's colour tints this vertex (255 fully, 0 not at all)
 };
 
 struct MeshData {
@@ -36,11 +37,16 @@ class MeshBuilder {
   // Copies another mesh in, placed and recoloured by `tint` (multiplied).
   void Append(const MeshData& other, Vector3 offset, Vector3 scale, Quaternion rotation, Color tint = Color::White());
 
+  // Whether the primitives that follow take the MeshRenderer's tint (they do unless told otherwise):
+  // a ground tile's field takes the scenery colour, its trees and rocks keep their own.
+  void SetTinted(bool tinted) { tint_ = tinted ? 255 : 0; }
+
   MeshData Take() { return std::move(mesh_); }
   const MeshData& Peek() const { return mesh_; }
 
  private:
   MeshData mesh_;
+  uint8_t tint_ = 255;
 };
 
 }  // namespace kg::render

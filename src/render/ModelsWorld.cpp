@@ -30,12 +30,11 @@ void Tree(MeshBuilder& b, Vector3 at, float size) {
   b.Ball(at + Vector3{0.25f * size, 1.8f * size, 0.1f * size}, Vector3{0.5f, 0.45f, 0.5f} * size, kLeafLight, 0);
 }
 
-void Pine(MeshBuilder& b, Vector3 at, float size, bool snowy) {
+void Pine(MeshBuilder& b, Vector3 at, float size) {
   b.Prism(at, 0.14f * size, 0.12f * size, 0.5f * size, 5, kWoodDark);
   for (int i = 0; i < 3; ++i) {
     float fi = static_cast<float>(i);
     b.Prism(at + Vector3{0, (0.4f + 0.55f * fi) * size, 0}, (0.85f - 0.2f * fi) * size, 0, 1.f * size, 7, kPine);
-    if (snowy) b.Prism(at + Vector3{0, (0.95f + 0.55f * fi) * size, 0}, (0.35f - 0.08f * fi) * size, 0, 0.45f * size, 7, kSnow);
   }
 }
 
@@ -51,15 +50,20 @@ void Boulder(MeshBuilder& b, Vector3 at, float size, Color color, Scatter& r) {
          0, Quaternion::Euler({0, r.Range(0, 360), 0}));
 }
 
-// The ground of one tile: a wide field in strips, so its colour varies a little across, with a lighter
-// road down the middle and its shoulders.
-void Field(MeshBuilder& b, Color field, Color fieldAlt, Color road, Color shoulder, Scatter& r) {
+// The ground of one tile: a wide field in strips that takes the scenery's colour (the MeshRenderer's
+// tint, which the tile's slopes share), slightly varied across, with a road of its own colour down
+// the middle.
+void Field(MeshBuilder& b, Color road, Scatter& r) {
   const float edges[] = {-45, -30, -20, -12, -7, -3.5f, 3.5f, 7, 12, 20, 30, 45};
   for (size_t i = 0; i + 1 < std::size(edges); ++i) {
     float x0 = edges[i], x1 = edges[i + 1];
-    Color c = x0 >= -3.5f && x1 <= 3.5f ? road : x0 >= -7 && x1 <= 7 ? shoulder : (r.Next() < 0.5f ? field : fieldAlt);
+    bool isRoad = x0 >= -3.5f && x1 <= 3.5f;
+    float shade = x0 >= -7 && x1 <= 7 ? 0.9f : (r.Next() < 0.5f ? 1.f : 0.93f);
+    b.SetTinted(!isRoad);
+    Color c = isRoad ? road : Color{shade, shade, shade, 1};
     for (float z = -30; z < 30; z += 20.f) b.Quad({x0, 0, z}, {x0, 0, z + 20}, {x1, 0, z + 20}, {x1, 0, z}, c);
   }
+  b.SetTinted(false);  // props keep their own colours
 }
 
 // Small flat marks strewn over the whole tile, the road too, so the ground's motion reads.
@@ -170,36 +174,45 @@ MeshData Debris() {
 MeshData BuildGround(int scenery) {
   MeshBuilder b;
   Scatter r(static_cast<uint32_t>(scenery) + 101);
-  auto propPlace = [&r] {
+  auto propPlace = [&r] {  // beside the battle's ground, which is 40 wide with its hills
     float side = r.Next() < 0.5f ? -1.f : 1.f;
-    return Vector3{side * r.Range(9, 40), 0, r.Range(-29, 29)};
+    return Vector3{side * r.Range(16, 42), 0, r.Range(-29, 29)};
   };
   if (scenery == 0) {  // meadow: trees, bushes and stones beside a sandy road
-    Field(b, kGrass, kGrassDark, kPath, Hex(0xB9C98A), r);
+    Field(b, kPath, r);
     Specks(b, 90, kRockDark, kGrassDark, r);
     for (int i = 0; i < 22; ++i) Tree(b, propPlace(), r.Range(0.9f, 1.6f));
     for (int i = 0; i < 14; ++i) b.Ball(propPlace() + Vector3{0, 0.2f, 0}, {0.5f, 0.35f, 0.5f}, kLeafLight, 0);
     for (int i = 0; i < 10; ++i) Boulder(b, propPlace(), r.Range(0.5f, 1.2f), kRock, r);
-  } else if (scenery == 1) {  // desert: cacti, mesas and dunes
-    Field(b, kSand, kSandDark, Hex(0xF0DBAE), Hex(0xE0BE84), r);
+  } else if (scenery == 1) {  // dunes: cacti, mesas and sand drifts
+    Field(b, Hex(0xF0DBAE), r);
     Specks(b, 80, kMesa, kSandDark, r);
     for (int i = 0; i < 16; ++i) Cactus(b, propPlace(), r.Range(0.8f, 1.4f));
     for (int i = 0; i < 5; ++i) {
       Vector3 at = propPlace();
-      at.x = std::copysign(std::max(std::abs(at.x), 22.f), at.x);
+      at.x = std::copysign(std::max(std::abs(at.x), 24.f), at.x);
       b.Prism(at, r.Range(3, 5), r.Range(2, 3.5f), r.Range(3, 6), 7, kMesa);
     }
     for (int i = 0; i < 12; ++i) b.Ball(propPlace(), {r.Range(2, 4), r.Range(0.4f, 0.8f), r.Range(2, 4)}, kSandDark, 0);
     for (int i = 0; i < 8; ++i) Boulder(b, propPlace(), r.Range(0.4f, 1.f), kMesa, r);
-  } else {  // snow: pines, ice blocks and drifts
-    Field(b, kSnow, kSnowShade, Hex(0xC9D8E2), Hex(0xDCE7EE), r);
-    Specks(b, 80, kIce, kRock, r);
-    for (int i = 0; i < 22; ++i) Pine(b, propPlace(), r.Range(0.9f, 1.7f), true);
-    for (int i = 0; i < 8; ++i)
-      b.Box(propPlace() + Vector3{0, 0.5f, 0}, {r.Range(0.8f, 1.8f), r.Range(0.8f, 2.f), r.Range(0.8f, 1.8f)}, kIce,
-            Quaternion::Euler({0, r.Range(0, 90), r.Range(-10, 10)}));
-    for (int i = 0; i < 12; ++i) b.Ball(propPlace(), {r.Range(1.5f, 3), r.Range(0.3f, 0.6f), r.Range(1.5f, 3)}, kSnowShade, 0);
+  } else {  // rocky pass: a gravel road, spires, boulders and a few hardy pines
+    Field(b, Hex(0xA89F92), r);
+    Specks(b, 100, kRockDark, Hex(0x8A8F96), r);
+    for (int i = 0; i < 12; ++i) {
+      Vector3 at = propPlace();
+      b.Prism(at, r.Range(1.2f, 2.2f), r.Range(0.2f, 0.6f), r.Range(3, 7), 5, i % 2 ? kRock : kRockDark,
+              Quaternion::Euler({r.Range(-6, 6), r.Range(0, 72), r.Range(-6, 6)}));
+    }
+    for (int i = 0; i < 16; ++i) Boulder(b, propPlace(), r.Range(0.7f, 1.8f), i % 3 ? kRock : kRockDark, r);
+    for (int i = 0; i < 12; ++i) Pine(b, propPlace(), r.Range(0.9f, 1.5f));
   }
+  return b.Take();
+}
+
+// A ground collider's slope: a unit box (the battle scales it to the collider) in the scenery colour.
+MeshData BuildGroundSlope() {
+  MeshBuilder b;
+  b.Box({0, 0, 0}, {1, 1, 1}, Color::White());
   return b.Take();
 }
 
@@ -221,6 +234,7 @@ MeshData BuildModel(std::string_view kind, int variant) {
   if (kind.starts_with("ground_") && kind.size() == 8 && kind[7] >= '0' && kind[7] <= '2') return BuildGround(kind[7] - '0');
   MeshBuilder b;
   if (kind == "vessel") return Vessel();
+  if (kind == "ground_slope") return BuildGroundSlope();
   if (kind == "slot") {  // a pedestal on the deck; the hero stands on its top at y = 0.32
     b.Prism({0, 0.1f, 0}, 0.8f, 0.72f, 0.2f, 12, kCream);
     b.Prism({0, 0.3f, 0}, 0.55f, 0.55f, 0.02f, 12, Hex(0xD8C9A8));
@@ -268,7 +282,7 @@ const std::vector<std::string>& ModelKinds() {
   static const std::vector<std::string> kinds = {
       "vessel", "slot", "lock", "shield", "hero0", "hero1", "hero2", "hero3", "hero4", "enemy_walker", "enemy_shooter",
       "enemy_heavy", "enemy_boss", "bullet", "bullet_enemy", "casing", "coin", "diamond", "crate", "rock", "debris",
-      "ground_0", "ground_1", "ground_2"};
+      "ground_0", "ground_1", "ground_2", "ground_slope"};
   return kinds;
 }
 

@@ -45,19 +45,14 @@ inline constexpr Color kHeavy = Hex(0x6F8A4E);
 inline constexpr Color kBoss = Hex(0x8E2F3C);
 inline constexpr Color kEnemyEye = Hex(0xFFE36E);
 
-// Sceneries: meadow, desert, snow.
-inline constexpr Color kGrass = Hex(0x8DBF6A);
+// Sceneries: meadow, dunes, rocky pass (their fields take the scenery colour of the content).
 inline constexpr Color kGrassDark = Hex(0x6FA052);
 inline constexpr Color kPath = Hex(0xDCC9A0);
 inline constexpr Color kLeaf = Hex(0x5E9E4E);
 inline constexpr Color kLeafLight = Hex(0x84C26A);
-inline constexpr Color kSand = Hex(0xE8C98F);
 inline constexpr Color kSandDark = Hex(0xD4AD72);
 inline constexpr Color kCactus = Hex(0x6FA35E);
 inline constexpr Color kMesa = Hex(0xC98A5E);
-inline constexpr Color kSnow = Hex(0xEEF3F6);
-inline constexpr Color kSnowShade = Hex(0xD5E2EA);
-inline constexpr Color kIce = Hex(0xA8D8EA);
 inline constexpr Color kPine = Hex(0x3F7562);
 
 // Interface.

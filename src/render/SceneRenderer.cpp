@@ -23,6 +23,7 @@ layout(location = 4) in vec4 i_model1;
 layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
 layout(location = 7) in vec4 i_tint;
+layout(location = 8) in float a_tintWeight;
 uniform mat4 u_viewProj;
 out vec3 v_world;
 out vec3 v_normal;
@@ -32,7 +33,7 @@ void main() {
   vec4 world = model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = mat3(model) * a_normal;
-  v_color = a_color * i_tint;
+  v_color = vec4(a_color.rgb * mix(vec3(1.0), i_tint.rgb, a_tintWeight), a_color.a * i_tint.a);
   gl_Position = u_viewProj * world;
 }
 )";
@@ -186,6 +187,8 @@ SceneRenderer::Model SceneRenderer::Upload(const MeshData& mesh, ModelInfo info)
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, tint)));
   for (GLuint i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(kInstanceAttribute + i);
     glVertexAttribDivisor(kInstanceAttribute + i, 1);

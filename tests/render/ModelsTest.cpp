@@ -2,6 +2,9 @@
 // unknown kinds fall back to the box, bursts are a pure function of their age.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
 #include "render/Font.h"
 #include "render/Models.h"
 #include "render/Particles.h"
@@ -29,7 +32,10 @@ TEST(Models, EveryKindBuildsAClosedSetOfUnitNormalTriangles) {
       float n = std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
       ASSERT_NEAR(n, 1.f, 1e-3f) << kind;
     }
-    EXPECT_NE(mesh.TriangleCount(), BuildNeutralBox().TriangleCount()) << kind << " is still the placeholder";
+    MeshData box = BuildNeutralBox();
+    bool isPlaceholder = mesh.vertices.size() == box.vertices.size() &&
+                         std::memcmp(mesh.vertices.data(), box.vertices.data(), box.vertices.size() * sizeof(Vertex)) == 0;
+    EXPECT_FALSE(isPlaceholder) << kind << " is still the placeholder";
   }
 }
 

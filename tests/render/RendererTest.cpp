@@ -68,7 +68,7 @@ class RendererTest : public ::testing::Test {
 };
 
 TEST_F(RendererTest, ShowroomFramesAreDrawnAndMove) {
-  BuildShowroom();
+  BuildShowroom(host_.content());
   renderer_->SetInterfacePainter([](render::UiBatch& batch, Engine&) { PaintShowroomInterface(batch); });
   std::vector<Frame> frames;
   for (int i = 0; i < 3; ++i) {
@@ -83,7 +83,7 @@ TEST_F(RendererTest, ShowroomFramesAreDrawnAndMove) {
 }
 
 TEST_F(RendererTest, InterfaceIsDrawnInItsRegionsOnly) {
-  BuildShowroom();
+  BuildShowroom(host_.content());
   host_.Tick(200);  // bursts are over: only the interface differs between the two frames
   Frame bare = Draw();
   renderer_->SetInterfacePainter([](render::UiBatch& batch, Engine&) { PaintShowroomInterface(batch); });
@@ -105,7 +105,7 @@ TEST_F(RendererTest, InterfaceIsDrawnInItsRegionsOnly) {
 }
 
 TEST_F(RendererTest, BusyWaveStaysWithinTheDrawBudget) {
-  BuildShowroom(300);
+  BuildShowroom(host_.content(), 300);
   renderer_->SetInterfacePainter([](render::UiBatch& batch, Engine&) { PaintShowroomInterface(batch); });
   host_.Tick(3);
   Draw("busy");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/WorldContent.h"
 #include "platform/Presentation.h"
 #include "render/Models.h"
 #include "render/Palette.h"
@@ -44,15 +45,25 @@ void Burst(const std::string& kind, Vector3 at) {
 
 // Laid out as the battle lays out its level: the camera, the vessel's five slots, heroes scaled by
 // level, enemies unturned on the road, pickups resting on their round colliders.
-void BuildShowroom(int crowd) {
+void BuildShowroom(const Content& content, int crowd) {
   Engine::Current().BeginConstruction();
+  const WorldContent& world = content.World();
+  const CameraSettings& view = world.camera.settingses.at(static_cast<size_t>(world.camera.curSettings));
   GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetPosition({0, 17, -15});
-  cameraObject->SetRotation(Quaternion::Euler({38, 0, 0}));
+  cameraObject->SetPosition(view.offset);  // around the vessel at the origin
+  cameraObject->SetRotation(Quaternion::Euler(view.rotation));
   cameraObject->AddComponent<Camera>();
 
-  GameObject* ground = GameObject::Create("Ground");
-  for (int i = 0; i < 3; ++i) Model("ground_" + std::to_string(i), {0, 0, -30.f + 60.f * static_cast<float>(i)}, ground);
+  // The tiles in their scenery colours, without their hills so everything stands on flat ground; one
+  // slope aside shows how the hills look.
+  for (size_t i = 0; i < world.background.size(); ++i) {
+    const BgTile& tile = world.background[i];
+    Model(tile.mesh, {0, 0, -30.f + 60.f * static_cast<float>(i)})->GetComponent<MeshRenderer>()->color = tile.color;
+  }
+  GameObject* slope = Model("ground_slope", {-13, 0, 20}, nullptr, 0, 0);
+  slope->SetLocalScale({8, 1, 20});
+  slope->SetLocalRotation(Quaternion::Euler({0, 0, -14}));
+  slope->GetComponent<MeshRenderer>()->color = world.background[0].color;
 
   GameObject* vessel = Model("vessel", {0, 0, 0});
   const float places[] = {0, -2.4f, 2.4f, -4.8f, 4.8f};

@@ -2,13 +2,15 @@
 // and a stand-in interface painted on the canvas: what the render tests look at.
 #pragma once
 
+#include "app/Content.h"
 #include "platform/Engine.h"
 #include "render/UiBatch.h"
 
 namespace kg::test {
 
-// Builds the scene on the current engine. `crowd` adds that many extra enemies.
-void BuildShowroom(int crowd = 0);
+// Builds the scene on the current engine, with the camera and ground tiles of the game's content.
+// `crowd` adds that many extra enemies.
+void BuildShowroom(const Content& content, int crowd = 0);
 // A heads-up bar on top and three build buttons below, like the battle's interface.
 void PaintShowroomInterface(render::UiBatch& batch);
 
