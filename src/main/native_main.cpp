@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   cli.add_option("--analytics", o.analytics, "append analytics events to FILE as JSON lines");
   cli.add_flag("--report", o.report, "print a report line at the end");
   kg::DesktopOptions window;
-  auto* shot = cli.add_option("--screenshot", window.screenshot, "save a PNG of frame --at to FILE and exit (window builds)");
+  auto* shot = cli.add_option("--screenshot", window.screenshot, "save frame --at as a PNG to FILE and quit (in a window)");
   cli.add_option("--at", window.screenshotAt, "the frame --screenshot saves, from 1")->check(CLI::PositiveNumber)->needs(shot);
   shot->excludes("--headless");
   try {
@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
     std::cerr << "keelguard: " << e.what() << "; running headless\n";
     return kg::RunApp(o, std::cout);
   }
-  o.headless = false;
   o.host = host.get();
   int code = kg::RunApp(o, std::cout);
   if (std::string problem = host->ScreenshotProblem(); code == 0 && !problem.empty()) {
