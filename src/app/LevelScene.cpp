@@ -13,7 +13,6 @@
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
 #include "progress/GameManager.h"
-#include "ui/UserInformer.h"
 
 namespace kg {
 
@@ -91,7 +90,7 @@ void BuildLevelScene(const Content& content) {
   for (const WaveSpec& w : battle.prefabGroups) waves->prefabGroups.push_back(templates::Wave(w, battle));
   waves->prefabBonus = templates::Wave(battle.prefabBonus, battle);
 
-  BuildLevelUi(content, *game)->AddComponent<UserInformer>();
+  BuildLevelUi(content, *game);
 }
 
 }  // namespace kg
