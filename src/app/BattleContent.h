@@ -54,14 +54,43 @@ struct WaveRow {
   }
 };
 
+// A crate or rock: what a hit costs it and what it drops.
+struct ObstacleSpec {
+  std::string name;
+  std::string mesh;  // "crate" or "rock"
+  int variant = 0;   // the look within the mesh kind (a crate of diamonds shows as variant 1)
+  float health = 30, scale = 1;
+  bool isRock = false, dropCoin = true;
+  int dropCoinsNum = 3, dropDiamandsNum = 1;
+  static constexpr auto Fields() {
+    using O = ObstacleSpec;
+    using json::F;
+    return std::tuple{F("name", &O::name), F("mesh", &O::mesh), F("variant", &O::variant), F("health", &O::health),
+                      F("scale", &O::scale), F("isRock", &O::isRock), F("dropCoin", &O::dropCoin),
+                      F("dropCoinsNum", &O::dropCoinsNum), F("dropDiamandsNum", &O::dropDiamandsNum)};
+  }
+};
+
+// An obstacle that arrives with a wave, at (`x`, `z` units behind the wave's front); it is set down
+// on the ground there and scrolls with it.
+struct BoxPlacement {
+  std::string kind;
+  float x = 0, z = 0;
+  static constexpr auto Fields() {
+    return std::tuple{json::F("kind", &BoxPlacement::kind), json::F("x", &BoxPlacement::x), json::F("z", &BoxPlacement::z)};
+  }
+};
+
 struct WaveSpec {
   float speed = 1;
   bool isBoss = false;
   float bossPos = 0;
   std::vector<WaveRow> rows;
+  std::vector<BoxPlacement> boxes;
   static constexpr auto Fields() {
     return std::tuple{json::F("speed", &WaveSpec::speed), json::F("isBoss", &WaveSpec::isBoss),
-                      json::F("bossPos", &WaveSpec::bossPos), json::F("rows", &WaveSpec::rows)};
+                      json::F("bossPos", &WaveSpec::bossPos), json::F("rows", &WaveSpec::rows),
+                      json::F("boxes", &WaveSpec::boxes)};
   }
 };
 
@@ -69,6 +98,7 @@ struct BattleContent {
   std::vector<float> places;  // x of each slot on the vessel, slot 0 first
   std::vector<HeroSpec> heroes;  // by level, 0 to 4
   std::vector<EnemySpec> enemies;
+  std::vector<ObstacleSpec> obstacles;
   float timeNextGroup = 3;
   float startZ = 60;
   std::vector<WaveSpec> prefabGroups;
@@ -77,12 +107,17 @@ struct BattleContent {
     using B = BattleContent;
     using json::F;
     return std::tuple{F("places", &B::places), F("heroes", &B::heroes), F("enemies", &B::enemies),
-                      F("timeNextGroup", &B::timeNextGroup), F("startZ", &B::startZ),
+                      F("obstacles", &B::obstacles), F("timeNextGroup", &B::timeNextGroup), F("startZ", &B::startZ),
                       F("prefabGroups", &B::prefabGroups), F("prefabBonus", &B::prefabBonus)};
   }
   const EnemySpec* Enemy(const std::string& name) const {
     for (const auto& e : enemies)
       if (e.name == name) return &e;
+    return nullptr;
+  }
+  const ObstacleSpec* Obstacle(const std::string& name) const {
+    for (const auto& o : obstacles)
+      if (o.name == name) return &o;
     return nullptr;
   }
 };

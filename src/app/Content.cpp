@@ -1,5 +1,6 @@
 #include "app/Content.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@ namespace kg {
 namespace {
 
 constexpr const char* kGameFile = "game.json";
+constexpr const char* kWorldFile = "world.json";
 constexpr const char* kUiFile = "ui.json";
 constexpr const char* kBattleFile = "battle.json";
 
@@ -48,6 +50,29 @@ void ValidateGame(const GameManager& g) {
   Require(g.shopItems.size() <= 11, f, fmt::format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
 }
 
+void ValidateWorld(const WorldContent& w) {
+  const std::string f = kWorldFile;
+  const auto& cam = w.camera;
+  Require(!cam.settingses.empty(), f, "camera.settingses: empty; at least one camera placement is needed");
+  Require(cam.curSettings >= 0 && cam.curSettings < static_cast<int>(cam.settingses.size()), f,
+          fmt::format("camera.curSettings: {} is not an index of camera.settingses (0 to {})", cam.curSettings,
+                      cam.settingses.size() - 1));
+  Require(!w.background.empty(), f, "background: empty; at least one tile template is needed");
+  for (size_t i = 0; i < w.background.size(); ++i) {
+    const BgTile& tile = w.background[i];
+    Require(!tile.mesh.empty(), f, fmt::format("background[{}].mesh: empty; name the tile's mesh kind", i));
+    Require(!tile.grounds.empty(), f, fmt::format("background[{}].grounds: empty; units need ground to walk on", i));
+    for (size_t j = 0; j < tile.grounds.size(); ++j) {
+      const GroundBox& g = tile.grounds[j];
+      Require(g.size.x > 0 && g.size.y > 0 && g.size.z > 0, f,
+              fmt::format("background[{}].grounds[{}].size: every side must be above 0", i, j));
+      Require(std::abs(g.center.z) <= 30.f, f,
+              fmt::format("background[{}].grounds[{}].center.z: {} lies outside the 60-unit tile (-30 to 30)", i, j,
+                          g.center.z));
+    }
+  }
+}
+
 }  // namespace
 
 void ValidateBattle(const BattleContent& b, const std::string& f) {
@@ -65,6 +90,12 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
             fmt::format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, countShot 1 or more",
                         i, e.name));
   }
+  for (size_t i = 0; i < b.obstacles.size(); ++i) {
+    const ObstacleSpec& o = b.obstacles[i];
+    Require(!o.name.empty() && !o.mesh.empty(), f, fmt::format("obstacles[{}]: name and mesh must not be empty", i));
+    Require(o.health > 0 && o.scale > 0 && o.dropCoinsNum >= 0 && o.dropDiamandsNum >= 0, f,
+            fmt::format("obstacles[{}] ({}): health and scale must be above 0, the drop counts not below", i, o.name));
+  }
   Require(b.timeNextGroup >= 0, f, "timeNextGroup: must not be negative");
   Require(!b.prefabGroups.empty(), f, "prefabGroups: no wave template; at least one is needed");
   auto checkWave = [&](const WaveSpec& w, const std::string& where) {
@@ -74,6 +105,9 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
       Require(b.Enemy(w.rows[r].kind) != nullptr, f, fmt::format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
       Require(w.rows[r].count >= 1, f, fmt::format("{}.rows[{}].count: must be 1 or more", where, r));
     }
+    for (size_t k = 0; k < w.boxes.size(); ++k)
+      Require(b.Obstacle(w.boxes[k].kind) != nullptr, f,
+              fmt::format("{}.boxes[{}].kind: no obstacle named \"{}\"", where, k, w.boxes[k].kind));
   };
   for (size_t i = 0; i < b.prefabGroups.size(); ++i) checkWave(b.prefabGroups[i], fmt::format("prefabGroups[{}]", i));
   checkWave(b.prefabBonus, "prefabBonus");
@@ -107,6 +141,8 @@ Content Content::Load(const std::filesystem::path& folder) {
   GameManager probe;
   c.ReadRecord(kGameFile, c.game_, probe);
   ValidateGame(probe);
+  c.ReadRecord(kWorldFile, c.ReadFile(kWorldFile), c.world_);
+  ValidateWorld(c.world_);
   c.ReadRecord(kUiFile, c.ReadFile(kUiFile), c.ui_);
   for (float size : {c.ui_.titleSize, c.ui_.labelSize, c.ui_.smallSize})
     Require(size >= 16, kUiFile, "text sizes (titleSize, labelSize, smallSize) must be 16 or more to stay readable");

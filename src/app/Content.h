@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/WorldContent.h"
 #include "app/UiTheme.h"
 #include "app/BattleContent.h"
 #include "platform/Json.h"
@@ -29,6 +30,7 @@ class Content {
   void ApplyTo(GameManager& game) const;
 
   const std::filesystem::path& Folder() const { return folder_; }
+  const WorldContent& World() const { return world_; }
   const UiTheme& Ui() const { return ui_; }
   const BattleContent& Battle() const { return battle_; }
 
@@ -40,6 +42,7 @@ class Content {
 
   std::filesystem::path folder_;
   json::Json game_;
+  WorldContent world_;
   UiTheme ui_;
   BattleContent battle_;
 };

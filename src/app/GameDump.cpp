@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include "app/LevelWorld.h"
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
@@ -61,6 +62,8 @@ std::string DescribeGame() {
   g["heroes"] = heroes;
   g["pickups"] = FindObjectsOfType<Coin>().size();
   if (ui) g["windows"] = ActiveWindows(*ui);
+  Haptics& haptics = Engine::Current().haptics();
+  g["haptics"] = {{"on", haptics.IsEnabled()}, {"pulses", haptics.PulseCount()}};
   if (game) {
     g["build"] = BuildActions(*game);
     g["bonuses"] = {{"damage", json::FloatJson(game->TimeBonusDamage)},
@@ -69,6 +72,7 @@ std::string DescribeGame() {
                     {"range", json::FloatJson(game->TimeBonusRange)},
                     {"speed", json::FloatJson(game->TimeBonusSpeed)}};
   }
+  g["world"] = DescribeWorld();
   return g.dump();
 }
 

@@ -9,6 +9,9 @@
 #include "platform/EventSystem.h"
 #include "platform/Presentation.h"
 #include "ui/UiScript.h"
+#include "world/BgManager.h"
+#include "world/CameraController.h"
+#include "world/PlayerController.h"
 #include "world/Util.h"
 
 namespace kg::GameStatics {
@@ -23,6 +26,9 @@ void Reset() {
   EnemyManager::instance = nullptr;
   UiScript::instance = nullptr;
   Camera::main = nullptr;
+  BgManager::instance = nullptr;
+  CameraController::instance = nullptr;
+  PlayerController::instance = nullptr;
   EventSystem::current = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Content.h"
 #include "app/LevelUi.h"
+#include "app/LevelWorld.h"
 #include "app/Templates.h"
 #include "battle/EnemyManager.h"
 #include "battle/Place.h"
@@ -46,17 +47,6 @@ GameObject* BuildVessel(const BattleContent& battle, PlaceManager*& manager) {
 void BuildLevelScene(const Content& content) {
   const BattleContent& battle = content.Battle();
 
-  GameObject* eye = GameObject::Create("Main Camera");
-  eye->SetPosition({0, 17, -15});
-  eye->SetRotation(Quaternion::Euler({38, 0, 0}));
-  eye->AddComponent<Camera>();
-
-  // The sea the pickups land on until the ground tiles carry them.
-  GameObject* sea = GameObject::Create("Sea");
-  sea->SetLayer(Layers::NameToLayer("Ground"));
-  sea->SetPosition({0, -0.5f, 100});
-  sea->AddComponent<BoxCollider>()->size = {60, 1, 260};
-
   PlaceManager* places = nullptr;
   GameObject* vessel = BuildVessel(battle, places);
   GameObject* shield = GameObject::Create("Shield", vessel);
@@ -90,6 +80,7 @@ void BuildLevelScene(const Content& content) {
   for (const WaveSpec& w : battle.prefabGroups) waves->prefabGroups.push_back(templates::Wave(w, battle));
   waves->prefabBonus = templates::Wave(battle.prefabBonus, battle);
 
+  BuildLevelWorld(content, vessel);
   BuildLevelUi(content, *game);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/Content.h"
 #include "app/LevelHud.h"
+#include "app/LevelShop.h"
 #include "app/UiKit.h"
 #include "platform/EventSystem.h"
 #include "platform/WidgetTweens.h"
@@ -17,7 +18,6 @@
 #include "ui/ButtonControl.h"
 #include "ui/ButtonUpgradeHero.h"
 #include "ui/SettingsPopup.h"
-#include "ui/UiAnimationScript.h"
 #include "ui/UiScript.h"
 #include "ui/WinFailPopup.h"
 
@@ -200,19 +200,11 @@ struct Builder {
     ui.Improvements = panel;
   }
 
-  // Opened from the menu, which runs unpaused: its elements appear one by one and closing it hands
-  // back to the menu. The skins themselves arrive with the shop.
+  // Opened from the menu, which runs unpaused; closing it hands back to the menu (src/app/LevelShop.cpp).
   void Shop() {
     GameObject* window = nullptr;
     GameObject* shop = Layer("ShopWindow", window, {960, 1500}, theme.panel);
-    auto* anim = shop->AddComponent<UiAnimationScript>();
-    anim->UiScript = uiRef();
-    anim->fade = shop->Find("Fade")->GetComponent<Image>();
-    anim->bg = window->GetComponent<RectTransform>();
-    anim->AnimationObjects.push_back(Title(window, "SKINS")->gameObject());
-    Button* close = MakeButton("CloseShop", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
-                               [a = Ref<UiAnimationScript>(anim)] { a->CloseObject(); });
-    anim->AnimationObjects.push_back(close->gameObject());
+    BuildShop(shop, window, theme, ui);
     ui.ShopWindow = shop;
   }
 
@@ -222,7 +214,7 @@ struct Builder {
       o->SetActive(false);
       return o;
     };
-    ui.PanelSkinProgress = hidden("PanelSkinProgress");
+    ui.PanelSkinProgress = BuildSkinProgress(root, theme);
     ui.StarBuyPopup = hidden("StarBuyPopup");
     GameObject* star = hidden("StarPopup");
     ui.textStars = AddText(star, "0", theme.titleSize, theme.accent);

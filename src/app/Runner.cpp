@@ -130,7 +130,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     } else if (v == "key") {
       engine.input().QueueKey(static_cast<Key>(std::toupper(static_cast<unsigned char>(c.args[0][0])) - 'A'));
     } else if (v == "tap") {
-      Vector2 at{std::stof(c.args[0]), std::stof(c.args[1])};
+      Vector2 at = Canvas::CanvasToScreen({std::stof(c.args[0]), std::stof(c.args[1])});
       engine.input().QueuePointerDown(at);
       engine.input().QueuePointerUp(at);
     } else if (v == "pause" || v == "resume") {

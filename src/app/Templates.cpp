@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/Box.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyGroup.h"
@@ -11,9 +12,12 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
 #include "world/Coin.h"
 #include "world/ExplodeScript.h"
+#include "world/GroundAnchor.h"
+#include "world/GroundPos.h"
+#include "world/SceneBehaviours.h"
+#include "world/SkinView.h"
 
 namespace kg::templates {
 
@@ -30,6 +34,17 @@ MeshRenderer* Mesh(GameObject* o, const std::string& kind, Color color = Color::
   m->mesh = kind;
   m->color = color;
   return m;
+}
+
+// A unit's root: on the units' layer, with the collider that taps and rays find.
+GameObject* UnitRoot(const std::string& name, float scale) {
+  GameObject* o = GameObject::Create(name);
+  o->SetLayer(Layers::NameToLayer("Units"));
+  o->SetLocalScale(Vector3::One() * scale);
+  auto* box = o->AddComponent<BoxCollider>();
+  box->size = {1.2f, 2.f, 1.2f};
+  box->center = {0, 1, 0};
+  return o;
 }
 
 // The bar above a unit: hidden until the first hit.
@@ -99,16 +114,10 @@ Template Pickup(bool isCoin) {
 Template Hero(const HeroSpec& spec, int level) {
   std::string name = fmt::format("Hero{}", level);
   Template bullet = BulletTemplate("HeroBullet", "bullet", spec.bulletSpeed, spec.isExplosion, spec.rangeExplosion);
-  Template muzzle;
   return Template(name, [=] {
-    GameObject* o = GameObject::Create(name);
-    o->SetLayer(Layers::NameToLayer("Units"));
-    o->SetLocalScale(Vector3::One() * spec.scale);
-    auto* box = o->AddComponent<BoxCollider>();
-    box->size = {1.2f, 2.f, 1.2f};
-    box->center = {0, 1, 0};
+    GameObject* o = UnitRoot(name, spec.scale);
     GameObject* spine = Child(o, "Spine", {0, 0, 0});
-    Mesh(spine, fmt::format("hero{}", level))->variant = DataBase::PlayerState().item;
+    spine->AddComponent<SkinView>()->model = Mesh(spine, fmt::format("hero{}", level));
     auto* animator = spine->AddComponent<Animator>();
     GameObject* barrel = Child(spine, "Barrel", {0.25f, 1.3f, 0.9f});
     auto* flash = barrel->AddComponent<ParticleSystem>();
@@ -149,16 +158,12 @@ Template Enemy(const EnemySpec& spec) {
   Template bullet = BulletTemplate("EnemyBullet", "bullet_enemy", spec.bulletSpeed, false, 0);
   Template death = Effect("death");
   return Template(name, [=] {
-    GameObject* o = GameObject::Create(name);
-    o->SetLayer(Layers::NameToLayer("Units"));
-    o->SetLocalScale(Vector3::One() * spec.scale);
-    auto* box = o->AddComponent<BoxCollider>();
-    box->size = {1.2f, 2.f, 1.2f};
-    box->center = {0, 1, 0};
+    GameObject* o = UnitRoot(name, spec.scale);
     GameObject* body = Child(o, "Body");
     Mesh(body, spec.mesh);
     auto* animator = body->AddComponent<Animator>();
     GameObject* barrel = Child(o, "Barrel", {0, 1.2f, -0.8f});
+    o->AddComponent<GroundPos>()->layer = Layers::Mask({"Ground"});
     auto* e = o->AddComponent<kg::Enemy>();
     e->health = spec.health;
     e->dist_to_die = spec.dist_to_die;
@@ -195,6 +200,7 @@ Template Wave(const WaveSpec& spec, const BattleContent& battle) {
       members.push_back({enemy, {x, 0, row.z}});
     }
   }
+  for (const BoxPlacement& box : spec.boxes) members.push_back({Box(*battle.Obstacle(box.kind)), {box.x, 0, box.z}});
   return Template("Wave", [spec, members] {
     GameObject* o = GameObject::Create("Wave");
     auto* group = o->AddComponent<EnemyGroup>();
@@ -202,6 +208,51 @@ Template Wave(const WaveSpec& spec, const BattleContent& battle) {
     group->isBoss = spec.isBoss;
     group->bossPos = spec.bossPos;
     for (const Placed& m : members) m.enemy.Instantiate(m.at, Quaternion::Identity(), o);
+    return o;
+  });
+}
+
+namespace {
+// A piece thrown off a hit box: it flies, rests on the ground, then falls through it and goes.
+Template Debris(const std::string& mesh) {
+  return Template("Debris", [mesh] {
+    GameObject* o = GameObject::Create("Debris");
+    o->SetLayer(Layers::NameToLayer("Effects"));
+    o->SetLocalScale(Vector3::One() * 0.35f);
+    Mesh(o, "debris")->variant = mesh == "rock" ? 1 : 0;
+    o->AddComponent<SphereCollider>()->radius = 0.5f;
+    o->AddComponent<Rigidbody>()->contactMask = Layers::Mask({"Ground"});
+    o->AddComponent<DestroyDelay>()->rbFall = true;
+    return o;
+  });
+}
+}  // namespace
+
+Template Box(const ObstacleSpec& spec) {
+  Template debris = Debris(spec.mesh);
+  Template fx = Effect(spec.isRock ? "smoke" : "death");
+  return Template("Box_" + spec.name, [spec, debris, fx] {
+    GameObject* o = GameObject::Create("Box_" + spec.name);
+    o->SetLayer(Layers::NameToLayer("Units"));
+    o->SetLocalScale(Vector3::One() * spec.scale);
+    Mesh(o, spec.mesh)->variant = spec.variant;
+    o->AddComponent<BoxCollider>()->size = {1.2f, 1.2f, 1.2f};
+    auto* anchor = o->AddComponent<GroundAnchor>();  // before the box takes its rest scale
+    anchor->layer = Layers::Mask({"Ground"});
+    anchor->lift = 0.6f * spec.scale;
+    // The bar hangs from a holder at the box's centre that keeps upright, so it stays above a spinning crate.
+    HPBar* bar = Bar(o, 0.f, {0.95f, 0.75f, 0.2f, 1});
+    bar->bar->SetLocalPosition({0, 1.4f, 0});
+    bar->gameObject()->AddComponent<Billboard>();
+    auto* box = o->AddComponent<kg::Box>();
+    box->health = spec.health;
+    box->hpBar = bar;
+    box->deadFx = fx;
+    box->isRock = spec.isRock;
+    box->dropCoin = spec.dropCoin;
+    box->damagepart = debris;
+    box->dropCoinsNum = spec.dropCoinsNum;
+    box->dropDiamandsNum = spec.dropDiamandsNum;
     return o;
   });
 }

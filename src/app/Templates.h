@@ -16,6 +16,8 @@ Template Pickup(bool isCoin);
 Template Hero(const HeroSpec& spec, int level);
 Template Enemy(const EnemySpec& spec);
 Template Wave(const WaveSpec& spec, const BattleContent& battle);
+// A crate or rock that sets itself down on the ground, with its bar, debris and effect.
+Template Box(const ObstacleSpec& spec);
 }  // namespace templates
 
 }  // namespace kg

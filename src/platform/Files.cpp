@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +72,12 @@ std::string UnsafeToEmpty(const fs::path& folder) {
   fs::path full = fs::weakly_canonical(fs::absolute(folder, ec), ec);
   if (ec) return "cannot be resolved (" + ec.message() + ")";
   if (full == full.root_path()) return "is the filesystem root";
-  if (const char* home = std::getenv("HOME"); home && *home && fs::equivalent(full, home, ec)) return "is the home folder";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    fs::path homeFull = fs::weakly_canonical(home, ec);
+    if (!ec && homeFull == full) return "is the home folder";
+    auto [inFull, inHome] = std::mismatch(full.begin(), full.end(), homeFull.begin(), homeFull.end());
+    if (!ec && inFull == full.end()) return "holds the home folder";
+  }
   fs::path given = fs::absolute(folder, ec).lexically_normal();
   if (!given.has_filename()) given = given.parent_path();  // "data/" names the folder itself
   if (fs::is_symlink(given, ec)) return "is a link";

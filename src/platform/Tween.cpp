@@ -46,40 +46,27 @@ TweenHandle Tweens::Move(GameObject* target, Vector3 to, float duration) {
   return Make(target, duration, [target, from, to](float t) { target->SetPosition(Vector3::LerpUnclamped(from, to, t)); });
 }
 
-TweenHandle Tweens::MoveX(GameObject* target, float to, float duration) {
-  float from = target->Position().x;
-  return Make(target, duration, [target, from, to](float t) {
-    Vector3 p = target->Position();
-    p.x = Mathf::LerpUnclamped(from, to, t);
-    target->SetPosition(p);
+namespace {
+// One coordinate of the world or the local position.
+TweenHandle AxisTween(GameObject* target, float Vector3::*axis, bool local, float to, float duration) {
+  auto get = [target, local] { return local ? target->LocalPosition() : target->Position(); };
+  float from = get().*axis;
+  return Make(target, duration, [target, local, axis, from, to, get](float t) {
+    Vector3 p = get();
+    p.*axis = Mathf::LerpUnclamped(from, to, t);
+    if (local) target->SetLocalPosition(p);
+    else target->SetPosition(p);
   });
 }
+}  // namespace
 
-TweenHandle Tweens::MoveY(GameObject* target, float to, float duration) {
-  float from = target->Position().y;
-  return Make(target, duration, [target, from, to](float t) {
-    Vector3 p = target->Position();
-    p.y = Mathf::LerpUnclamped(from, to, t);
-    target->SetPosition(p);
-  });
-}
-
+TweenHandle Tweens::MoveX(GameObject* target, float to, float duration) { return AxisTween(target, &Vector3::x, false, to, duration); }
+TweenHandle Tweens::MoveY(GameObject* target, float to, float duration) { return AxisTween(target, &Vector3::y, false, to, duration); }
 TweenHandle Tweens::LocalMoveY(GameObject* target, float to, float duration) {
-  float from = target->LocalPosition().y;
-  return Make(target, duration, [target, from, to](float t) {
-    Vector3 p = target->LocalPosition();
-    p.y = Mathf::LerpUnclamped(from, to, t);
-    target->SetLocalPosition(p);
-  });
+  return AxisTween(target, &Vector3::y, true, to, duration);
 }
-
 TweenHandle Tweens::LocalMoveZ(GameObject* target, float to, float duration) {
-  float from = target->LocalPosition().z;
-  return Make(target, duration, [target, from, to](float t) {
-    Vector3 p = target->LocalPosition();
-    p.z = Mathf::LerpUnclamped(from, to, t);
-    target->SetLocalPosition(p);
-  });
+  return AxisTween(target, &Vector3::z, true, to, duration);
 }
 
 TweenHandle Tweens::Rotate(GameObject* target, Vector3 eulerDegrees, float duration) {

@@ -45,6 +45,8 @@ TEST(Content, ImpossibleValuesAreRefusedNamingFileAndField) {
       {"battle.json", "prefabGroups", json::Json::array(), "content/battle.json: prefabGroups: no wave template"},
       {"battle.json", "heroes", json::Json::array({json::Json::object()}), "content/battle.json: heroes: 1 entries"},
       {"battle.json", "timeNextGroup", -1, "content/battle.json: timeNextGroup"},
+      {"ui.json", "labelSize", 8, "content/ui.json: text sizes"},
+      {"ui.json", "panel", "blue", "content/ui.json: panel"},
   };
   for (const Case& c : cases) {
     fs::path dir = ContentWith(c.file, c.member, c.value);

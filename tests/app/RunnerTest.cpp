@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Runner.h"
+#include "platform/Files.h"
 
 namespace kg {
 namespace {
@@ -78,6 +79,69 @@ TEST(Runner, ReportsTheRunAndSavesWhenItEnds) {
   EXPECT_NE(r.out.find("report {\"frames\":11,"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(dir / "data" / "player_state"));
   EXPECT_TRUE(fs::exists(dir / "data" / "gameSpeed"));
+}
+
+std::string RunScript(const fs::path& dir, const std::string& script, int* code = nullptr) {
+  std::ofstream(dir / "script.txt") << script;
+  Result r = RunKeelguard(Folders(dir) + " --analytics " + (dir / "events.jsonl").string() + " --script " +
+                          (dir / "script.txt").string());
+  if (code) *code = r.code;
+  return r.out;
+}
+
+TEST(Clicks, AWholeLoopPlaysByClicksAlone) {
+  fs::path dir = Fresh("loop");
+  int code = -1;
+  std::string out = RunScript(dir,
+                        "frames 3\nkey S\nframes 1\ndump game\nframes 1\ndump game\n"
+                        "wait 1.4\nclick button\nwait 1.2\ndump game\ndump state\n",
+                        &code);
+  EXPECT_EQ(code, 0) << out;
+  std::istringstream lines(out);
+  std::vector<std::string> games;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("game ", 0) == 0) games.push_back(line);
+  ASSERT_EQ(games.size(), 3u) << out;
+  EXPECT_EQ(games[0].find("FailPopup"), std::string::npos) << "not in the frame of the loss";
+  EXPECT_NE(games[1].find(R"("windows":["panelControl","FailPopup","FinalDiamands"])"), std::string::npos) << games[1];
+  EXPECT_NE(games[2].find(R"("IsGame":true)"), std::string::npos) << games[2];
+  EXPECT_NE(out.find(R"("units":[{"slot":0,"level":0}],"slots":[0])"), std::string::npos) << out;
+  std::string events = *files::ReadText(dir / "events.jsonl");
+  EXPECT_NE(events.find(R"({"event":"replay_game","params":{"count":1},"flush":false})"), std::string::npos) << events;
+}
+
+TEST(Clicks, ButtonsListsThePathsAndAClickOnNothingEndsWithCode3) {
+  fs::path dir = Fresh("missing");
+  int code = -1;
+  std::string out = RunScript(dir, "frames 2\nbuttons\nclick button\nframes 5\ndump game\n", &code);
+  EXPECT_EQ(code, 3) << out;
+  EXPECT_NE(out.find(R"(buttons ["UI/PauseButton","UI/SpeedButton","UI/panelControl/AddHeroButton",)"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("error: script line 3: click: no active interactable button whose path ends with button"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("game {"), std::string::npos) << "the script stops there";
+  EXPECT_TRUE(fs::exists(dir / "data" / "player_state")) << "and the app still closes as usual";
+}
+
+TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
+  fs::path dir = Fresh("reset");
+  RunScript(dir, "frames 3\nkey M\nframes 1\nclick PauseButton\nframes 1\nclick vibration\nframes 1\n"
+                 "click CloseSettings\nquit\n");
+  std::string second = RunScript(dir, "frames 3\nclick SpeedButton\nframes 1\ndump game\n");
+  EXPECT_NE(second.find(R"("haptics":{"on":false,"pulses":0})"), std::string::npos) << second;
+
+  std::string out = RunScript(dir, "frames 3\nclick PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
+                                   "click ResetYes\nframes 4\ndump game\ndump state\n");
+  EXPECT_NE(out.find(R"("IsGame":true,"timeScale":1.0)"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"(state {"money":0.0,"diamond":0,)"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"("units":[{"slot":0,"level":0}],"slots":[0])"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"("haptics":{"on":true,)"), std::string::npos) << "a fresh record vibrates\n" << out;
+  for (const auto& e : fs::directory_iterator(dir / "data")) {
+    std::string name = e.path().filename().string();
+    EXPECT_TRUE(name.starts_with("player_state") || name.starts_with("gameSpeed")) << name;
+    EXPECT_EQ(files::ReadText(e.path())->find("\"diamond\":10"), std::string::npos) << name;
+  }
 }
 
 TEST(Script, ParsingNamesTheLineAndTheProblem) {

@@ -4,6 +4,8 @@
 
 #include "TestHost.h"
 #include "platform/EventSystem.h"
+#include "platform/Physics.h"
+#include "platform/Presentation.h"
 #include "platform/WidgetTweens.h"
 
 namespace kg {
@@ -141,6 +143,29 @@ TEST(Taps, AListenerThatThrowsIsLoggedAndTheOthersStillRun) {
   EXPECT_EQ(after, 1);
   ASSERT_EQ(s.host.Errors().size(), 1u);
   EXPECT_NE(s.host.Errors()[0].find("window is not set"), std::string::npos);
+}
+
+struct TapCounter : Behaviour {
+  int taps = 0;
+  void OnTap() override { ++taps; }
+};
+
+TEST(Taps, ATapAWidgetTakesNeverReachesTheWorld) {
+  TapScene s;
+  GameObject::Create("Camera")->AddComponent<Camera>();
+  GameObject* box = GameObject::Create("box");
+  box->SetPosition({0, 0, 10});
+  box->AddComponent<BoxCollider>()->size = {4, 4, 1};
+  auto* counter = box->AddComponent<TapCounter>();
+  GameObject* middle = Node("middle", s.canvas, {0.5f, 0.5f}, {0, 0}, {300, 300});
+  int clicks = 0;
+  middle->AddComponent<Button>()->AddListener([&] { ++clicks; });
+  s.Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(counter->taps, 0);
+  middle->SetActive(false);
+  s.Tap({540, 960});
+  EXPECT_EQ(counter->taps, 1);
 }
 
 TEST(WidgetTweens, DriveTheirValuesAndAnimatorStatesBecomeTweens) {

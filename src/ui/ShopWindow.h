@@ -1,0 +1,47 @@
+// The skin shop: ShopWindow fills its window once per scene with one item view (Shop_Item) per skin
+// of the catalogue, a picture and a price in coins or a lock, and marks the skins the player owns and
+// the one selected. A tap on an unlocked skin buys it with coins and selects it; a skin the player
+// already owns is selected without paying again; short of coins, the not-enough-money popup shows.
+// Closing the window returns to the menu. Tweens run on game time.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Template.h"
+#include "platform/Widgets.h"
+
+namespace kg {
+
+class UiScript;
+
+// One skin's view; the shop drives these fields, all set in the template.
+class Shop_Item : public Behaviour {
+ public:
+  Ref<GameObject> price;       // price tag, hidden in the template
+  Ref<Text> price_txt;
+  Ref<Image> image;
+  Ref<GameObject> lock_image;  // hidden in the template
+  Ref<GameObject> owned_mark;     // may be unset
+  Ref<GameObject> selected_mark;  // may be unset
+
+  // Owned skins show their mark instead of the price; the selected one is framed.
+  void ShowState(bool isLock, bool isBuy, bool isSelected);
+};
+
+class ShopWindow : public Behaviour {
+ public:
+  Ref<kg::UiScript> UiScript;
+  Ref<GameObject> itemsContainer;  // parent of the item views; empty until the first opening
+  Template item;                   // one view: a Shop_Item and a Button
+  Ref<GameObject> NoManyPopup;     // its close button is bound to PressNomanyOk
+
+  void OnEnable() override;
+  void PressItem(int id);
+  void PressNomanyOk();
+  void CloseShop();
+
+ private:
+  void BuildItems();
+  void RefreshMarks();
+};
+
+}  // namespace kg

@@ -1,0 +1,60 @@
+#include "world/BgManager.h"
+
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "ui/UiScript.h"
+#include "world/Util.h"
+
+namespace kg {
+
+Ref<BgManager> BgManager::instance;
+
+int BgManager::ArtIndex(int tilesAhead) const {
+  if (arts.empty()) throw MissingReference("BgManager.arts has no tile template");
+  int passed = tilesAhead + DataBase::PlayerState().indexArt;
+  return (passed / 10) % static_cast<int>(arts.size());
+}
+
+GameObject* BgManager::CreateBg(float posZ) { return CreateBg(posZ, ArtIndex(gameObject()->ChildCount())); }
+
+GameObject* BgManager::CreateBg(float posZ, int idx) {
+  GameObject* tile = arts.at(static_cast<size_t>(idx)).Instantiate({}, Quaternion::Identity(), gameObject());
+  tile->SetLocalPosition({0, 0, posZ});
+  tile->SetLocalRotation(Quaternion::Identity());
+  return tile;
+}
+
+void BgManager::Start() {
+  for (float z : {-30.f, 30.f, 90.f}) CreateBg(z);
+  PlayerState& state = DataBase::PlayerState();
+  if (!state.IsLose) return;
+  // After a loss the row winds back by the tiles the record lost, all behind the row in one scenery.
+  const int back = GameManager::instance->WaveResetIndexArt;
+  const int idx = ArtIndex(0);
+  for (int i = 0; i < back; ++i) CreateBg(-90.f - TileLength * static_cast<float>(i), idx);
+  for (GameObject* tile : gameObject()->Children())
+    Tweens::LocalMoveZ(tile, tile->LocalPosition().z + TileLength * static_cast<float>(back), 0.5f);
+  UiScript::instance->WaveNumBack();
+  Util::DelayCall(this, 1.f, [] { DataBase::PlayerState().IsLose = false; });
+}
+
+void BgManager::Update() {
+  PlayerState& state = DataBase::PlayerState();
+  if (state.IsLose) return;
+  const float step = Speed * Time::DeltaTime();
+  const std::vector<GameObject*> tiles = gameObject()->Children();  // tiles added below move next frame
+  for (GameObject* tile : tiles) {
+    if (tile->IsDestroyed()) continue;
+    Vector3 p = tile->LocalPosition();
+    p.z -= step;
+    tile->SetLocalPosition(p);
+    if (p.z > -90.f) continue;
+    Destroy(tile);
+    ++state.indexArt;
+    if (gameObject()->ChildCount() <= 3) CreateBg(90.f);
+  }
+}
+
+}  // namespace kg

@@ -1,0 +1,22 @@
+// SkinView: shows the selected skin (PlayerState.item) on a hero's model, from its creation on and
+// again after every frame's updates, so that a skin bought or granted while heroes stand on the
+// vessel shows at once.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Presentation.h"
+#include "progress/DataBase.h"
+
+namespace kg {
+
+class SkinView : public Behaviour {
+ public:
+  Ref<MeshRenderer> model;
+  void Awake() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply() { model->variant = DataBase::PlayerState().item; }
+};
+
+}  // namespace kg

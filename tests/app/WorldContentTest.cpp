@@ -1,0 +1,75 @@
+// content/world.json is checked at start: a wrong camera or background entry is refused with a
+// message that names the file and the field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "app/Content.h"
+
+namespace kg {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the shipped content with world.json changed by `edit`.
+fs::path EditedContent(const std::function<void(json::Json&)>& edit) {
+  static int counter = 0;
+  fs::path folder = fs::temp_directory_path() / ("keelguard-content-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(counter++));
+  fs::remove_all(folder);
+  fs::copy(Content::DefaultFolder(), folder, fs::copy_options::recursive);
+  std::ifstream in(folder / "world.json");
+  json::Json world = json::Json::parse(in);
+  in.close();
+  edit(world);
+  std::ofstream(folder / "world.json") << world.dump(2);
+  return folder;
+}
+
+TEST(WorldContent, TheShippedFileHasACameraAndThreeDistinctSceneries) {
+  Content c = Content::Load(Content::DefaultFolder());
+  EXPECT_FALSE(c.World().camera.settingses.empty());
+  ASSERT_GE(c.World().background.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(c.World().background[i].mesh, "ground_" + std::to_string(i));
+}
+
+TEST(WorldContent, WrongValuesAreRefusedNamingTheFileAndTheField) {
+  struct Case {
+    const char* what;
+    std::function<void(json::Json&)> edit;
+    std::string message;
+  } cases[] = {
+      {"no camera settings", [](json::Json& w) { w["camera"]["settingses"] = json::Json::array(); },
+       "content/world.json: camera.settingses: empty"},
+      {"settings index out of range", [](json::Json& w) { w["camera"]["curSettings"] = 7; },
+       "content/world.json: camera.curSettings: 7 is not an index"},
+      {"no tiles", [](json::Json& w) { w["background"] = json::Json::array(); },
+       "content/world.json: background: empty"},
+      {"tile without ground", [](json::Json& w) { w["background"][1]["grounds"] = json::Json::array(); },
+       "content/world.json: background[1].grounds: empty"},
+      {"flat box", [](json::Json& w) { w["background"][0]["grounds"][0]["size"]["y"] = 0; },
+       "content/world.json: background[0].grounds[0].size"},
+      {"box off the tile", [](json::Json& w) { w["background"][2]["grounds"][1]["center"]["z"] = 45; },
+       "content/world.json: background[2].grounds[1].center.z: 45 lies outside"},
+      {"no mesh kind", [](json::Json& w) { w["background"][0]["mesh"] = ""; },
+       "content/world.json: background[0].mesh: empty"},
+      {"a typo", [](json::Json& w) { w["camera"]["setings"] = 1; }, "content/world.json: camera: unknown member"},
+      {"missing file", [](json::Json&) {}, "content/world.json: missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path folder = EditedContent(c.edit);
+    if (c.message.ends_with("missing")) fs::remove(folder / "world.json");
+    try {
+      Content::Load(folder);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+    fs::remove_all(folder);
+  }
+}
+
+}  // namespace
+}  // namespace kg

@@ -1,0 +1,127 @@
+// The scrolling background: which template each tile gets, the scroll and replacement of passed
+// tiles, and the wind-back after a lost game.
+#include <gtest/gtest.h>
+
+#include "GameHost.h"
+#include "progress/DataBase.h"
+#include "world/BgManager.h"
+
+namespace kg {
+namespace {
+
+using test::GameHost;
+using test::TestHost;
+
+// A manager whose templates note which of them made each tile.
+struct Row {
+  BgManager* bg;
+  std::vector<int> made;
+  explicit Row(int templates, int indexArt) {
+    DataBase::PlayerState().indexArt = indexArt;
+    bg = GameObject::Create("Background")->AddComponent<BgManager>();
+    for (int i = 0; i < templates; ++i)
+      bg->arts.emplace_back("art" + std::to_string(i), [this, i] {
+        made.push_back(i);
+        return GameObject::Create("art" + std::to_string(i));
+      });
+  }
+  std::vector<float> Zs() const {
+    std::vector<float> zs;
+    for (GameObject* t : bg->gameObject()->Children())
+      if (!t->IsDestroyed()) zs.push_back(t->LocalPosition().z);
+    return zs;
+  }
+};
+
+TEST(Background, TheStartingTilesTakeTheirTemplatesFromThePassedCount) {
+  struct Case {
+    int templates, indexArt;
+    std::vector<int> expected;
+  } cases[] = {
+      {3, 9, {0, 1, 1}},   // counts 9, 10, 11
+      {3, 0, {0, 0, 0}},
+      {2, 19, {1, 0, 0}},  // 19, 20, 21 with two templates
+      {3, 29, {2, 0, 0}},  // wraps after the last template
+      {1, 57, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.indexArt);
+    TestHost host;
+    Row row(c.templates, c.indexArt);
+    host.Tick(1, 0.f);
+    EXPECT_EQ(row.made, c.expected);
+    EXPECT_EQ(row.Zs(), (std::vector<float>{-30, 30, 90}));
+  }
+}
+
+TEST(Background, TheScenerySwitchesEveryTenTilesAndThePassedTilesAreCounted) {
+  TestHost host;
+  Row row(2, 0);
+  host.Tick(30 * 40, 0.5f);  // 600 s: one tile passes every 20 s
+  EXPECT_EQ(DataBase::PlayerState().indexArt, 30);
+  ASSERT_EQ(row.made.size(), 33u);
+  // A replacement counts the tile it replaces (still a child until the frame ends) and the pass
+  // already added to indexArt: after the three starting tiles 0, 1, 2 come 4, 5, 6, ...
+  for (size_t k = 0; k < row.made.size(); ++k) {
+    int number = k < 3 ? static_cast<int>(k) : static_cast<int>(k) + 1;
+    EXPECT_EQ(row.made[k], number / 10 % 2) << "tile made " << k;
+  }
+  EXPECT_EQ(row.bg->gameObject()->ChildCount(), 3);
+}
+
+TEST(Background, ATileThatPassesInOneLongStepIsRemovedOnceAndReplacedAtTheFarEnd) {
+  TestHost host;
+  Row row(3, 0);
+  host.Tick(1, 0.f);  // start
+  host.Tick(1, 30.f);  // 90 units in one frame
+  EXPECT_EQ(DataBase::PlayerState().indexArt, 1);
+  EXPECT_EQ(row.Zs(), (std::vector<float>{-60, 0, 90}));
+  host.Tick(1, 0.f);
+  EXPECT_EQ(DataBase::PlayerState().indexArt, 1);
+  EXPECT_EQ(row.made.size(), 4u);
+}
+
+TEST(Background, ScrollingStopsWhileTheLostFlagIsSet) {
+  TestHost host;
+  Row row(1, 0);
+  host.Tick(1, 0.f);
+  DataBase::PlayerState().IsLose = true;
+  host.Tick(60);
+  EXPECT_EQ(row.Zs(), (std::vector<float>{-30, 30, 90}));
+}
+
+// Through the real level scene: a loss, then the reload that the fail popup asks for.
+TEST(Background, AfterALossTheReloadedRowWindsBackAndScrollingResumesASecondLater) {
+  GameHost host;
+  host.Boot();
+  host.Tick(2);
+  DataBase::PlayerState().indexArt = 40;
+  host.RestartApp();  // the return after closing the app is a loss
+  host.Tick(2);
+  PlayerState& s = DataBase::PlayerState();
+  ASSERT_TRUE(s.IsLose);
+  ASSERT_EQ(s.indexArt, 38);
+  SceneManager::LoadScene("level");
+  host.Tick();
+  host.Tick();  // the new scene's first frame
+  GameObject* row = BgManager::instance->gameObject();
+  ASSERT_EQ(row->ChildCount(), 5);
+  std::vector<std::string> kinds;
+  for (GameObject* t : row->Children()) kinds.push_back(t->Name());
+  // Counts 38, 39, 40 for the row; the two behind in the scenery of 38 (3 mod 3 templates).
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Tile_ground_0", "Tile_ground_0", "Tile_ground_1", "Tile_ground_0",
+                                             "Tile_ground_0"}));
+  host.Seconds(0.6f);
+  std::vector<float> zs;
+  for (GameObject* t : row->Children()) zs.push_back(t->LocalPosition().z);
+  EXPECT_EQ(zs, (std::vector<float>{90, 150, 210, 30, -30}));
+  EXPECT_TRUE(s.IsLose) << "still winding back";
+  host.Seconds(0.5f);
+  EXPECT_FALSE(s.IsLose);
+  host.Seconds(1.f);
+  EXPECT_LT(row->GetChild(4)->LocalPosition().z, -30.f) << "scrolling again";
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+}  // namespace
+}  // namespace kg

@@ -1,0 +1,108 @@
+// The camera rig: soft following with clamped blends, snapping, switching settings.
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "world/CameraController.h"
+
+namespace kg {
+namespace {
+
+using test::TestHost;
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+float AngleBetween(Quaternion a, Quaternion b) {
+  return 2.f * std::acos(std::min(1.f, std::abs(Quaternion::Dot(a.Normalized(), b.Normalized())))) * Mathf::Rad2Deg;
+}
+
+struct Rig : ::testing::Test {
+  TestHost host;
+  GameObject* target = GameObject::Create("target");
+  CameraController* rig = GameObject::Create("camera")->AddComponent<CameraController>();
+  GameObject* camera = rig->gameObject();
+  const CameraSettings near{{0, 10, -10}, {40, 0, 0}};
+  const CameraSettings far{{0, 20, -5}, {60, 0, 0}};
+  Rig() {
+    rig->settingses = {near, far};
+    target->SetPosition({3, 0, 7});
+  }
+};
+
+TEST_F(Rig, LongStepsLandExactlyWhereTheBlendsClampAtOne) {
+  struct Case {
+    float dt;
+    float positionFactor;  // 2 x step, clamped
+    float rotationFactor;  // 3 x step, clamped
+  } cases[] = {{0.1f, 0.2f, 0.3f}, {1.f / 3.f, 2.f / 3.f, 1.f}, {0.5f, 1.f, 1.f}, {2.f, 1.f, 1.f}};
+  const Vector3 goal = Vector3{3, 0, 7} + near.offset;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dt);
+    camera->SetPosition({});
+    camera->SetRotation(Quaternion::Identity());
+    rig->UpdateTarget(target);
+    host.Tick(1, c.dt);
+    ExpectNear(camera->Position(), goal * c.positionFactor);
+    Quaternion expected = Quaternion::Lerp(Quaternion::Identity(), Quaternion::Euler(near.rotation), c.rotationFactor);
+    EXPECT_LT(AngleBetween(camera->Rotation(), expected), 0.01f);
+  }
+}
+
+TEST_F(Rig, AFarTargetIsApproachedWithoutAJump) {
+  rig->SetTarget(target);
+  target->SetPosition({0, 0, 1000});
+  const float dt = 0.05f;
+  float before = Vector3::Distance(camera->Position(), target->Position() + near.offset);
+  for (int frame = 0; frame < 5; ++frame) {
+    host.Tick(1, dt);
+    float now = Vector3::Distance(camera->Position(), target->Position() + near.offset);
+    EXPECT_NEAR(now, before * (1.f - 2.f * dt), 0.01f);
+    before = now;
+  }
+}
+
+TEST_F(Rig, SnapsAndGlidesBetweenSettings) {
+  rig->SetTarget(target);
+  ExpectNear(camera->Position(), target->Position() + near.offset);
+  EXPECT_LT(AngleBetween(camera->Rotation(), Quaternion::Euler(near.rotation)), 0.01f);
+
+  rig->ChangeCameraSettings(1, false);  // glides
+  ExpectNear(camera->Position(), target->Position() + near.offset);
+  host.Tick(1, 0.1f);
+  ExpectNear(camera->Position(), target->Position() + near.offset + (far.offset - near.offset) * 0.2f);
+
+  rig->ChangeCameraSettings(0, false);
+  rig->ChangeCameraSettings(1, true);  // snaps
+  ExpectNear(camera->Position(), target->Position() + far.offset);
+  EXPECT_LT(AngleBetween(camera->Rotation(), Quaternion::Euler(far.rotation)), 0.01f);
+}
+
+TEST_F(Rig, StandsStillWithoutATargetWhenPausedAndWhenTheTargetIsGone) {
+  camera->SetPosition({1, 2, 3});
+  host.Tick(5);
+  ExpectNear(camera->Position(), {1, 2, 3});
+
+  rig->UpdateTarget(target);
+  host.engine().clock().timeScale = 0;
+  host.Tick(5);
+  ExpectNear(camera->Position(), {1, 2, 3});
+
+  host.engine().clock().timeScale = 1;
+  Destroy(target);
+  host.Tick(5);
+  ExpectNear(camera->Position(), {1, 2, 3});
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+TEST_F(Rig, ABadSettingsIndexIsACallerError) {
+  rig->UpdateTarget(target);
+  rig->curSettings = 2;
+  host.Tick();
+  ASSERT_EQ(host.Errors().size(), 1u);
+  EXPECT_THROW(rig->ChangeCameraSettings(5, true), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace kg

@@ -1,0 +1,169 @@
+// Ground following: standing on the ground below, the lean toward the slope, and the one jump onto
+// the vessel's line.
+#include <gtest/gtest.h>
+
+#include "progress/GameManager.h"
+
+#include "GameHost.h"
+#include "app/LevelWorld.h"
+#include "progress/GameManager.h"
+#include "world/GroundPos.h"
+
+namespace kg {
+namespace {
+
+using test::TestHost;
+
+float AngleBetween(Quaternion a, Quaternion b) {
+  return 2.f * std::acos(std::min(1.f, std::abs(Quaternion::Dot(a.Normalized(), b.Normalized())))) * Mathf::Rad2Deg;
+}
+
+struct Ground : ::testing::Test {
+  TestHost host;
+  const uint32_t ground = Layers::Mask({"Ground"});
+
+  GameObject* Slab(Vector3 center, Vector3 eulerDegrees, const char* layerName = "Ground") {
+    GameObject* o = GameObject::Create("ground");
+    o->SetLayer(Layers::NameToLayer(layerName));
+    o->SetPosition(center);
+    o->SetRotation(Quaternion::Euler(eulerDegrees));
+    o->AddComponent<BoxCollider>()->size = {60, 1, 60};
+    return o;
+  }
+  GroundPos* Unit(Vector3 at, Quaternion rotation = Quaternion::Identity()) {
+    GameObject* o = GameObject::Create("unit");
+    o->SetPosition(at);
+    o->SetRotation(rotation);
+    auto* g = o->AddComponent<GroundPos>();
+    g->layer = ground;
+    return g;
+  }
+};
+
+TEST_F(Ground, OnASlopeTheUnitStandsOnItAndLeansToItDroppingItsHeading) {
+  Slab({0, 0, 30}, {30, 0, 0});
+  GroundPos* g = Unit({0, 3, 30}, Quaternion::Euler({0, 70, 0}));
+  GameObject* unit = g->gameObject();
+  host.Tick(100, 0.01f);
+  const Quaternion tilt = Quaternion::Euler({30, 0, 0});
+  EXPECT_LT(AngleBetween(unit->Rotation(), tilt), 0.1f);
+  EXPECT_TRUE(g->stickToGround);
+  // On the slab's top face, 0.2 above it along the unit's up.
+  Vector3 normal = tilt * Vector3::Up();
+  EXPECT_NEAR(Vector3::Dot(unit->Position() - Vector3{0, 0, 30}, normal), 0.5f + 0.2f, 1e-3f);
+  EXPECT_NEAR(Vector3::Dot(g->hit.normal, normal), 1.f, 1e-4f);
+}
+
+TEST_F(Ground, TheLeanClosesATenthOfTheGapPerHundredthOfASecond) {
+  Slab({0, -0.5f, 30}, {0, 0, 0});
+  GroundPos* g = Unit({0, 2, 30}, Quaternion::Euler({20, 0, 0}));
+  host.Tick(1, 0.01f);
+  EXPECT_NEAR(AngleBetween(g->gameObject()->Rotation(), Quaternion::Identity()), 18.f, 0.05f);
+  // Placed along the up it had before this frame's blend.
+  EXPECT_NEAR(g->gameObject()->Position().y, 0.2f * std::cos(20.f * Mathf::Deg2Rad), 1e-4f);
+}
+
+TEST_F(Ground, WithoutGroundBelowTheUnitKeepsItsPlace) {
+  Slab({0, 0, 30}, {0, 0, 0}, "Default");
+  GroundPos* g = Unit({2, 3, 30});
+  host.Tick(10);
+  EXPECT_EQ(g->gameObject()->Position(), (Vector3{2, 3, 30}));
+}
+
+TEST_F(Ground, NearTheVesselTheUnitJumpsOnceOntoTheCentreLine) {
+  GroundPos* g = Unit({3, 4, 2});
+  host.Tick();
+  EXPECT_FALSE(g->stickToGround);
+  EXPECT_TRUE(g->jumpTween.IsActive());
+  EXPECT_TRUE(g->jumpTween2.IsActive());
+  host.Seconds(1.2f);
+  Vector3 p = g->gameObject()->Position();
+  EXPECT_NEAR(p.x, 0.f, 1e-5f);
+  EXPECT_NEAR(p.y, 1.f, 1e-5f);
+  EXPECT_NEAR(p.z, 2.f, 1e-5f);
+  EXPECT_FALSE(g->jumpTween.IsActive());
+  Slab({0, 0, 2}, {0, 0, 0});
+  host.Tick(10);
+  EXPECT_NEAR(g->gameObject()->Position().y, 1.f, 1e-5f) << "no way back to the ground";
+}
+
+TEST_F(Ground, DestroyingAUnitInMidJumpStopsBothTweens) {
+  GroundPos* g = Unit({3, 4, 2});
+  host.Tick(10);
+  TweenHandle up = g->jumpTween, side = g->jumpTween2;
+  ASSERT_TRUE(up.IsActive());
+  Destroy(g->gameObject());
+  host.Tick();
+  EXPECT_FALSE(up.IsActive());
+  EXPECT_FALSE(side.IsActive());
+  host.Tick(60);
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+// The shipped tiles carry slopes: a unit walking toward the vessel over each one climbs and comes down.
+TEST(GroundTiles, WalkersRiseOverTheShippedSlopesAndJumpNearTheVessel) {
+  test::GameHost host;  // only for the content
+  for (const BgTile& tile : host.content().World().background) {
+    SCOPED_TRACE(tile.mesh);
+    GameObject* made = BgTileTemplate(tile).Instantiate({0, 0, 30});
+    GameObject* unit = GameObject::Create("walker");
+    unit->SetPosition({0, 0, 59});
+    auto* g = unit->AddComponent<GroundPos>();
+    g->layer = Layers::Mask({"Ground"});
+    float highest = -1, lowest = 100;
+    for (int frame = 0; frame < 600 && g->stickToGround; ++frame) {
+      Vector3 p = unit->Position();
+      p.z -= 0.1f;
+      unit->SetPosition(p);
+      host.Tick(1, 0.02f);
+      if (g->stickToGround) {
+        highest = std::max(highest, unit->Position().y);
+        lowest = std::min(lowest, unit->Position().y);
+      }
+    }
+    EXPECT_FALSE(g->stickToGround);
+    EXPECT_GT(highest, 1.f) << "some slope lifts the walker";
+    EXPECT_NEAR(lowest, 0.2f, 0.05f) << "and it comes back down to the flat ground";
+    Destroy(made);
+    Destroy(unit);
+    host.Tick();
+  }
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+}  // namespace
+}  // namespace kg
+
+namespace kg {
+namespace {
+
+// In the level: the waves walk over the scrolling slopes and jump onto the vessel's line near it.
+TEST(GroundTiles, EnemiesKeepToTheGroundAndJumpOntoTheLine) {
+  test::GameHost host;
+  host.Boot();
+  float highest = 0;
+  bool jumped = false;
+  for (int frame = 0; frame < 60 * 120 && !jumped; ++frame) {
+    host.Tick();
+    // No card choice: its draw would change the random sequence this walk was chosen for.
+    if (GameManager* game = GameManager::instance.Get()) game->ImprovementsList = {1000};
+    for (GroundPos* g : FindObjectsOfType<GroundPos>()) {
+      Vector3 p = g->gameObject()->Position();
+      if (g->stickToGround) {
+        if (!g->hit.collider) continue;  // not placed yet
+        EXPECT_GE(p.y, 0.15f) << "never below the ground";
+        highest = std::max(highest, p.y);
+      } else if (!g->jumpTween.IsActive()) {
+        EXPECT_NEAR(p.x, 0.f, 1e-4f);
+        EXPECT_NEAR(p.y, 1.f, 1e-4f);
+        jumped = true;
+      }
+    }
+  }
+  EXPECT_GT(highest, 1.f) << "a ridge lifted some enemy";
+  EXPECT_TRUE(jumped);
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+}  // namespace
+}  // namespace kg
