@@ -32,6 +32,18 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Engine::Current().ComponentAdded(raw);
 }
 
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  // Physics keeps colliders by layer: move this object's live colliders to the new one.
+  std::vector<Collider*> live;
+  for (auto& c : components_)
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->IsActiveAndEnabled()) live.push_back(collider);
+  PhysicsWorld& physics = Engine::Current().physics();
+  for (Collider* c : live) physics.Unregister(c);
+  layer_ = layer;
+  for (Collider* c : live) physics.Register(c);
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
