@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
 #include "app/RunStats.h"
@@ -109,7 +110,10 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   if (frameLimit < 0 && script.empty() && !host) frameLimit = static_cast<long long>(std::llround(60.0 / options.dt));
   long long frames = 0;
   auto limitReached = [&] { return (frameLimit >= 0 && frames >= frameLimit) || (host && host->CloseRequested()); };
+  std::optional<Bot> bot;
+  if (options.bot) bot.emplace();
   auto tick = [&] {
+    if (bot) bot->BeforeTick();
     if (!host) {
       engine.Tick(dt);
       ++frames;
