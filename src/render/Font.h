@@ -33,7 +33,7 @@ class FontAtlas {
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
   // The icon's codepoint by its game name (coin, diamond, heart, shield, bolt, gear, pause, speed,
-  // play, lock, plus, merge, close, star, person, shop, refresh, toggle_on, toggle_off), or 0.
+  // play, lock, plus, merge, close, star, person, shop, refresh, toggle_on, toggle_off, hit), or 0.
   static uint32_t Icon(std::string_view name);
 
  private:

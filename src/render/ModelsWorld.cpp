@@ -76,18 +76,24 @@ void Specks(MeshBuilder& b, int count, Color color, Color alt, Scatter& r) {
   }
 }
 
-MeshData Crate() {
+MeshData Crate(bool gems) {
   MeshBuilder b;
+  const Color band = gems ? kGemDeep : kWoodDark;  // a gem crate's bands are blue
   b.Box({0, 0.5f, 0}, {1, 1, 1}, kWood);
   for (float x : {-0.46f, 0.46f})
-    for (float z : {-0.46f, 0.46f}) b.Box({x, 0.5f, z}, {0.12f, 1.02f, 0.12f}, kWoodDark);
+    for (float z : {-0.46f, 0.46f}) b.Box({x, 0.5f, z}, {0.12f, 1.02f, 0.12f}, band);
   for (float y : {0.04f, 0.96f}) {
-    b.Box({0, y, -0.46f}, {1.02f, 0.12f, 0.12f}, kWoodDark);
-    b.Box({0, y, 0.46f}, {1.02f, 0.12f, 0.12f}, kWoodDark);
-    b.Box({-0.46f, y, 0}, {0.12f, 0.12f, 1.02f}, kWoodDark);
-    b.Box({0.46f, y, 0}, {0.12f, 0.12f, 1.02f}, kWoodDark);
+    b.Box({0, y, -0.46f}, {1.02f, 0.12f, 0.12f}, band);
+    b.Box({0, y, 0.46f}, {1.02f, 0.12f, 0.12f}, band);
+    b.Box({-0.46f, y, 0}, {0.12f, 0.12f, 1.02f}, band);
+    b.Box({0.46f, y, 0}, {0.12f, 0.12f, 1.02f}, band);
   }
-  b.Box({0, 0.5f, 0.5f}, {0.9f, 0.12f, 0.04f}, kWoodDark, Quaternion::Euler({0, 0, 45}));
+  if (gems) {  // a diamond on the lid
+    b.Prism({0, 1.12f, 0}, 0.22f, 0, 0.14f, 8, kGemDeep, Quaternion::Euler({180, 0, 0}));
+    b.Prism({0, 1.12f, 0}, 0.22f, 0.13f, 0.1f, 8, kGem);
+  } else {
+    b.Box({0, 0.5f, 0.5f}, {0.9f, 0.12f, 0.04f}, band, Quaternion::Euler({0, 0, 45}));
+  }
   return b.Take();
 }
 
@@ -259,7 +265,7 @@ MeshData BuildModel(std::string_view kind, int variant) {
   }
   if (kind == "coin") return Coin();
   if (kind == "diamond") return Diamond();
-  if (kind == "crate") return Crate();
+  if (kind == "crate") return Crate(variant == 1);
   if (kind == "rock") return Rock();
   if (kind == "debris") return Debris();
   return BuildNeutralBox();
@@ -284,6 +290,10 @@ const std::vector<std::string>& ModelKinds() {
       "enemy_heavy", "enemy_boss", "bullet", "bullet_enemy", "casing", "coin", "diamond", "crate", "rock", "debris",
       "ground_0", "ground_1", "ground_2", "ground_slope"};
   return kinds;
+}
+
+bool UsesVariant(std::string_view kind) {
+  return kind == "crate" || (kind.size() == 5 && kind.starts_with("hero"));
 }
 
 bool IsKnownModel(std::string_view kind) {

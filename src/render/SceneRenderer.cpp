@@ -109,8 +109,6 @@ uint32_t BurstSeed(const ParticleSystem& system) {
   return h;
 }
 
-bool IsHero(const std::string& kind) { return kind.size() == 5 && kind.starts_with("hero"); }
-
 Vector3 Column(const Mat4& m, int c) { return {m.At(0, c), m.At(1, c), m.At(2, c)}; }
 
 }  // namespace
@@ -199,7 +197,7 @@ SceneRenderer::Model SceneRenderer::Upload(const MeshData& mesh, ModelInfo info)
 
 SceneRenderer::Model& SceneRenderer::ModelFor(const std::string& kind, int variant) {
   key_.assign(kind);
-  if (IsHero(kind)) {  // only heroes change shape with the variant
+  if (UsesVariant(kind)) {
     key_ += '#';
     key_ += std::to_string(variant);
   }

@@ -41,16 +41,20 @@ constexpr Picture kPictures[] = {
     {"icon_heart", Picture::kIcon, Hex(0xF0584B), "heart"},
     {"icon_shield", Picture::kIcon, kGem, "shield"},
     {"icon_bolt", Picture::kIcon, kGold, "bolt"},
+    {"icon_hit", Picture::kIcon, Hex(0xFF8A4C), "hit"},
     {"speed_x1", Picture::kIcon, Color::White(), "play"},
     {"speed_x2", Picture::kIcon, kGold, "speed"},
     {"switch_on", Picture::kIcon, kButton, "toggle_on"},
     {"switch_off", Picture::kIcon, kButtonOff, "toggle_off"},
 };
 
+// An icon the book does not know shows as a star, so it reads as a mark rather than a blank card.
+constexpr Picture kUnknownIcon{"", Picture::kIcon, Color::White(), "star"};
+
 const Picture* FindPicture(std::string_view name) {
   for (const Picture& p : kPictures)
     if (p.name == name) return &p;
-  return nullptr;
+  return name.starts_with("icon_") ? &kUnknownIcon : nullptr;
 }
 
 Color Multiply(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
@@ -87,17 +91,19 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
   }
 }
 
-void DrawText(UiBatch& batch, const Text& text, Rect r, float alpha) {
+// `scale`: how much the rectangle's own and its parents' scales enlarge it (a popping label).
+void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha) {
   if (text.text.empty()) return;
+  const float size = text.fontSize * scale;
   Color color = text.color.WithAlpha(text.color.a * alpha);
   // Light text gets a dark outline, so it reads over the scene as well as on panels.
   float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-  float outline = luminance > 0.55f ? text.fontSize * 0.07f : 0.f;
+  float outline = luminance > 0.55f ? size * 0.07f : 0.f;
   Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
   TextAlign align = TextAlign::Center;
   if (text.alignment == kg::TextAlign::Left) at.x = r.x, align = TextAlign::Left;
   if (text.alignment == kg::TextAlign::Right) at.x = r.x + r.width, align = TextAlign::Right;
-  batch.Text(text.text, at, text.fontSize, color, align, outline, kOutline.WithAlpha(0.85f * color.a));
+  batch.Text(text.text, at, size, color, align, outline, kOutline.WithAlpha(0.85f * color.a));
 }
 
 void Paint(UiBatch& batch, const GameObject& object, float alpha) {
@@ -113,7 +119,10 @@ void Paint(UiBatch& batch, const GameObject& object, float alpha) {
                  r.height - 2 * inset};
       batch.RoundedRect(inner, inner.height / 2, kGold.WithAlpha(alpha));
     }
-    if (auto* text = object.GetComponent<Text>(); text && text->enabled) DrawText(batch, *text, r, alpha);
+    if (auto* text = object.GetComponent<Text>(); text && text->enabled) {
+      float laidOut = rect->LayoutRect().height;
+      DrawText(batch, *text, r, laidOut > 0 ? r.height / laidOut : 1.f, alpha);
+    }
   }
   for (const GameObject* child : object.Children()) Paint(batch, *child, alpha);
 }

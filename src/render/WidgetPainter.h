@@ -2,7 +2,8 @@
 // Image, Slider and Text in tree order (children over their parent), faded by CanvasGroup alpha.
 // Pictures are drawn in code by name: panels and banners are rounded cards, buttons raised rounded
 // faces, bars pills, icon_* and the switch and speed pictures glyphs of the icon font; an empty name
-// is a plain rectangle of the image's colour, and an unknown name a rounded card of it.
+// is a plain rectangle of the image's colour, an unknown icon_* name a star, any other unknown name a
+// rounded card of the image's colour.
 #pragma once
 
 #include "render/UiBatch.h"

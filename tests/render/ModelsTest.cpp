@@ -61,6 +61,16 @@ TEST(Models, HeroesGrowWithLevelAndSkinsChangeTheLook) {
   EXPECT_EQ(BuildHero(2, 99).vertices.size(), BuildHero(2, 10).vertices.size());  // out of range: clamped
 }
 
+TEST(Models, VariantsChangeOnlyTheKindsThatUseThem) {
+  EXPECT_TRUE(UsesVariant("crate"));
+  EXPECT_TRUE(UsesVariant("hero3"));
+  EXPECT_NE(BuildModel("crate", 1).vertices.size(), BuildModel("crate", 0).vertices.size());  // the gem crate
+  for (const char* kind : {"rock", "coin", "enemy_boss", "ground_1"}) {
+    EXPECT_FALSE(UsesVariant(kind)) << kind;
+    EXPECT_EQ(BuildModel(kind, 3).vertices.size(), BuildModel(kind, 0).vertices.size()) << kind;
+  }
+}
+
 TEST(Bursts, AreAPureFunctionOfTheirAgeAndEnd) {
   for (const char* kind : {"muzzle", "hit", "smoke", "death", "create", "impr", "explosion", "unknown"}) {
     const BurstStyle& style = StyleOfBurst(kind);
