@@ -1,9 +1,9 @@
-# The browser build's libraries: nlohmann-json and fmt are header-only, read from Debian's packages.
+# The browser build's libraries: nlohmann-json, fmt and stb are header-only, read from Debian's packages.
 # Only their own folders go on the include path (linked into the build folder), never /usr/include,
 # whose C library headers would shadow emscripten's.
 set(KG_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${KG_WEB_INCLUDE})
-foreach(dir nlohmann fmt)
+foreach(dir nlohmann fmt stb)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/setup.sh")
   endif()
@@ -18,5 +18,10 @@ target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 # The engine catches errors per callback: exceptions must work at compile and link time.
 add_compile_options(-fexceptions -Oz)
 add_link_options(-fexceptions -Oz)
+# The renderer's fonts: subsets of Debian's font files, packed into the data file (cmake/WebPage.cmake).
+set(KG_FONT_TEXT /fonts/text.ttf)
+set(KG_FONT_ICONS /fonts/icons.ttf)
+set(KG_STB_INCLUDE ${KG_WEB_INCLUDE})
+set(KG_GLES "")
 # The content is packed into the page's data file, mounted at /content.
 set(KG_CONTENT_DIR /content)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and plays. Arguments go to the runner; without any, a headless run with a report.
+# Sets up, builds and plays. Arguments go to the runner; without any, a window where there is a display
+# (a headless run of two minutes where there is none), with a report at the end.
 # With --web first: builds the browser version and serves it on the local network (the other
 # arguments go to scripts/serve-web.py), printing the address to open on a phone.
 set -euo pipefail
@@ -11,5 +12,7 @@ if [ "${1:-}" = "--web" ]; then
   exec python3 scripts/serve-web.py "$@"
 fi
 scripts/build.sh
-if (($# == 0)); then set -- --headless --seconds 120 --report; fi
+if (($# == 0)); then
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then set -- --report; else set -- --headless --seconds 120 --report; fi
+fi
 exec build/keelguard "$@"

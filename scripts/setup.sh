@@ -8,7 +8,9 @@ packages=(
   build-essential cmake ninja-build
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  emscripten chromium python3
+  libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev xvfb xauth
+  fonts-comfortaa fonts-material-design-icons-iconfont
+  emscripten chromium python3 fonttools
 )
 # Node and npm for the browser tests: Debian's, unless the machine already has its own.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -29,4 +29,12 @@ class GameHost : public TestHost {
   Content content_;
 };
 
+// A host already in its first game: booted, the level scene up and the game started.
+struct StartedGame : GameHost {
+  StartedGame() {
+    Boot();
+    Tick(2);
+  }
+};
+
 }  // namespace kg::test

@@ -14,7 +14,6 @@
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
 #include "progress/GameManager.h"
-#include "ui/UserInformer.h"
 
 namespace kg {
 
@@ -82,7 +81,7 @@ void BuildLevelScene(const Content& content) {
   waves->prefabBonus = templates::Wave(battle.prefabBonus, battle);
 
   BuildLevelWorld(content, vessel);
-  BuildLevelUi(content, *game)->AddComponent<UserInformer>();
+  BuildLevelUi(content, *game);
 }
 
 }  // namespace kg

@@ -8,6 +8,7 @@
 #include "app/LevelUi.h"
 
 #include "app/Content.h"
+#include "app/LevelHud.h"
 #include "app/LevelShop.h"
 #include "app/UiKit.h"
 #include "platform/EventSystem.h"
@@ -27,15 +28,6 @@ using namespace ui_kit;
 namespace {
 
 // ---- Scene helpers -------------------------------------------------------------------------------
-
-// Hides its object a while after it shows: for notices whose own behaviour has not been built yet.
-class HideAfter : public Behaviour {
- public:
-  float seconds = 1.5f;
-  void OnEnable() override {
-    StartRoutine(seconds, [this] { gameObject()->SetActive(false); });
-  }
-};
 
 // Opens the start offer, paused, when a game starts and an upgrade is affordable.
 class OfferAtStart : public Behaviour {
@@ -96,27 +88,7 @@ struct Builder {
 
     GameObject* container = Stretch("FlyTextContainer", root);
     ui.FlyTextContainer = container;
-    ui.FlyText = Template("FlyText", [t = &theme] {
-      GameObject* o = Node("FlyText", nullptr, {{0, 0}, {0, 0}, {360, 90}});
-      AddText(o, "", t->labelSize, t->flyText);
-      return o;
-    });
-
     BuildPanel();
-
-    GameObject* banner = Node("waveBanner", root, {{0.5f, 0}, {0, 420}, {900, 160}});
-    AddImage(banner, "banner", theme.panel);
-    AddText(Stretch("Caption", banner), "WAVE CLEARED", theme.titleSize, theme.accent);
-    banner->AddComponent<HideAfter>();
-    banner->SetActive(false);
-    ui.waveBanner = banner;
-
-    GameObject* informer = Node("UpdateInformer", root, {{0.5f, 0}, {0, 600}, {900, 140}});
-    AddImage(informer, "banner", theme.panel);
-    AddText(Stretch("Caption", informer), "UPGRADE BOUGHT", theme.labelSize, theme.text);
-    informer->AddComponent<HideAfter>()->seconds = 2.f;
-    informer->SetActive(false);
-    ui.UpdateInformer = informer;
   }
 
   void BuildPanel() {
@@ -220,8 +192,9 @@ struct Builder {
 
   void ImprovementsPanel() {
     GameObject* window = nullptr;
-    GameObject* panel = Layer("Improvements", window, {960, 1400}, theme.panel);
+    GameObject* panel = Layer("Improvements", window, {1000, 1720}, theme.panel);
     Title(window, "CHOOSE A BONUS");
+    BuildCardPanel(theme, window);
     MakeButton("CloseImprovements", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
                [u = uiRef()] { u->HideImprove(); });
     ui.Improvements = panel;
@@ -360,7 +333,9 @@ GameObject* BuildLevelUi(const Content& content, GameManager& game) {
   auto* ui = root->AddComponent<UiScript>();
   Builder b{content.Ui(), game, *ui, root};
   b.GameScreen();
+  BuildHud(content.Ui(), *ui, root);
   b.Menu();
+  BuildLevelStrip(content.Ui(), *ui);
   b.StartOffer();
   b.ImprovementsPanel();
   b.Shop();

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
 #include "app/RunStats.h"
@@ -105,12 +106,24 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   long long frameLimit = -1;
   if (options.frames) frameLimit = *options.frames;
   if (options.seconds) frameLimit = static_cast<long long>(std::llround(*options.seconds / options.dt));
-  if (frameLimit < 0 && script.empty()) frameLimit = static_cast<long long>(std::llround(60.0 / options.dt));
+  FrameHost* host = options.host;
+  if (frameLimit < 0 && script.empty() && !host) frameLimit = static_cast<long long>(std::llround(60.0 / options.dt));
   long long frames = 0;
-  auto limitReached = [&] { return frameLimit >= 0 && frames >= frameLimit; };
+  auto limitReached = [&] { return (frameLimit >= 0 && frames >= frameLimit) || (host && host->CloseRequested()); };
+  std::optional<Bot> bot;
+  if (options.bot) bot.emplace();
   auto tick = [&] {
-    engine.Tick(dt);
+    if (bot) bot->BeforeTick();
+    if (!host) {
+      engine.Tick(dt);
+      ++frames;
+      return;
+    }
+    float step = host->BeginFrame(engine, dt);
+    auto logicStart = std::chrono::steady_clock::now();
+    engine.Tick(step);
     ++frames;
+    host->EndFrame(engine, frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
   };
 
   engine.Boot(kLoadingScene);
@@ -151,7 +164,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
       tick();
     }
   }
-  while (!engine.HasQuit() && !limitReached() && exitCode == 0 && frameLimit >= 0) tick();
+  while (!engine.HasQuit() && !limitReached() && exitCode == 0 && (frameLimit >= 0 || host)) tick();
   if (!engine.HasQuit()) {
     engine.Quit();  // the end of a run is the app closing: everything is disabled, the record saved
     tick();
@@ -160,7 +173,13 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   if (options.report) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     double simulated = engine.clock().unscaledTime;
-    out << "report " << stats.ReportJson(frames, simulated, wall, engine.PeakObjectCount()) << "\n";
+    std::string report = stats.ReportJson(frames, simulated, wall, engine.PeakObjectCount());
+    if (host) {
+      json::Json withHost = json::Json::parse(report);
+      host->AddToReport(withHost);
+      report = withHost.dump();
+    }
+    out << "report " << report << "\n";
   }
   return exitCode;
 }

@@ -8,7 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/Json.h"
+
 namespace kg {
+
+class Engine;
+
+// A front end that shows the app (the desktop window). The runner drives the same frame loop through
+// it: before each Tick the host polls its events into the engine (input, screen, pause) and gives the
+// frame's step; after each Tick it draws. Headless runs have no host.
+class FrameHost {
+ public:
+  virtual ~FrameHost() = default;
+  virtual float BeginFrame(Engine& engine, float fixedStep) = 0;
+  // `logicSeconds`: the CPU time the Tick took.
+  virtual void EndFrame(Engine& engine, long long frame, double logicSeconds) = 0;
+  virtual bool CloseRequested() const = 0;
+  // Adds the host's figures (draw calls, triangles, CPU times per frame) to the report line.
+  virtual void AddToReport(json::Json& report) const = 0;
+};
 
 struct RunnerOptions {
   bool headless = true;
@@ -23,6 +41,7 @@ struct RunnerOptions {
   bool bot = false;
   std::string analytics;
   bool report = false;
+  FrameHost* host = nullptr;  // none: headless
 };
 
 struct ScriptCommand {

@@ -57,6 +57,7 @@ HPBar* Bar(GameObject* unit, float height, Color fill) {
   auto* hp = holder->AddComponent<HPBar>();
   hp->bar = bar;
   hp->fillImage = fillObject;
+  holder->AddComponent<Billboard>();  // upright whatever the unit's lean or the hero's turn
   return hp;
 }
 

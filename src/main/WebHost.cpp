@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -40,7 +39,8 @@ EM_JS(void, kg_page_event, (const char* name), {
 
 WebHost::WebHost(Content content, Engine::Config config) : content_(std::move(content)), engine_(std::move(config)) {
   engine_.log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
-  if (!CreateContext()) engine_.log().Error("this browser gives no WebGL2 context; the game runs without a picture");
+  if (CreateContext()) MakeRenderer();
+  else engine_.log().Error("this browser gives no WebGL2 context; the game runs without a picture");
   InstallCallbacks();
   Resize();
   RegisterScenes(engine_, content_);
@@ -48,7 +48,16 @@ WebHost::WebHost(Content content, Engine::Config config) : content_(std::move(co
 }
 
 WebHost::~WebHost() {
+  renderer_.reset();  // GL objects go while the context is still current
   if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+void WebHost::MakeRenderer() {
+  try {
+    renderer_ = std::make_unique<render::Renderer>();
+  } catch (const std::exception& e) {
+    engine_.log().Error(std::string("the renderer cannot start: ") + e.what());
+  }
 }
 
 bool WebHost::CreateContext() {
@@ -60,7 +69,7 @@ bool WebHost::CreateContext() {
   attributes.antialias = true;
   attributes.depth = true;
   attributes.stencil = false;
-  attributes.enableExtensionsByDefault = false;  // core WebGL2 is enough, and enabling them all costs start-up time
+  attributes.enableExtensionsByDefault = false;  // the renderer uses core WebGL2 only; enabling costs start-up time
   context_ = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context_ <= 0) {
     context_ = 0;
@@ -101,13 +110,17 @@ void WebHost::InstallCallbacks() {
                                              return false;
                                            });
   emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
-    static_cast<WebHost*>(self)->contextLost_ = true;
+    auto* host = static_cast<WebHost*>(self);
+    host->contextLost_ = true;
+    // Its GL objects are gone with the context; deleting them now is a harmless no-op.
+    host->renderer_.reset();
     return true;  // asks the browser to restore it
   });
   emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
     auto* host = static_cast<WebHost*>(self);
     host->contextLost_ = false;
     ++host->contextsMade_;
+    host->MakeRenderer();
     host->engine_.log().Write("the WebGL context is back; drawing goes on");
     return true;
   });
@@ -128,7 +141,10 @@ void WebHost::Frame() {
     kg_page_event("onQuit");
     return;
   }
-  if (context_ && !contextLost_) Draw();
+  if (renderer_ && !contextLost_) {
+    renderer_->Render(engine_, viewport_);
+    ++framesDrawn_;
+  }
   if (!firstFrameShown_) {
     firstFrameShown_ = true;
     kg_page_event("onFirstFrame");
@@ -144,37 +160,16 @@ void WebHost::Resize() {
   int canvasWidth = 0, canvasHeight = 0;
   emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
   if (width != canvasWidth || height != canvasHeight) emscripten_set_canvas_element_size(kCanvas, width, height);
-  // The largest portrait 9:16 area, centred; the rest of the screen is bars.
-  Viewport v;
-  v.framebufferWidth = width;
-  v.framebufferHeight = height;
-  v.cssScale = cssWidth > 0 ? width / cssWidth : ratio;
-  v.width = std::min(width, static_cast<int>(height * 9 / 16));
-  v.height = std::min(height, static_cast<int>(width * 16 / 9));
-  v.x = (width - v.width) / 2;
-  v.y = (height - v.height) / 2;
-  viewport_ = v;
-  engine_.screen() = {v.width, v.height};
-}
-
-void WebHost::Draw() {
-  // Until the renderer draws the scene, the portrait area is shown in the sky's colour.
-  glViewport(0, 0, viewport_.framebufferWidth, viewport_.framebufferHeight);
-  glClearColor(0.08f, 0.11f, 0.16f, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-  glClearColor(0.45f, 0.72f, 0.93f, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-  ++framesDrawn_;
+  cssScale_ = cssWidth > 0 ? width / cssWidth : ratio;
+  viewport_ = render::FitPortrait(width, height);
+  engine_.screen() = {viewport_.width, viewport_.height};
 }
 
 // ---- Input -----------------------------------------------------------------------------------------
 
 Vector2 WebHost::ToScreen(double cssX, double cssY) const {
   int top = viewport_.framebufferHeight - viewport_.y - viewport_.height;
-  return {static_cast<float>(cssX * viewport_.cssScale - viewport_.x), static_cast<float>(cssY * viewport_.cssScale - top)};
+  return {static_cast<float>(cssX * cssScale_ - viewport_.x), static_cast<float>(cssY * cssScale_ - top)};
 }
 
 void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
@@ -234,7 +229,7 @@ std::string WebHost::Inspect(const std::string& what) {
     if (what == "frames") return json::Json{{"drawn", framesDrawn_}, {"contexts", contextsMade_}, {"lost", contextLost_}}.dump();
     if (what == "buttons") {
       json::Json list = json::Json::array();
-      double k = 1.0 / viewport_.cssScale;
+      double k = 1.0 / cssScale_;
       int top = viewport_.framebufferHeight - viewport_.y - viewport_.height;
       for (Button* b : Widgets::ClickableButtons()) {
         auto* rect = b->gameObject()->GetComponent<RectTransform>();

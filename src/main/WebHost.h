@@ -11,6 +11,7 @@
 
 #include "app/Content.h"
 #include "platform/Engine.h"
+#include "render/Renderer.h"
 
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
@@ -31,16 +32,10 @@ class WebHost {
   std::string Inspect(const std::string& what);
 
  private:
-  struct Viewport {
-    int x = 0, y = 0, width = 1080, height = 1920;  // GL pixels, origin bottom left
-    int framebufferWidth = 1080, framebufferHeight = 1920;
-    double cssScale = 1;  // framebuffer pixels per CSS pixel
-  };
-
   void InstallCallbacks();
   bool CreateContext();
   void Resize();
-  void Draw();
+  void MakeRenderer();
   // A point in CSS pixels on the canvas, as screen pixels of the portrait area (origin top left).
   Vector2 ToScreen(double cssX, double cssY) const;
   void OnTouch(int eventType, const EmscriptenTouchEvent& event);
@@ -49,7 +44,9 @@ class WebHost {
 
   Content content_;
   Engine engine_;
-  Viewport viewport_;
+  std::unique_ptr<render::Renderer> renderer_;
+  render::Viewport viewport_;
+  double cssScale_ = 1;  // framebuffer pixels per CSS pixel
   int context_ = 0;
   bool contextLost_ = false, hidden_ = false, firstFrameShown_ = false;
   long touchId_ = -1;  // the finger that is the pointer, -1 when none is down

@@ -1,4 +1,5 @@
-// The native entry point: parses the runner's flags and runs the app.
+// The native entry point: parses the runner's flags and runs the app, in a window where there is a
+// display, headless otherwise or when asked.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Runner.h"
+#include "main/DesktopHost.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ std::string UserFolder(const char* xdgVariable, const char* fallback) {
 
 int main(int argc, char** argv) {
   kg::RunnerOptions o;
+  o.headless = false;  // a window unless asked otherwise or there is no display
   o.dataDir = UserFolder("XDG_DATA_HOME", ".local/share");
   o.configDir = UserFolder("XDG_CONFIG_HOME", ".config");
 
@@ -35,6 +38,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--bot", o.bot, "a built-in player that plays through the buttons");
   cli.add_option("--analytics", o.analytics, "append analytics events to FILE as JSON lines");
   cli.add_flag("--report", o.report, "print a report line at the end");
+  kg::DesktopOptions window;
+  auto* shot = cli.add_option("--screenshot", window.screenshot, "save frame --at as a PNG to FILE and quit (in a window)");
+  cli.add_option("--at", window.screenshotAt, "the frame --screenshot saves, from 1")->check(CLI::PositiveNumber)->needs(shot);
+  shot->excludes("--headless");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -43,9 +50,24 @@ int main(int argc, char** argv) {
     std::cerr << "error: " << e.what() << "\n(run keelguard --help for the flags)\n";
     return 2;
   }
-  if (!o.headless) {
-    std::cerr << "keelguard: this build has no window yet; running headless\n";
-    o.headless = true;
+  if (o.headless) return kg::RunApp(o, std::cout);
+
+  std::unique_ptr<kg::DesktopHost> host;
+  try {
+    host = std::make_unique<kg::DesktopHost>(window);
+  } catch (const std::exception& e) {
+    if (!window.screenshot.empty()) {
+      std::cerr << "error: --screenshot needs a window: " << e.what() << "\n";
+      return 2;
+    }
+    std::cerr << "keelguard: " << e.what() << "; running headless\n";
+    return kg::RunApp(o, std::cout);
   }
-  return kg::RunApp(o, std::cout);
+  o.host = host.get();
+  int code = kg::RunApp(o, std::cout);
+  if (std::string problem = host->ScreenshotProblem(); code == 0 && !problem.empty()) {
+    std::cerr << "error: " << problem << "\n";
+    return 1;
+  }
+  return code;
 }

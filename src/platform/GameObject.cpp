@@ -32,6 +32,18 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Engine::Current().ComponentAdded(raw);
 }
 
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  // Physics keeps colliders by layer: move this object's live colliders to the new one.
+  std::vector<Collider*> live;
+  for (auto& c : components_)
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->IsActiveAndEnabled()) live.push_back(collider);
+  PhysicsWorld& physics = Engine::Current().physics();
+  for (Collider* c : live) physics.Unregister(c);
+  layer_ = layer;
+  for (Collider* c : live) physics.Register(c);
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -47,37 +59,42 @@ void GameObject::RefreshActive(bool parentActive) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
 }
 
-GameObject::Pose GameObject::WorldPose() const {
-  if (!parent_) return {localPosition_, localRotation_, localScale_};
-  Pose p = parent_->WorldPose();
-  return {p.position + p.rotation * Vector3::Scale(p.scale, localPosition_), p.rotation * localRotation_,
-          Vector3::Scale(p.scale, localScale_)};
+const GameObject::Pose& GameObject::WorldPose() const {
+  if (!poseDirty_) return pose_;
+  if (!parent_) {
+    pose_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const Pose& p = parent_->WorldPose();
+    pose_ = {p.position + p.rotation * Vector3::Scale(p.scale, localPosition_), p.rotation * localRotation_,
+             Vector3::Scale(p.scale, localScale_)};
+  }
+  poseDirty_ = false;
+  ++poseVersion_;
+  return pose_;
 }
 
 Vector3 GameObject::LossyScale() const { return WorldPose().scale; }
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {
-  Pose p = WorldPose();
+  const Pose& p = WorldPose();
   return p.position + p.rotation * Vector3::Scale(p.scale, local);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-  Pose pose = WorldPose();
+  const Pose& pose = WorldPose();
   Vector3 s = pose.scale;
   Vector3 p = Quaternion::Inverse(pose.rotation) * (world - pose.position);
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
-Vector3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 GameObject::Position() const { return WorldPose().position; }
 
-void GameObject::SetPosition(Vector3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void GameObject::SetPosition(Vector3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-Quaternion GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quaternion GameObject::Rotation() const { return WorldPose().rotation; }
 
 void GameObject::SetRotation(Quaternion world) {
-  localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world;
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
@@ -89,11 +106,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  poseDirty_ = false;  // force the marking below to reach every descendant
+  MarkPoseDirty();
   if (keepWorldPose) {
     SetPosition(pos);
     SetRotation(rot);
     Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
-    localScale_ = {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0};
+    SetLocalScale({ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0});
   }
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }

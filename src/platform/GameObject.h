@@ -3,6 +3,7 @@
 // creates them with GameObject::Create or a Template, and ends them with Destroy at the end of a frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class GameObject final : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -32,11 +33,20 @@ class GameObject final : public Object {
 
   // Transform.
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkPoseDirty();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    MarkPoseDirty();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkPoseDirty();
+  }
   Vector3 Position() const;
   void SetPosition(Vector3 world);
   Quaternion Rotation() const;
@@ -46,16 +56,22 @@ class GameObject final : public Object {
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
   Vector3 TransformPoint(Vector3 local) const;
-  // Position, rotation and scale in the world, derived through the parent chain in one pass.
+  // Position, rotation and scale in the world, derived through the parent chain and kept until this
+  // object or one above it moves.
   struct Pose {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale = Vector3::One();
   };
-  Pose WorldPose() const;
+  const Pose& WorldPose() const;
+  // Changes whenever the world pose is derived anew: lets others keep values computed from it.
+  uint64_t PoseVersion() const {
+    WorldPose();
+    return poseVersion_;
+  }
   Vector3 InverseTransformPoint(Vector3 world) const;
   // Rotates by `degrees` about `axis` given in the object's own coordinates.
-  void Rotate(Vector3 axis, float degrees) { localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis); }
+  void Rotate(Vector3 axis, float degrees) { SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis)); }
 
   // Hierarchy.
   GameObject* Parent() const { return parent_; }
@@ -114,6 +130,12 @@ class GameObject final : public Object {
   explicit GameObject(std::string name) : name_(std::move(name)) {}
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
+  // A dirty object's descendants are dirty too, so marking stops where it finds one already marked.
+  void MarkPoseDirty() {
+    if (poseDirty_) return;
+    poseDirty_ = true;
+    for (GameObject* child : children_) child->MarkPoseDirty();
+  }
 
   std::string name_;
   int layer_ = 0;
@@ -124,6 +146,9 @@ class GameObject final : public Object {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  mutable Pose pose_;
+  mutable bool poseDirty_ = true;
+  mutable uint64_t poseVersion_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

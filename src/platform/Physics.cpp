@@ -43,26 +43,66 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return nullptr;
 }
 
+const BoxCollider::World& BoxCollider::InWorld() const {
+  GameObject* o = gameObject();
+  uint64_t version = o->PoseVersion();
+  if (version == worldVersion_ && size == worldSize_ && center == worldCenter_) return world_;
+  const GameObject::Pose& p = o->WorldPose();
+  world_.center = p.position + p.rotation * Vector3::Scale(p.scale, center);
+  world_.rotation = p.rotation;
+  world_.half = Vector3::Scale(size, p.scale) * 0.5f;
+  Vector3 ax = p.rotation * Vector3{world_.half.x, 0, 0}, ay = p.rotation * Vector3{0, world_.half.y, 0},
+          az = p.rotation * Vector3{0, 0, world_.half.z};
+  Vector3 extent{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+                 std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+  world_.min = world_.center - extent;
+  world_.max = world_.center + extent;
+  worldVersion_ = version;
+  worldSize_ = size;
+  worldCenter_ = center;
+  return world_;
+}
+
+namespace {
+// Whether a ray can meet an axis-aligned box at all (a slab test without rotation).
+bool RayMeetsBounds(Vector3 origin, Vector3 direction, Vector3 min, Vector3 max) {
+  float tmin = 0, tmax = std::numeric_limits<float>::infinity();
+  const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
+  const float lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-8f) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return false;
+      continue;
+    }
+    float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tmin = std::max(tmin, t1);
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  return true;
+}
+}  // namespace
+
 float BoxCollider::BoundingRadius() const { return Vector3::Scale(size, gameObject()->LossyScale()).Magnitude() * 0.5f; }
 
 Vector3 BoxCollider::ClosestPoint(Vector3 p) const {
-  GameObject* o = gameObject();
-  Vector3 half = Vector3::Scale(size, o->LossyScale()) * 0.5f;
-  Quaternion rot = o->Rotation();
-  Vector3 local = Quaternion::Inverse(rot) * (p - WorldCenter());
-  local = {std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y), std::clamp(local.z, -half.z, half.z)};
-  return WorldCenter() + rot * local;
+  const World& b = InWorld();
+  Vector3 local = Quaternion::Inverse(b.rotation) * (p - b.center);
+  local = {std::clamp(local.x, -b.half.x, b.half.x), std::clamp(local.y, -b.half.y, b.half.y),
+           std::clamp(local.z, -b.half.z, b.half.z)};
+  return b.center + b.rotation * local;
 }
 
 float BoxCollider::Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const {
-  GameObject* o = gameObject();
-  Vector3 half = Vector3::Scale(size, o->LossyScale()) * 0.5f;
-  Quaternion rot = o->Rotation(), inv = Quaternion::Inverse(rot);
-  Vector3 ro = inv * (origin - WorldCenter()), rd = inv * direction;
+  const World& b = InWorld();
+  if (!RayMeetsBounds(origin, direction, b.min, b.max)) return -1;
+  Quaternion inv = Quaternion::Inverse(b.rotation);
+  Vector3 ro = inv * (origin - b.center), rd = inv * direction;
   float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
   int axis = -1;
   float sign = 1;
-  const float oo[3] = {ro.x, ro.y, ro.z}, dd[3] = {rd.x, rd.y, rd.z}, hh[3] = {half.x, half.y, half.z};
+  const float oo[3] = {ro.x, ro.y, ro.z}, dd[3] = {rd.x, rd.y, rd.z}, hh[3] = {b.half.x, b.half.y, b.half.z};
   for (int i = 0; i < 3; ++i) {
     if (std::abs(dd[i]) < 1e-8f) {
       if (oo[i] < -hh[i] || oo[i] > hh[i]) return -1;
@@ -82,7 +122,7 @@ float BoxCollider::Raycast(Vector3 origin, Vector3 direction, Vector3& normal) c
   }
   Vector3 n;
   (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = sign;
-  normal = rot * n;
+  normal = b.rotation * n;
   return tmin;
 }
 

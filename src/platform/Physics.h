@@ -51,6 +51,20 @@ class BoxCollider : public Collider {
   float BoundingRadius() const override;
   Vector3 ClosestPoint(Vector3 p) const override;
   float Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const override;
+
+  // The box in the world, kept until its object moves (ground tiles are asked by every walker's ray).
+  struct World {
+    Vector3 center;
+    Quaternion rotation;
+    Vector3 half;
+    Vector3 min, max;  // its axis-aligned bounds
+  };
+  const World& InWorld() const;
+
+ private:
+  mutable World world_;
+  mutable uint64_t worldVersion_ = ~uint64_t{0};
+  mutable Vector3 worldSize_, worldCenter_;
 };
 
 class SphereCollider : public Collider {

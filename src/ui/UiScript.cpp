@@ -9,6 +9,8 @@
 #include "platform/WidgetTweens.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
+#include "ui/FlyText.h"
+#include "ui/GameProgress.h"
 #include "world/Util.h"
 
 namespace kg {
@@ -183,13 +185,9 @@ void UiScript::AddFlyText(Vector3 pos, const std::string& str, Color color, floa
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->anchoredPosition = at;
   }
-  if (auto* label = copy->GetComponent<Text>()) {
-    label->text = str;
-    label->color = color;
-  }
-  // Until floating texts animate themselves, a copy simply stays for its time and goes.
-  Ref<GameObject> text = copy;
-  Util::DelayCall(this, delay + 0.8f, [text] { Destroy(text.Get()); });
+  auto* text = copy->GetComponent<kg::FlyText>();
+  if (!text) throw MissingReference("UiScript: the FlyText template carries no FlyText");
+  text->Init(str, color, delay);
 }
 
 void UiScript::ShowImprove() { Show(Improvements); }
@@ -215,14 +213,17 @@ void UiScript::HideStartStuff() {
 
 void UiScript::ShowUpdateInformer(int i) {
   Show(UpdateInformer);
-  // The notice's own behaviour (icon, colour, label by i) arrives with the floating texts.
-  (void)i;
+  auto* notice = UpdateInformer->GetComponent<kg::UpdateInformer>();
+  if (!notice) throw MissingReference("UiScript: UpdateInformer carries no UpdateInformer");
+  notice->ShowInformer(i);
 }
 
 void UiScript::ShowProgressSkin() { Show(PanelSkinProgress); }
 
 void UiScript::SetProgress(float val) {
-  if (auto* slider = ProgressBar->GetComponent<Slider>()) slider->value = val;
+  auto* bar = ProgressBar->GetComponent<kg::ProgressBar>();
+  if (!bar) throw MissingReference("UiScript: ProgressBar carries no ProgressBar");
+  bar->SetProgress(val);
 }
 
 void UiScript::ShowStarPopup(int cnt) {

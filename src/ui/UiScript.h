@@ -34,7 +34,7 @@ class UiScript : public Behaviour {
   Ref<GameObject> ShopWindow;
   Ref<GameObject> BonusText;
   Ref<GameObject> StarBuyPopup;
-  Ref<GameObject> ProgressBar;  // carries a Slider until the progress bar behaviour exists
+  Ref<GameObject> ProgressBar;  // carries a ProgressBar
   Ref<Text> textStars;
   Ref<GameObject> StarPopup;
   Ref<Animator> FadeAnimator;
@@ -42,10 +42,10 @@ class UiScript : public Behaviour {
   Ref<GameObject> panelControl;
   Ref<GameObject> Improvements;
   Ref<GameObject> StartStuff;
-  Ref<GameObject> UpdateInformer;
+  Ref<GameObject> UpdateInformer;  // carries an UpdateInformer
   Ref<GameObject> FinalDiamands;
   Ref<GameObject> FlyTextContainer;
-  Template FlyText;  // a copy carries a Text; the floating-text behaviour will animate it
+  Template FlyText;  // a copy carries a FlyText
   Ref<GameObject> waveBanner;
   Ref<Image> speedImage;
   std::string sppedX1;

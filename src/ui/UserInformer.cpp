@@ -1,5 +1,7 @@
 #include "ui/UserInformer.h"
 
+#include "platform/Engine.h"
+#include "platform/WidgetTweens.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
@@ -23,6 +25,24 @@ void UserInformer::AddCountDie() {
     UiScript::instance->ShowImprove();
     DataBase::PlayerState().Improvements += 1;
   }
+  // The fill is against the goal the count was made for, so the kill that opens the panel empties it.
+  progress_txt->fillAmount = counter_die / goal;
+  progress_bg->fillAmount = counter_die / goal;
+  color_tween.Kill();
+  progress_txt->color = color_start;
+  color_tween = WidgetTweens::ImageColor(progress_txt.Get(), color_finish, 0.5f);
+}
+
+void UserInformer::UpdateProgress(UpgradeType type, float val) {
+  for (UserInformerProgress& p : progresses)
+    if (p.type == type) {
+      p.progress->fillAmount = val;
+      return;
+    }
+}
+
+void UserInformer::Update() {
+  if (Input::GetKeyDown(Key::U)) UiScript::instance->Improvements->SetActive(true);
 }
 
 }  // namespace kg

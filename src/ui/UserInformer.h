@@ -1,18 +1,38 @@
 // UserInformer: the kill meter. Every kill counts toward the next card choice; the kill that finds the
-// meter full opens the card panel and moves to the next goal of `ImprovementsList`.
+// meter already full opens the card panel (so a goal of N opens it on kill N + 1) and moves to the next
+// goal of `ImprovementsList`. Its two fills show the count against the goal and flash on every kill.
+// Key U (read every frame) shows the card panel directly, without touching the count.
 #pragma once
 
+#include <vector>
+
 #include "platform/Behaviour.h"
+#include "platform/Tween.h"
+#include "platform/Widgets.h"
+#include "progress/PlayerState.h"
 
 namespace kg {
+
+struct UserInformerProgress {
+  UpgradeType type = UpgradeType::addStartUnit;
+  Ref<Image> progress;
+};
 
 class UserInformer : public Behaviour {
  public:
   static Ref<UserInformer> instance;
+  std::vector<UserInformerProgress> progresses;
   float counter_die = 0;
+  Ref<Image> progress_txt;
+  Ref<Image> progress_bg;
+  Color color_start = Color::White();
+  Color color_finish = Color::White();
+  TweenHandle color_tween;
 
   void Awake() override { instance = this; }
+  void Update() override;
   void AddCountDie();
+  void UpdateProgress(UpgradeType type, float val);
   // The goal of the current card choice.
   int Goal() const;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "RunnerProcess.h"
 #include "app/Runner.h"
 #include "platform/Files.h"
 
@@ -15,27 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code;
-  std::string out;
-};
-
-Result RunKeelguard(const std::string& args) {
-  std::string command = std::string(KEELGUARD_RUNNER) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  return {WEXITSTATUS(status), out};
-}
-
-fs::path Fresh(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("keelguard-runner-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using Result = test::RunResult;
+using test::RunKeelguard;
+fs::path Fresh(const std::string& name) { return test::FreshFolder(name); }
 
 std::string Folders(const fs::path& dir) {
   return "--headless --data " + (dir / "data").string() + " --config " + (dir / "config").string();

@@ -3,6 +3,8 @@
 // that cannot be placed.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "battle/BattleHost.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
@@ -189,7 +191,7 @@ TEST(Waves, TheLastThinnedWaveRemovesNothingButStillHalvesBosses) {
   EXPECT_TRUE(host.Logged("Delete enemy 0"));
   for (Enemy* e : FindObjectsOfType<Enemy>())
     if (e->IsBoss()) {
-      EXPECT_FLOAT_EQ(e->health, 450.f);
+      EXPECT_FLOAT_EQ(e->health, host.content().Battle().Enemy("boss")->health / 2);
     }
 }
 
@@ -207,13 +209,15 @@ TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
           s.units = {Unit(0, 2), Unit(1, 2), Unit(2, 2)};
         },
         {Idle("walker", 2)});
-    // Heroes 3 × 55 = 165, the wave 2 × 2 = 4, factor 0.8: r = 33.
+    // Heroes 3 × 55 = 165, the wave 2 × 2 = 4: r = factor × 165 / 4, the factor from the first row for wave 5.
     Enemy* e = OnlyEnemy();
     if (c.balanced) {
+      const GameManager& g = *GameManager::instance;
+      float r = g.balanceFactors.front().factor * 165.f / 4.f;
       EXPECT_TRUE(host.Logged("balance players = 165; enemies = 4"));
-      EXPECT_TRUE(host.Logged("correct balance = 33"));
-      EXPECT_FLOAT_EQ(e->health, 20.f * (33.f / 10.f + 1.f));
-      EXPECT_FLOAT_EQ(e->damage, 30.f * (33.f / 15.f + 1.f));
+      EXPECT_TRUE(host.Logged(fmt::format("correct balance = {}", r)));
+      EXPECT_FLOAT_EQ(e->health, 20.f * (r / g.EnemyBalanceHealth + 1.f));
+      EXPECT_FLOAT_EQ(e->damage, 30.f * (r / g.EnemyBalanceDamage + 1.f));
     } else {
       EXPECT_FLOAT_EQ(e->health, 20.f);
     }

@@ -130,3 +130,20 @@ TEST(Physics, ATapThatNoWidgetTookReachesTheTappedObject) {
 
 }  // namespace
 }  // namespace kg
+
+namespace kg {
+namespace {
+
+TEST(Physics, AColliderFollowsItsObjectToANewLayer) {
+  test::TestHost host;
+  GameObject* box = GameObject::Create("box");
+  box->AddComponent<BoxCollider>();
+  RaycastHit hit;
+  uint32_t ground = Layers::Mask({"Ground"});
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit, 10, ground));
+  box->SetLayer(Layers::NameToLayer("Ground"));
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit, 10, ground));
+}
+
+}  // namespace
+}  // namespace kg

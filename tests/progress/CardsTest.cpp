@@ -102,5 +102,23 @@ TEST(CardEffects, HealthCardsHealAndInstantCardsActOnTheVessel) {
   EXPECT_EQ(DataBase::PlayerState().units.size(), 3u);
 }
 
+TEST(CardEffects, TheShieldAndTheSecondHealthCard) {
+  BattleHost host;
+  host.Start([](PlayerState& s) { s.slots = {0}, s.units = {Unit(0, 0)}; }, {FarAway()});
+  GameManager& g = *GameManager::instance;
+  host.Tick();
+  Player& hero = *PlaceManager::instance->players[0];
+  hero.health = 50;
+  g.ApplyBonus(Card(CardType::addMaxHealth, 40));
+  EXPECT_FLOAT_EQ(hero.health, 90) << "heals like addHealth";
+  EXPECT_FLOAT_EQ(DataBase::PlayerState().Health, 1.4f);
+  g.ApplyBonus(Card(CardType::bonusShield, 0, 10));
+  EXPECT_TRUE(g.shield->ActiveSelf());
+  hero.Damage(30, true);
+  EXPECT_FLOAT_EQ(hero.health, 90) << "no damage under the shield";
+  host.Seconds(10.1f);
+  EXPECT_FALSE(g.shield->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace kg

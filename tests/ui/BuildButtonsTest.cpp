@@ -18,14 +18,9 @@ namespace {
 
 using test::Click;
 using test::Events;
-using test::GameHost;
 
-struct Level : GameHost {
+struct Level : test::StartedGame {
   Events events{engine()};
-  Level() {
-    Boot();
-    Tick(2);
-  }
   PlayerState& state() { return DataBase::PlayerState(); }
   GameManager& game() { return *GameManager::instance; }
   ButtonControl& Build(const std::string& name) {
@@ -37,15 +32,17 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   Level l;
   l.state().money = 1000;
   l.Tick();
-  EXPECT_EQ(l.Build("AddSlotButton").textCost->text, "20");
+  int slotPrice = l.game().slotsCost[1];
+  const float afterSlot = 1000.f - static_cast<float>(slotPrice);
+  EXPECT_EQ(l.Build("AddSlotButton").textCost->text, std::to_string(slotPrice));
   ASSERT_TRUE(Click(l, "AddSlotButton"));
-  EXPECT_FLOAT_EQ(l.state().money, 980);
+  EXPECT_FLOAT_EQ(l.state().money, afterSlot);
   EXPECT_EQ(l.state().slots, (std::vector<int>{0, 1}));
 
   l.Tick();
   EXPECT_EQ(l.Build("AddHeroButton").textCost->text, "5") << "5 x one hero on the vessel";
   ASSERT_TRUE(Click(l, "AddHeroButton"));
-  EXPECT_FLOAT_EQ(l.state().money, 975);
+  EXPECT_FLOAT_EQ(l.state().money, afterSlot - 5);
   EXPECT_EQ(l.events.Count("buy_unit"), 1);
   EXPECT_EQ(l.events.params.back(), (AnalyticsParams{{"unit_level", 0}}));
   l.Tick();
@@ -53,11 +50,11 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   EXPECT_EQ(l.Build("AddHeroButton").cost, 10);
   EXPECT_FALSE(l.game().IsAvailableUpdate(ButtonControlType::addHero)) << "no free slot";
   ASSERT_TRUE(Click(l, "AddHeroButton"));
-  EXPECT_FLOAT_EQ(l.state().money, 975) << "a tap on an unavailable purchase pays nothing";
+  EXPECT_FLOAT_EQ(l.state().money, afterSlot - 5) << "a tap on an unavailable purchase pays nothing";
 
   EXPECT_EQ(l.Build("MergeButton").textCost->text, std::to_string(l.game().mergeCost[0]));
   ASSERT_TRUE(Click(l, "MergeButton"));
-  EXPECT_FLOAT_EQ(l.state().money, 975.f - static_cast<float>(l.game().mergeCost[0]));
+  EXPECT_FLOAT_EQ(l.state().money, afterSlot - 5 - static_cast<float>(l.game().mergeCost[0]));
   EXPECT_EQ(l.events.Count("merge"), 1);
   EXPECT_TRUE(l.game().IsBlockMerge);
   l.Seconds(0.6f);
@@ -77,15 +74,16 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
 
 TEST(BuildButtons, LookInactiveWhenShortOfCoinsAndIgnoreTapsWithoutAGame) {
   Level l;
-  l.state().money = 19.5f;  // a slot costs 20
+  const float price = static_cast<float>(l.game().slotsCost[1]);
+  l.state().money = price - 0.5f;  // just short of the second slot
   l.Tick();
   ButtonControl& slot = l.Build("AddSlotButton");
   EXPECT_EQ(slot.sr->sprite, slot.normal_off);
   EXPECT_EQ(slot.gameObject()->LocalScale(), (Vector3{0.95f, 0.95f, 1}));
   ASSERT_TRUE(Click(l, "AddSlotButton"));
-  EXPECT_FLOAT_EQ(l.state().money, 19.5f);
+  EXPECT_FLOAT_EQ(l.state().money, price - 0.5f);
 
-  l.state().money = 20;
+  l.state().money = price;
   l.Tick();
   EXPECT_EQ(slot.sr->sprite, slot.normal_on);
   Vector3 s = slot.gameObject()->LocalScale();

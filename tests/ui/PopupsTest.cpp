@@ -18,14 +18,9 @@ namespace {
 
 using test::Click;
 using test::Events;
-using test::GameHost;
 
-struct Level : GameHost {
+struct Level : test::StartedGame {
   Events events{engine()};
-  Level() {
-    Boot();
-    Tick(2);
-  }
   UiScript& ui() { return *UiScript::instance; }
   WinFailPopup& fail() { return *ui().FailPopup->GetComponent<WinFailPopup>(); }
 };

@@ -16,11 +16,7 @@ using test::Click;
 using test::Events;
 using test::GameHost;
 
-struct Level : GameHost {
-  Level() {
-    Boot();
-    Tick(2);
-  }
+struct Level : test::StartedGame {
   UiScript& ui() { return *UiScript::instance; }
   float StoredSpeed() { return engine().saveStore().LoadFloat("gameSpeed"); }
 };

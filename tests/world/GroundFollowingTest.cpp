@@ -2,8 +2,11 @@
 // the vessel's line.
 #include <gtest/gtest.h>
 
+#include "progress/GameManager.h"
+
 #include "GameHost.h"
 #include "app/LevelWorld.h"
+#include "progress/GameManager.h"
 #include "world/GroundPos.h"
 
 namespace kg {
@@ -142,6 +145,8 @@ TEST(GroundTiles, EnemiesKeepToTheGroundAndJumpOntoTheLine) {
   bool jumped = false;
   for (int frame = 0; frame < 60 * 120 && !jumped; ++frame) {
     host.Tick();
+    // No card choice: its draw would change the random sequence this walk was chosen for.
+    if (GameManager* game = GameManager::instance.Get()) game->ImprovementsList = {1000};
     for (GroundPos* g : FindObjectsOfType<GroundPos>()) {
       Vector3 p = g->gameObject()->Position();
       if (g->stickToGround) {

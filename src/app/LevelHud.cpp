@@ -1,0 +1,273 @@
+// The heads-up widgets and the card panel's content, laid out for the portrait canvas (1080 x 1920,
+// origin top left, y down). Below the top row of pause button, wave label and speed button come the
+// coin counter (left) and the diamond counter (right), then the kill meter across the middle; the wave
+// banner and the upgrade notice appear under them. The card panel's window holds three cards side by
+// side, the table of current values, and the lasting-upgrade buttons.
+//
+// Sections: scene helpers; counters and kill meter; banner, notice, floating text; level strip and
+// progress bar; card panel.
+#include "app/LevelHud.h"
+
+#include <fmt/format.h>
+
+#include "app/UiKit.h"
+#include "platform/Engine.h"
+#include "progress/GameManager.h"
+#include "ui/ButtonUpgradeHero.h"
+#include "ui/CurrencyInformers.h"
+#include "ui/FlyText.h"
+#include "ui/GameProgress.h"
+#include "ui/Improvements.h"
+#include "ui/UiScript.h"
+#include "ui/UserInformer.h"
+#include "ui/WaveBanner.h"
+
+namespace kg {
+
+using namespace ui_kit;
+
+namespace {
+
+// Colours of the heads-up display that the theme does not name.
+constexpr Color kMeterTrack{0.05f, 0.08f, 0.15f, 0.9f};
+constexpr Color kMeterBack{0.85f, 0.55f, 0.1f, 0.6f};
+constexpr Color kMeterFlash{1, 1, 1, 1};
+constexpr Color kMeterFill{1.f, 0.78f, 0.2f, 1};
+constexpr Color kCardFace{0.2f, 0.3f, 0.5f, 1};
+const std::vector<Color> kNoticeColours{{0.2f, 0.45f, 0.8f, 0.96f}, {0.25f, 0.6f, 0.35f, 0.96f}, {0.8f, 0.6f, 0.15f, 0.96f}};
+const std::vector<Color> kStripColours{{0.3f, 0.35f, 0.45f, 1}, {1.f, 0.78f, 0.2f, 1}, {0.25f, 0.6f, 0.35f, 1}};
+
+// ---- Scene helpers -------------------------------------------------------------------------------
+
+// Hides its object a while (unscaled seconds) after it shows.
+class HideAfter : public Behaviour {
+ public:
+  float seconds = 2.f;
+  void OnEnable() override {
+    StartRoutine(seconds, [this] { gameObject()->SetActive(false); }, true);
+  }
+};
+
+// Hides the wave banner once its bonus is all sent, and no sooner than `seconds` after it showed.
+class HideWhenPaid : public Behaviour {
+ public:
+  Ref<WaveBanner> banner;
+  float seconds = 1.8f;
+  float shown = 0;
+  void OnEnable() override { shown = 0; }
+  void Update() override {
+    shown += Time::UnscaledDeltaTime();
+    if (shown >= seconds && banner->coins <= 0) gameObject()->SetActive(false);
+  }
+};
+
+Text* AlignedLabel(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size,
+                   Color color, TextAlign align) {
+  Text* label = Label(name, parent, place, text, size, color);
+  label->alignment = align;
+  return label;
+}
+
+// ---- Counters and kill meter ---------------------------------------------------------------------
+
+// A counter: an icon and a background that grows away from it. `side` is 0 on the left, 1 on the right.
+struct Counter {
+  RectTransform* self;
+  RectTransform* bg;
+  RectTransform* icon;
+  Text* txt;
+};
+
+Counter MakeCounter(const std::string& name, GameObject* root, const UiTheme& theme, const std::string& picture, float side) {
+  float outward = side == 0 ? 1.f : -1.f;
+  GameObject* o = Node(name, root, {{side, 0}, {40 * outward, 310}, {340, 100}, {side, 0.5f}});
+  GameObject* bg = Node("Background", o, {{side, 0.5f}, {60 * outward, 0}, {78, 80}, {side, 0.5f}});
+  AddImage(bg, "panel", theme.panel);
+  Text* txt = AddText(Stretch("Count", bg), "0", 44, theme.text);
+  GameObject* icon = Node("Icon", o, {{side, 0.5f}, {50 * outward, 0}, {100, 100}});
+  AddImage(icon, picture, Color::White());
+  return {o->GetComponent<RectTransform>(), bg->GetComponent<RectTransform>(), icon->GetComponent<RectTransform>(), txt};
+}
+
+void Counters(const UiTheme& theme, GameObject* root, GameObject*& coinIcon) {
+  Counter coins = MakeCounter("CoinInformer", root, theme, theme.iconCoin, 0);
+  auto* coin = coins.self->gameObject()->AddComponent<CoinInformer>();
+  coin->txt = coins.txt;
+  coin->thisPos = coins.self;
+  coin->bg = coins.bg;
+  coin->icon = coins.icon;
+  coinIcon = coins.icon->gameObject();
+
+  Counter diamonds = MakeCounter("DiamondInformer", root, theme, theme.iconDiamond, 1);
+  auto* diamond = diamonds.self->gameObject()->AddComponent<DiamondInformer>();
+  diamond->txt = diamonds.txt;
+  diamond->thisPos = diamonds.self;
+  diamond->bg = diamonds.bg;
+}
+
+void KillMeter(const UiTheme& theme, GameObject* root) {
+  GameObject* meter = Node("UserInformer", root, {{0.5f, 0}, {0, 430}, {640, 64}});
+  AddImage(meter, "bar_back", kMeterTrack);
+  auto* informer = meter->AddComponent<UserInformer>();
+  informer->progress_bg = AddImage(Stretch("ProgressBack", meter), "bar_fill", kMeterBack);
+  informer->progress_txt = AddImage(Node("Progress", meter, {{0.5f, 0.5f}, {0, 0}, {628, 52}}), "bar_fill", kMeterFill);
+  informer->progress_bg->fillAmount = informer->progress_txt->fillAmount = 0;
+  informer->color_start = kMeterFlash;
+  informer->color_finish = kMeterFill;
+  Label("Caption", meter, {{0.5f, 0.5f}, {0, 0}, {620, 60}}, "NEXT BONUS CARD", 36, theme.text);
+}
+
+// ---- Banner, notice, floating text ---------------------------------------------------------------
+
+void Banner(const UiTheme& theme, UiScript& ui, GameObject* root, GameObject* coinIcon) {
+  GameObject* o = Node("waveBanner", root, {{0.5f, 0}, {0, 660}, {900, 250}});
+  AddImage(o, "banner", theme.panel);
+  auto* banner = o->AddComponent<WaveBanner>();
+  banner->title = Label("Title", o, {{0.5f, 0}, {0, 80}, {860, 110}}, "", theme.titleSize, theme.accent);
+  banner->image = AddImage(Node("Coin", o, {{0.5f, 0}, {-170, 185}, {80, 80}}), theme.iconCoin, Color::White());
+  banner->bonus = Label("Bonus", o, {{0.5f, 0}, {50, 185}, {380, 80}}, "", theme.labelSize, theme.text);
+  banner->targetCoins = coinIcon;
+  o->AddComponent<HideWhenPaid>()->banner = banner;
+  o->SetActive(false);
+  ui.waveBanner = o;
+}
+
+void Notice(const UiTheme& theme, UiScript& ui, GameObject* root) {
+  GameObject* o = Node("UpdateInformer", root, {{0.5f, 0}, {0, 960}, {900, 150}});
+  auto* notice = o->AddComponent<UpdateInformer>();
+  notice->bg = AddImage(o, "banner", kNoticeColours[0]);
+  notice->icon = AddImage(Node("Icon", o, {{0, 0.5f}, {90, 0}, {110, 110}}), theme.iconHero, Color::White());
+  notice->txt_label = AlignedLabel("Label", o, {{0, 0.5f}, {500, 0}, {660, 110}}, "", theme.labelSize, theme.text, TextAlign::Left);
+  notice->icons = {theme.iconHero, theme.iconSlot, theme.iconCoin};
+  notice->bg_colors = kNoticeColours;
+  notice->txt_labels = {"EXTRA STARTING HERO", "EXTRA OPEN SLOT", "MORE COINS PER KILL"};
+  o->AddComponent<HideAfter>();
+  o->SetActive(false);
+  ui.UpdateInformer = o;
+}
+
+Template FlyTextTemplate(const UiTheme& theme) {
+  return Template("FlyText", [coin = theme.iconCoin, size = theme.labelSize] {
+    GameObject* o = Node("FlyText", nullptr, {{0, 0}, {0, 0}, {300, 80}});
+    auto* fly = o->AddComponent<FlyText>();
+    fly->rect = o->GetComponent<RectTransform>();
+    GameObject* label = Stretch("Text", o);
+    fly->text = AddText(label, "", size, Color::White());
+    // The icon sits on the number's object, so it shows and hides with the number.
+    fly->icon = AddImage(Node("Icon", label, {{0, 0.5f}, {30, 0}, {56, 56}}), coin, Color::White());
+    fly->coins = coin;
+    fly->damage = "icon_hit";
+    return o;
+  });
+}
+
+}  // namespace
+
+void BuildHud(const UiTheme& theme, UiScript& ui, GameObject* root) {
+  GameObject* coinIcon = nullptr;
+  Counters(theme, root, coinIcon);
+  KillMeter(theme, root);
+  Banner(theme, ui, root, coinIcon);
+  Notice(theme, ui, root);
+  ui.FlyText = FlyTextTemplate(theme);
+
+  GameObject* bar = ui.ProgressBar.Get();
+  auto* progress = bar->AddComponent<ProgressBar>();
+  progress->slider = bar->GetComponent<Slider>();
+  progress->bar = AddImage(Stretch("Fill", bar), "bar_fill", theme.accent);
+  progress->bar->fillAmount = progress->slider->value;
+}
+
+// ---- Level strip ---------------------------------------------------------------------------------
+
+void BuildLevelStrip(const UiTheme& theme, UiScript& ui) {
+  GameObject* strip = ui.GameProgress.Get();
+  auto* progress = strip->AddComponent<GameProgress>();
+  progress->bg_colors = kStripColours;
+  for (int j = 0; j < 3; ++j) {
+    GameObject* place = Node(fmt::format("Level{}", j), strip, {{0.5f, 0.5f}, {(j - 1) * 250.f, 0}, {180, 60}});
+    progress->levelsBg.push_back(AddImage(place, "panel", kStripColours[0]));
+    progress->levelsNumbers.push_back(AddText(Stretch("Number", place), "", theme.labelSize, theme.text));
+  }
+}
+
+// ---- Card panel ----------------------------------------------------------------------------------
+
+namespace {
+
+Template CardTemplate(const UiTheme& theme) {
+  return Template("Card", [theme] {
+    GameObject* o = Node("Card", nullptr, {{0.5f, 0}, {0, 0}, {300, 540}, {0.5f, 0}});
+    AddImage(o, "card", kCardFace);
+    auto* button = o->AddComponent<Button>();
+    auto* card = o->AddComponent<ButtonBonus>();
+    card->icon = AddImage(Node("Icon", o, {{0.5f, 0}, {0, 130}, {170, 170}}), "", Color::White());
+    card->textValue = Label("Value", o, {{0.5f, 0}, {0, 300}, {290, 90}}, "", theme.labelSize + 8, theme.accent);
+    card->textInfo = Label("Info", o, {{0.5f, 0}, {0, 410}, {290, 80}}, "", theme.smallSize, theme.text);
+    button->AddListener([c = Ref<ButtonBonus>(card)] { c->OnClick(); });
+    return o;
+  });
+}
+
+void ValueTable(const UiTheme& theme, GameObject* window) {
+  GameObject* table = Node("ImprovementsInfo", window, {{0.5f, 0}, {0, 990}, {860, 320}});
+  auto* info = table->AddComponent<ImprovementsInfo>();
+  const char* captions[] = {"HEALTH", "DAMAGE", "ATTACK SPEED", "INCOME", "RANGE"};
+  for (int i = 0; i < 5; ++i) {
+    GameObject* line = Node(fmt::format("ImpItem{}", i), table, {{0.5f, 0}, {0, 32 + 64.f * i}, {860, 60}});
+    auto* item = line->AddComponent<ImpItem>();
+    item->textName = AlignedLabel("Name", line, {{0, 0.5f}, {220, 0}, {440, 60}}, captions[i], theme.smallSize, Color::White(),
+                                  TextAlign::Left);
+    item->textValue = AlignedLabel("Value", line, {{1, 0.5f}, {-220, 0}, {440, 60}}, "", theme.smallSize, Color::White(),
+                                   TextAlign::Right);
+    info->items.push_back(item);
+  }
+}
+
+void UpgradeButtons(const UiTheme& theme, GameObject* window) {
+  Label("UpgradesCaption", window, {{0.5f, 0}, {0, 1200}, {900, 60}}, "LASTING UPGRADES FOR DIAMONDS", theme.smallSize,
+        theme.textDim);
+  struct Kind {
+    const char* name;
+    UpgradeType type;
+    const std::string& icon;
+    float x;
+  };
+  const Kind kinds[] = {{"ImproveStartUnit", UpgradeType::addStartUnit, theme.iconHero, -320},
+                        {"ImproveOpenSlot", UpgradeType::addOpenSlot, theme.iconSlot, 0},
+                        {"ImproveCoinLoot", UpgradeType::addMoney, theme.iconCoin, 320}};
+  for (const Kind& k : kinds) {
+    Button* button = MakeButton(k.name, window, {{0.5f, 0}, {k.x, 1400}, {300, 300}}, theme.upgradeOff, "", theme);
+    GameObject* o = button->gameObject();
+    auto* upgrade = o->AddComponent<ButtonUpgradeHero>();
+    upgrade->type = k.type;
+    upgrade->isImprove = true;
+    upgrade->bg = o->GetComponent<Image>();
+    upgrade->bg_on = theme.upgradeOn;
+    upgrade->bg_off = theme.upgradeOff;
+    upgrade->icon = AddImage(Node("Icon", o, {{0.5f, 0}, {0, 80}, {120, 120}}), k.icon, theme.iconOn);
+    upgrade->icon_on = theme.iconOn;
+    upgrade->icon_off = theme.iconOff;
+    upgrade->textValue = Label("Value", o, {{0.5f, 0}, {0, 175}, {290, 60}}, "", 34, theme.text);
+    AddImage(Node("Diamond", o, {{0.5f, 0}, {-50, 245}, {56, 56}}), theme.iconDiamond, Color::White());
+    upgrade->textCost = Label("Cost", o, {{0.5f, 0}, {40, 245}, {120, 60}}, "", theme.labelSize, theme.accent);
+    button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });
+  }
+}
+
+}  // namespace
+
+void BuildCardPanel(const UiTheme& theme, GameObject* window) {
+  GameObject* panel = window->Parent();
+  auto* improvements = panel->AddComponent<Improvements>();
+  improvements->prefab = CardTemplate(theme);
+  improvements->root = Node("Cards", window, {{0.5f, 0}, {0, 160}, {960, 640}, {0.5f, 0}});
+  improvements->bg_image = panel->Find("Fade")->GetComponent<Image>();
+  improvements->startColor_bg = theme.backdrop.WithAlpha(0);
+  improvements->finishColor_bg = theme.backdrop;
+  improvements->btn_pos = {-320, 0, 320};
+  ValueTable(theme, window);
+  UpgradeButtons(theme, window);
+}
+
+}  // namespace kg

@@ -1,0 +1,158 @@
+// Baking the font atlas with stb_truetype's distance-field glyphs, packed on shelves.
+#include "render/Font.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace kg::render {
+
+namespace {
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("font file " + path + " cannot be read (is its font package installed?)");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct IconName {
+  std::string_view name;
+  uint32_t codepoint;  // Material Icons
+};
+
+constexpr IconName kIcons[] = {
+    {"coin", 0xe263},  {"diamond", 0xead5}, {"heart", 0xe87d}, {"shield", 0xe9e0}, {"bolt", 0xea0b},
+    {"gear", 0xe8b8},  {"pause", 0xe034},   {"speed", 0xe01f}, {"play", 0xe037},   {"lock", 0xe897},
+    {"plus", 0xe145},  {"merge", 0xe252},   {"close", 0xe5cd}, {"star", 0xe838},   {"person", 0xe7fd},
+    {"shop", 0xe8cc},  {"refresh", 0xe5d5}, {"toggle_on", 0xe9f6}, {"toggle_off", 0xe9f5}, {"hit", 0xe3e4},
+};
+
+uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
+
+}  // namespace
+
+uint32_t FontAtlas::Icon(std::string_view name) {
+  for (const IconName& icon : kIcons)
+    if (icon.name == name) return icon.codepoint;
+  return 0;
+}
+
+void FontAtlas::Load(const std::string& textFontPath, const std::string& iconFontPath) {
+  pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  glyphs_.clear();
+  kerning_.clear();
+  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  std::vector<uint32_t> text;
+  for (uint32_t c = 32; c < 127; ++c) text.push_back(c);
+  for (uint32_t c : {0xD7u, 0xB7u, 0x2026u, 0xFFFDu}) text.push_back(c);  // × · … and the replacement mark
+  Bake(ReadFile(textFontPath), text, kBakePixels, true);
+  std::vector<uint32_t> icons;
+  for (const IconName& icon : kIcons) icons.push_back(icon.codepoint);
+  Bake(ReadFile(iconFontPath), icons, kBakePixels * 1.15f, false);
+}
+
+void FontAtlas::Bake(const std::vector<unsigned char>& file, const std::vector<uint32_t>& codepoints, float pixelHeight,
+                     bool isText) {
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)))
+    throw std::runtime_error("a font file is not a TrueType font");
+  float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  if (isText) {
+    ascent_ = static_cast<float>(ascent) * scale;
+    descent_ = static_cast<float>(descent) * scale;
+  }
+  const float onEdge = 128.f, perPixel = onEdge / kPadding;
+  for (uint32_t cp : codepoints) {
+    int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    if (index == 0 && cp != ' ') continue;  // not in this font
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+    Glyph g{};
+    g.advance = static_cast<float>(advance) * scale;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kPadding, static_cast<unsigned char>(onEdge), perPixel, &w,
+                                           &h, &xoff, &yoff);
+    if (sdf) {
+      if (shelfX_ + w + 1 > kAtlasSize) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_ + 1;
+        shelfHeight_ = 0;
+      }
+      if (shelfY_ + h > kAtlasSize) {
+        stbtt_FreeSDF(sdf, nullptr);
+        throw std::runtime_error("the font atlas is full");
+      }
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          pixels_[static_cast<size_t>(shelfY_ + y) * kAtlasSize + static_cast<size_t>(shelfX_ + x)] = sdf[y * w + x];
+      stbtt_FreeSDF(sdf, nullptr);
+      const float atlas = static_cast<float>(kAtlasSize);
+      g.u0 = static_cast<float>(shelfX_) / atlas;
+      g.v0 = static_cast<float>(shelfY_) / atlas;
+      g.u1 = static_cast<float>(shelfX_ + w) / atlas;
+      g.v1 = static_cast<float>(shelfY_ + h) / atlas;
+      g.x0 = static_cast<float>(xoff);
+      g.y0 = static_cast<float>(yoff);
+      g.x1 = static_cast<float>(xoff + w);
+      g.y1 = static_cast<float>(yoff + h);
+      if (!isText) {  // icons sit centred on the text's middle line, whatever the icon font's metrics
+        float shift = -(ascent_ + descent_) * 0.5f - (g.y0 + g.y1) * 0.5f;
+        g.y0 += shift;
+        g.y1 += shift;
+      }
+      shelfX_ += w + 1;
+      shelfHeight_ = std::max(shelfHeight_, h);
+    }
+    glyphs_[cp] = g;
+  }
+  if (!isText) return;
+  for (uint32_t a : codepoints)
+    for (uint32_t b : codepoints) {
+      int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
+      if (k != 0) kerning_[PairKey(a, b)] = static_cast<float>(k) * scale;
+    }
+}
+
+const Glyph* FontAtlas::Find(uint32_t codepoint) const {
+  auto it = glyphs_.find(codepoint);
+  if (it != glyphs_.end()) return &it->second;
+  it = glyphs_.find(0xFFFD);
+  if (it != glyphs_.end()) return &it->second;
+  it = glyphs_.find('?');
+  return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
+  auto it = kerning_.find(PairKey(left, right));
+  return it == kerning_.end() ? 0.f : it->second;
+}
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    size_t extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
+    bool ok = extra > 0 && i + extra < text.size();
+    uint32_t cp = c & (0x3Fu >> extra);
+    for (size_t k = 1; ok && k <= extra; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    out.push_back(ok ? cp : 0xFFFD);
+    i += ok ? extra + 1 : 1;
+  }
+  return out;
+}
+
+}  // namespace kg::render

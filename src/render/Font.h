@@ -1,0 +1,52 @@
+// The interface's font atlas: the text font's printable Latin glyphs and the icon font's game icons,
+// baked once by stb_truetype into one single-channel texture of signed distances, so text stays sharp
+// at every size and can be outlined. Fonts come from the system's font packages (see CMakeLists.txt).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kg::render {
+
+struct Glyph {
+  float u0, v0, u1, v1;  // atlas coordinates, 0..1
+  float x0, y0, x1, y1;  // quad corners at the bake size, relative to the pen on the baseline (y down)
+  float advance;
+};
+
+class FontAtlas {
+ public:
+  static constexpr int kAtlasSize = 1024;
+  static constexpr float kBakePixels = 52.f;  // line height the glyphs are baked at
+  static constexpr int kPadding = 6;          // distance field reach, in atlas pixels
+
+  // Loads and bakes; throws std::runtime_error naming the file that cannot be read.
+  void Load(const std::string& textFontPath, const std::string& iconFontPath);
+
+  const Glyph* Find(uint32_t codepoint) const;
+  float Kerning(uint32_t left, uint32_t right) const;
+  float Ascent() const { return ascent_; }    // at the bake size
+  float Descent() const { return descent_; }  // negative
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+
+  // The icon's codepoint by its game name (coin, diamond, heart, shield, bolt, gear, pause, speed,
+  // play, lock, plus, merge, close, star, person, shop, refresh, toggle_on, toggle_off, hit), or 0.
+  static uint32_t Icon(std::string_view name);
+
+ private:
+  void Bake(const std::vector<unsigned char>& file, const std::vector<uint32_t>& codepoints, float pixelHeight, bool isText);
+
+  std::vector<uint8_t> pixels_;
+  std::unordered_map<uint32_t, Glyph> glyphs_;
+  std::unordered_map<uint64_t, float> kerning_;
+  float ascent_ = 0, descent_ = 0;
+  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+};
+
+// Decodes UTF-8; bad bytes come out as U+FFFD.
+std::vector<uint32_t> DecodeUtf8(std::string_view text);
+
+}  // namespace kg::render

@@ -1,0 +1,82 @@
+// The frame: letterbox, sky and scene, health bars, then the interface on the portrait canvas.
+#include "render/Renderer.h"
+
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "render/Gl.h"
+#include "render/Palette.h"
+#include "render/SceneRenderer.h"
+#include "render/UiRenderer.h"
+#include "render/WidgetPainter.h"
+
+namespace kg::render {
+
+Viewport FitPortrait(int framebufferWidth, int framebufferHeight) {
+  Viewport v;
+  v.framebufferWidth = framebufferWidth;
+  v.framebufferHeight = framebufferHeight;
+  // 9:16, rounded down to whole pixels.
+  if (framebufferWidth * 16 > framebufferHeight * 9) {
+    v.height = framebufferHeight;
+    v.width = framebufferHeight * 9 / 16;
+  } else {
+    v.width = framebufferWidth;
+    v.height = framebufferWidth * 16 / 9;
+  }
+  v.width = std::max(v.width, 1);
+  v.height = std::max(v.height, 1);
+  v.x = (framebufferWidth - v.width) / 2;
+  v.y = (framebufferHeight - v.height) / 2;
+  return v;
+}
+
+Renderer::Renderer(RendererConfig config) {
+  font_.Load(config.textFont.empty() ? KG_FONT_TEXT : config.textFont,
+             config.iconFont.empty() ? KG_FONT_ICONS : config.iconFont);
+  scene_ = std::make_unique<SceneRenderer>();
+  ui_ = std::make_unique<UiRenderer>(font_);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Render(Engine& engine, const Viewport& viewport) {
+  stats_ = {};
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, viewport.framebufferWidth, viewport.framebufferHeight);
+  glClearColor(palette::kLetterbox.r, palette::kLetterbox.g, palette::kLetterbox.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+
+  float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+  scene_->Draw(engine, SceneCamera(), aspect, stats_);
+
+  // The canvas fills the portrait area; the widget layer lays itself out on the same size.
+  Vector2 canvas = Canvas::Size();
+  batch_.Clear();
+  DrawHealthBars(aspect, canvas);
+  if (interfaceVisible_) PaintWidgets(batch_);
+  if (painter_) painter_(batch_, engine);
+  ui_->Draw(batch_, canvas.x, canvas.y, stats_);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::DrawHealthBars(float aspect, Vector2 canvas) {
+  if (scene_->Bars().empty()) return;
+  CameraView camera = SceneCamera();
+  Mat4 view = Mat4::View(camera.position, camera.rotation);
+  float f = 1.f / std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
+  for (const WorldBar& bar : scene_->Bars()) {
+    Vector3 local = view.TransformPoint(bar.position);
+    if (local.z <= camera.nearClip) continue;
+    // The same projection as Camera::WorldToScreenPoint, in canvas units.
+    float x = (local.x * f / aspect / local.z * 0.5f + 0.5f) * canvas.x;
+    float y = (0.5f - local.y * f / local.z * 0.5f) * canvas.y;
+    float width = std::clamp(bar.width * f / local.z * 0.5f * canvas.y, 24.f, 200.f);
+    float height = std::max(width * 0.16f, 8.f);
+    batch_.Bar({x - width / 2, y - height / 2, width, height}, bar.fill, bar.backColor, bar.fillColor);
+  }
+}
+
+}  // namespace kg::render

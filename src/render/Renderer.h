@@ -1,0 +1,70 @@
+// The renderer of the scene and the interface, shared by the desktop window and the browser: one call
+// draws a frame into the current GL ES 3 / WebGL2 context: letterbox, backdrop and 3D scene, health
+// bars, the widget tree. It reads the engine's scene after Tick and never changes game state. Front
+// ends create it once their context exists and set the engine's Screen to the viewport's size.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "render/FrameStats.h"
+#include "render/UiBatch.h"
+
+namespace kg {
+class Engine;
+}
+
+namespace kg::render {
+
+class SceneRenderer;
+class UiRenderer;
+
+struct RendererConfig {
+  std::string textFont;  // empty: the font found at build time
+  std::string iconFont;
+};
+
+// Where the portrait canvas sits in the framebuffer (GL pixels, origin bottom left); the rest is bars.
+struct Viewport {
+  int x = 0, y = 0, width = 1080, height = 1920;
+  int framebufferWidth = 1080, framebufferHeight = 1920;
+};
+
+// The largest 9:16 area centred in a framebuffer.
+Viewport FitPortrait(int framebufferWidth, int framebufferHeight);
+
+class Renderer {
+ public:
+  using InterfacePainter = std::function<void(UiBatch& batch, Engine& engine)>;
+
+  // Throws std::runtime_error when a font cannot be read or a shader does not build.
+  explicit Renderer(RendererConfig config = {});
+  ~Renderer();
+
+  void Render(Engine& engine, const Viewport& viewport);
+  const FrameStats& Stats() const { return stats_; }
+
+  // Hides the widget tree, for pictures of the scene alone (the health bars stay).
+  void SetInterfaceVisible(bool visible) { interfaceVisible_ = visible; }
+  bool InterfaceVisible() const { return interfaceVisible_; }
+
+  // Paints on the canvas over the widget tree (the desktop's frame figures, test overlays).
+  void SetInterfacePainter(InterfacePainter painter) { painter_ = std::move(painter); }
+
+ private:
+  void DrawHealthBars(float aspect, Vector2 canvas);
+
+  FontAtlas font_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  UiBatch batch_{&font_};
+  InterfacePainter painter_;
+  FrameStats stats_;
+  bool interfaceVisible_ = true;
+};
+
+// Saves the viewport's pixels of the current framebuffer as a PNG; false when it cannot be written.
+bool SaveScreenshot(const std::string& path, const Viewport& viewport);
+
+}  // namespace kg::render

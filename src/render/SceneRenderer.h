@@ -1,0 +1,88 @@
+// The 3D pass: walks the scene's active objects, groups every MeshRenderer by model (kind and, for
+// heroes, skin) and draws each group with one instanced call, lit by a sun and the sky, fading into
+// distance fog. Then soft round shadows, particle bursts and translucent models. Health bars found on
+// the way are handed back for the interface pass. Reads the scene; changes nothing in it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "render/FrameStats.h"
+#include "render/Gl.h"
+#include "render/Matrix.h"
+#include "render/Models.h"
+#include "render/Particles.h"
+
+namespace kg {
+class Engine;
+class GameObject;
+class MeshRenderer;
+}  // namespace kg
+
+namespace kg::render {
+
+struct CameraView {
+  Vector3 position;
+  Quaternion rotation;
+  float fieldOfView = 55.f, nearClip = 0.3f, farClip = 400.f;
+};
+
+// The camera the scene is seen from: Camera::main, or the battle's view when there is none.
+CameraView SceneCamera();
+
+// A health bar above a unit: an object with a "hpbar_bg" mesh (the bar, in its colour) and a child
+// with a "hpbar_fill" mesh whose local x scale is the fill, 0 to 1. Drawn flat on the interface.
+struct WorldBar {
+  const GameObject* owner;
+  Vector3 position;
+  float width;  // world units
+  float fill;
+  Color backColor, fillColor;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  void Draw(Engine& engine, const CameraView& camera, float aspect, FrameStats& stats);
+  const std::vector<WorldBar>& Bars() const { return bars_; }
+
+ private:
+  struct Instance {
+    Mat4 model;
+    Color color;
+  };
+  struct Model {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    ModelInfo info;
+    std::vector<Instance> instances;
+  };
+
+  Model& ModelFor(const std::string& kind, int variant);
+  Model Upload(const MeshData& mesh, ModelInfo info);
+  static constexpr float kBarWidth = 1.6f;  // world units at scale 1
+  void Collect(GameObject& object, const Mat4& parent);
+  void AddMesh(const GameObject& object, const MeshRenderer& mesh, const Mat4& world);
+  float GlowOf(const Model& model) const;
+
+  GLuint program_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  GLint uViewProj_ = -1, uCamera_ = -1, uGlow_ = -1, uRim_ = -1;
+  GLuint instanceBuffer_ = 0;
+  std::unordered_map<std::string, std::unique_ptr<Model>> models_;
+  std::vector<Model*> drawOrder_;
+  Model shadow_, spark_;
+  std::vector<Instance> uploaded_;
+  std::vector<Particle> particles_;
+  std::vector<WorldBar> bars_;
+  std::string key_;
+  double now_ = 0;
+};
+
+}  // namespace kg::render

@@ -1,0 +1,138 @@
+// The widget painter and its picture book.
+#include "render/WidgetPainter.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "render/Palette.h"
+
+namespace kg::render {
+
+namespace {
+
+using namespace palette;
+
+struct Picture {
+  std::string_view name;
+  enum Kind { kCard, kButton, kPill, kIcon } kind;
+  Color color;            // multiplied by the image's colour
+  std::string_view icon;  // for kIcon: the icon font glyph
+};
+
+constexpr Picture kPictures[] = {
+    {"panel", Picture::kCard, Color::White(), {}},
+    {"banner", Picture::kCard, Color::White(), {}},
+    {"bar_back", Picture::kPill, Color::White(), {}},
+    {"button_green", Picture::kButton, kButton, {}},
+    {"button_blue", Picture::kButton, Hex(0x4A90C2), {}},
+    {"button_grey", Picture::kButton, kButtonOff, {}},
+    {"icon_hero", Picture::kIcon, Color::White(), "person"},
+    {"icon_merge", Picture::kIcon, Color::White(), "merge"},
+    {"icon_slot", Picture::kIcon, Color::White(), "lock"},
+    {"icon_coin", Picture::kIcon, kGold, "coin"},
+    {"icon_diamond", Picture::kIcon, kGem, "diamond"},
+    {"icon_pause", Picture::kIcon, Color::White(), "pause"},
+    {"icon_settings", Picture::kIcon, Color::White(), "gear"},
+    {"icon_shop", Picture::kIcon, Color::White(), "shop"},
+    {"icon_close", Picture::kIcon, Color::White(), "close"},
+    {"icon_refresh", Picture::kIcon, Color::White(), "refresh"},
+    {"icon_heart", Picture::kIcon, Hex(0xF0584B), "heart"},
+    {"icon_shield", Picture::kIcon, kGem, "shield"},
+    {"icon_bolt", Picture::kIcon, kGold, "bolt"},
+    {"icon_hit", Picture::kIcon, Hex(0xFF8A4C), "hit"},
+    {"speed_x1", Picture::kIcon, Color::White(), "play"},
+    {"speed_x2", Picture::kIcon, kGold, "speed"},
+    {"switch_on", Picture::kIcon, kButton, "toggle_on"},
+    {"switch_off", Picture::kIcon, kButtonOff, "toggle_off"},
+};
+
+// An icon the book does not know shows as a star, so it reads as a mark rather than a blank card.
+constexpr Picture kUnknownIcon{"", Picture::kIcon, Color::White(), "star"};
+
+const Picture* FindPicture(std::string_view name) {
+  for (const Picture& p : kPictures)
+    if (p.name == name) return &p;
+  return name.starts_with("icon_") ? &kUnknownIcon : nullptr;
+}
+
+Color Multiply(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
+
+Rect ToBatch(const kg::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
+  const float fill = std::clamp(image.fillAmount, 0.f, 1.f);
+  if (fill <= 0) return;
+  if (image.sprite.empty()) {
+    batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, 0, Multiply(image.color, Color::White(), alpha));
+    return;
+  }
+  const Picture* picture = FindPicture(image.sprite);
+  Color color = Multiply(image.color, picture ? picture->color : Color::White(), alpha);
+  float shortSide = std::min(r.width, r.height);
+  switch (picture ? picture->kind : Picture::kCard) {
+    case Picture::kCard:
+      batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, std::min(36.f, shortSide * 0.3f), color);
+      break;
+    case Picture::kPill:
+      batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, r.height / 2, color);
+      break;
+    case Picture::kButton: {  // a darker rim below the face makes it read as pressable
+      float radius = std::min(40.f, shortSide * 0.3f), lip = std::max(6.f, r.height * 0.06f);
+      Color rim{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+      batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, radius, rim);
+      batch.RoundedRect({r.x, r.y, r.width * fill, r.height - lip}, radius, color);
+      break;
+    }
+    case Picture::kIcon:
+      batch.Icon(picture->icon, r.Center(), shortSide * 0.8f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
+      break;
+  }
+}
+
+// `scale`: how much the rectangle's own and its parents' scales enlarge it (a popping label).
+void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha) {
+  if (text.text.empty()) return;
+  const float size = text.fontSize * scale;
+  Color color = text.color.WithAlpha(text.color.a * alpha);
+  // Light text gets a dark outline, so it reads over the scene as well as on panels.
+  float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+  float outline = luminance > 0.55f ? size * 0.07f : 0.f;
+  Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+  TextAlign align = TextAlign::Center;
+  if (text.alignment == kg::TextAlign::Left) at.x = r.x, align = TextAlign::Left;
+  if (text.alignment == kg::TextAlign::Right) at.x = r.x + r.width, align = TextAlign::Right;
+  batch.Text(text.text, at, size, color, align, outline, kOutline.WithAlpha(0.85f * color.a));
+}
+
+void Paint(UiBatch& batch, const GameObject& object, float alpha) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= std::clamp(group->alpha, 0.f, 1.f);
+  if (alpha <= 0.002f) return;
+  if (auto* rect = object.GetComponent<RectTransform>()) {
+    Rect r = ToBatch(rect->CanvasRect());
+    if (auto* image = object.GetComponent<Image>(); image && image->enabled) DrawImage(batch, *image, r, alpha);
+    if (auto* slider = object.GetComponent<Slider>()) {
+      float inset = std::max(4.f, r.height * 0.18f);
+      Rect inner{r.x + inset, r.y + inset, (r.width - 2 * inset) * std::clamp(slider->Normalized(), 0.f, 1.f),
+                 r.height - 2 * inset};
+      batch.RoundedRect(inner, inner.height / 2, kGold.WithAlpha(alpha));
+    }
+    if (auto* text = object.GetComponent<Text>(); text && text->enabled) {
+      float laidOut = rect->LayoutRect().height;
+      DrawText(batch, *text, r, laidOut > 0 ? r.height / laidOut : 1.f, alpha);
+    }
+  }
+  for (const GameObject* child : object.Children()) Paint(batch, *child, alpha);
+}
+
+}  // namespace
+
+void PaintWidgets(UiBatch& batch) {
+  std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : canvases) Paint(batch, *canvas->gameObject(), 1.f);
+}
+
+}  // namespace kg::render

@@ -1,0 +1,44 @@
+// FlyText: a short-lived number rising over the battle (damage dealt, coins paid), shown after its
+// delay and gone 0.6 s of game time after it was made. UpdateInformer: the notice of a bought
+// permanent upgrade, dressed by the upgrade's type. Both run on game time in Update.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Tween.h"
+#include "platform/Widgets.h"
+
+namespace kg {
+
+class FlyText : public Behaviour {
+ public:
+  Ref<Text> text;
+  Ref<RectTransform> rect;
+  Ref<Image> icon;
+  std::string damage;  // icon picture of damage numbers
+  std::string coins;   // icon picture of coin numbers
+  float time = 0.6f;
+  TweenHandle scale_tween;
+
+  void Init(const std::string& str, Color color, float delay);
+  void loopDelay();
+  void Update() override;
+};
+
+class UpdateInformer : public Behaviour {
+ public:
+  // By upgrade type: 0 addStartUnit, 1 addOpenSlot, 2 addMoney.
+  std::vector<std::string> icons;
+  Ref<Image> icon;
+  Ref<Image> bg;
+  std::vector<Color> bg_colors;
+  std::vector<std::string> txt_labels;
+  Ref<Text> txt_label;
+
+  // Throws std::out_of_range for `i` outside the three types.
+  void ShowInformer(int i);
+};
+
+}  // namespace kg

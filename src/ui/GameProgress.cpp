@@ -1,0 +1,38 @@
+#include "ui/GameProgress.h"
+
+#include "platform/Engine.h"
+#include "progress/DataBase.h"
+
+namespace kg {
+
+Ref<GameProgress> GameProgress::instance;
+
+void GameProgress::SetLevel() {
+  int level = DataBase::PlayerState().level;
+  int first = level - level % 3;  // C++'s remainder is taken toward zero, as the strip's grouping wants
+  for (size_t j = 0; j < levelsNumbers.size(); ++j) {
+    int n = first + static_cast<int>(j) + 1;
+    levelsNumbers[j]->text = std::to_string(n);
+    size_t colour = n == level + 1 ? 1 : n > level + 1 ? 0 : 2;
+    levelsBg.at(j)->color = bg_colors.at(colour);
+  }
+}
+
+void GameProgress::Update() {
+  PlayerState& state = DataBase::PlayerState();
+  if (Input::GetKeyDown(Key::L)) {
+    state.level += 1;
+    SetLevel();
+  }
+  if (Input::GetKeyDown(Key::K)) {
+    state.level -= 1;
+    SetLevel();
+  }
+}
+
+void ProgressBar::SetProgress(float val) {
+  bar->fillAmount = val;
+  slider->value = val;
+}
+
+}  // namespace kg

@@ -1,0 +1,70 @@
+#include "ui/WaveBanner.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/NumberFormat.h"
+#include "platform/Tween.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+
+namespace kg {
+
+namespace {
+// The centre of a widget on the canvas: what "its world position" is for the interface.
+Vector2 CanvasCentre(const GameObject& o) {
+  auto* rect = o.GetComponent<RectTransform>();
+  if (!rect) throw MissingReference(o.Name() + " has no RectTransform");
+  return rect->CanvasRect().Center();
+}
+}  // namespace
+
+float WaveBanner::PieceSize(float coins) {
+  float v = coins > 1000 ? 1000.f : coins > 100 ? 100.f : coins > 10 ? 10.f : 1.f;
+  return coins < v ? coins : v;
+}
+
+void WaveBanner::OnEnable() {
+  GameManager& game = *GameManager::instance;
+  int index = DataBase::PlayerState().indexGroup;
+  title->text = "WAVE " + std::to_string(index + 1);
+  coins = game.BonusWaveCoins * std::pow(game.FactorBonusWaveCoins, static_cast<float>(index - 1));
+  bonus->text = "bonus " + NumberFormat::N1(coins);
+  cntCoin = 0;
+}
+
+void WaveBanner::Update() {
+  if (coins <= 0) return;
+  timeCoin -= Time::UnscaledDeltaTime();
+  if (timeCoin > 0) return;
+  float v = PieceSize(coins);
+  coins -= v;
+  timeCoin = 0.02f;
+  SendPiece(v);
+}
+
+void WaveBanner::SendPiece(float value) {
+  // A copy of the coin picture, laid out on the banner's own rectangle from its top left corner.
+  const RectTransform& banner = *gameObject()->GetComponent<RectTransform>();
+  Rect area = banner.LayoutRect();
+  Vector2 from = CanvasCentre(*image->gameObject()), to = CanvasCentre(*targetCoins);
+  GameObject* piece = GameObject::Create("Coin", gameObject());
+  auto* rect = piece->AddComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->sizeDelta = image->gameObject()->GetComponent<RectTransform>()->sizeDelta;
+  rect->anchoredPosition = from - Vector2{area.x, area.y};
+  auto* picture = piece->AddComponent<Image>();
+  picture->sprite = image->sprite;
+  picture->color = image->color;
+  Vector2 start = rect->anchoredPosition, end = to - Vector2{area.x, area.y};
+  Ref<GameObject> self = piece;
+  Tweens::Custom(piece, 0.6f, [rect, start, end](float t) { rect->anchoredPosition = Vector2::LerpUnclamped(start, end, t); })
+      .SetEase(Ease::InBack)
+      .SetUnscaled()
+      .OnComplete([self, value] {
+        GameManager::instance->AddMoney(value);
+        Destroy(self.Get());
+      });
+}
+
+}  // namespace kg

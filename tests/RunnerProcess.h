@@ -1,0 +1,38 @@
+// Runs the built `keelguard` binary as a user does, for tests of its flags and output.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kg::test {
+
+struct RunResult {
+  int code;
+  std::string out;  // standard output and error together
+};
+
+inline RunResult RunKeelguard(const std::string& args) {
+  std::string command = std::string(KEELGUARD_RUNNER) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  return {WEXITSTATUS(status), out};
+}
+
+// An empty folder of its own for one test.
+inline std::filesystem::path FreshFolder(const std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("keelguard-runner-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+}  // namespace kg::test

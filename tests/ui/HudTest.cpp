@@ -1,0 +1,137 @@
+// The heads-up widgets and the card panel as a player meets them: the counters' widths, the kill meter
+// that opens the cards on kill N + 1, the cards' value lines and a picked card, the wave bonus's pieces.
+#include <gtest/gtest.h>
+
+#include "GameHost.h"
+#include "UiDriver.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "ui/CurrencyInformers.h"
+#include "ui/Improvements.h"
+#include "ui/UiScript.h"
+#include "ui/UserInformer.h"
+#include "ui/WaveBanner.h"
+
+namespace kg {
+namespace {
+
+using test::Click;
+using test::GameHost;
+using test::Showing;
+
+struct Level : GameHost {
+  Level() {
+    Boot();
+    Tick(2);
+  }
+};
+
+TEST(Counters, BackgroundWidthFollowsTheNumberOfCharacters) {
+  const float widths[] = {78, 98, 112, 131, 150, 167, 184, 202, 220, 237, 78, 78};
+  for (size_t n = 1; n <= 12; ++n) EXPECT_EQ(CounterWidth(n), widths[n - 1]) << n << " characters";
+
+  Level l;
+  auto* coins = FindObjectsOfType<CoinInformer>().at(0);
+  DataBase::PlayerState().money = 999.7f;
+  GameManager::instance->AddMoney(0);
+  EXPECT_EQ(coins->txt->text, "999") << "rounded down";
+  EXPECT_EQ(coins->bg->sizeDelta.x, 112);
+  EXPECT_EQ(coins->icon->gameObject()->LocalScale(), coins->saveiconScale * 1.5f) << "the icon punches";
+  GameManager::instance->AddMoney(0.3f);
+  EXPECT_EQ(coins->txt->text, "1000");
+  EXPECT_EQ(coins->bg->sizeDelta.x, 131);
+  auto* diamonds = FindObjectsOfType<DiamondInformer>().at(0);
+  GameManager::instance->AddDiamond(12345);
+  EXPECT_EQ(diamonds->txt->text, "12345");
+  EXPECT_EQ(diamonds->bg->sizeDelta.x, 150);
+}
+
+TEST(KillMeter, OpensTheCardsOnTheKillAfterTheGoalAndAPickedCardClosesThem) {
+  Level l;
+  GameManager::instance->ImprovementsList = {5, 8};
+  UserInformer& meter = *UserInformer::instance;
+  UiScript& ui = *UiScript::instance;
+  for (int kill = 1; kill <= 5; ++kill) {
+    meter.AddCountDie();
+    EXPECT_FLOAT_EQ(meter.progress_txt->fillAmount, kill / 5.f);
+    EXPECT_FALSE(Showing(ui.Improvements.Get())) << "kill " << kill;
+  }
+  meter.AddCountDie();
+  EXPECT_TRUE(Showing(ui.Improvements.Get()));
+  EXPECT_EQ(meter.progress_txt->fillAmount, 0);
+  EXPECT_EQ(DataBase::PlayerState().Improvements, 1);
+  EXPECT_EQ(meter.Goal(), 8);
+
+  l.Tick();
+  EXPECT_FALSE(Widgets::FindClickable("Card1")) << "the cards drop in one after another";
+  l.Seconds(0.5f);
+  for (const char* name : {"Card0", "Card1", "Card2"}) ASSERT_TRUE(Widgets::FindClickable(name)) << name;
+  const CardInfo* picked = Widgets::FindClickable("Card0")->gameObject()->GetComponent<ButtonBonus>()->info;
+  ASSERT_TRUE(Click(l, "Card0"));
+  EXPECT_TRUE(l.Logged("Apply bonus = " + std::string(json::NameOf(picked->type))));
+  EXPECT_FALSE(Showing(ui.Improvements.Get()));
+
+  ui.ShowImprove();
+  ui.HideImprove();
+  ui.ShowImprove();
+  l.Tick();
+  EXPECT_EQ(ui.Improvements->Find("Cards")->ChildCount(), 3) << "a new opening replaces the old cards";
+}
+
+TEST(Cards, ValueLinesByKind) {
+  struct Case {
+    CardInfo card;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{CardType::damage, 12.6f}, "+13%"},
+      {{CardType::damage, 0}, ""},
+      {{CardType::freeCell, 0}, ""},
+      {{CardType::addHero, 0, 0, "", "", 2}, "3 LEVEL"},
+      {{CardType::bonusIncome, 50, 12}, "+50%/30s"},
+      {{CardType::bonusShield, 99, 10}, "10 SEC"},
+      {{CardType::money, 50}, "50 COINS"},
+      {{CardType::distanceAttack, 15}, "+15%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ButtonBonus::ValueLine(c.card), c.line) << json::NameOf(c.card.type);
+}
+
+// Pieces a bonus is sent in, by size, as the banner sends them.
+std::map<float, int> Pieces(float coins) {
+  std::map<float, int> out;
+  while (coins > 0) {
+    float v = WaveBanner::PieceSize(coins);
+    coins -= v;
+    out[v] += 1;
+  }
+  return out;
+}
+
+TEST(WaveBonus, IsSentInPiecesTheLastOfThemAFraction) {
+  EXPECT_EQ(Pieces(1000), (std::map<float, int>{{1, 10}, {10, 9}, {100, 9}})) << "strictly greater than 1000";
+  EXPECT_EQ(Pieces(0.4f), (std::map<float, int>{{0.4f, 1}}));
+  auto odd = Pieces(345.6f);
+  EXPECT_EQ(odd[100], 3);
+  EXPECT_EQ(odd[10], 4);
+  EXPECT_EQ(odd[1], 5);
+  EXPECT_EQ(odd.size(), 4u) << "and one piece of about 0.6";
+}
+
+TEST(WaveBonus, TheBannerPaysItsBonusThroughTheIncomeFactorAlsoWhilePaused) {
+  Level l;
+  PlayerState& s = DataBase::PlayerState();
+  s.indexGroup = 3;
+  s.Income = 2;
+  float before = s.money;
+  UiScript::instance->SettPause(true);
+  UiScript::instance->ShowWaveBanner();
+  auto* banner = UiScript::instance->waveBanner->GetComponent<WaveBanner>();
+  EXPECT_EQ(banner->title->text, "WAVE 4");
+  float bonus = 5.f * std::pow(1.1f, 2.f);
+  EXPECT_EQ(banner->bonus->text, "bonus 6.1");
+  l.Seconds(2);
+  EXPECT_NEAR(s.money - before, 2 * bonus, 1e-4);
+}
+
+}  // namespace
+}  // namespace kg
