@@ -60,7 +60,7 @@ function codeBreakdown(wasmPath, symbolsPath) {
         const name = (names.get(imported + i) || "").split("(")[0];
         const group = /nlohmann/.test(name) ? "nlohmann-json" : /fmt::/.test(name) ? "fmt"
           : /kg::render/.test(name) ? "renderer (src/render)" : /kg::/.test(name) ? "engine and game (kg::)"
-          : /^std::/.test(name) ? "C++ standard library" : "C library and runtime";
+          : /^std::/.test(name) ? "C++ standard library" : "C library, runtime and stb_truetype";
         add(group, at - bodyStart);
       }
     } else add(id === 11 ? "data (constants, tables)" : "other sections", size);

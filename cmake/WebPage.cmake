@@ -33,5 +33,6 @@ add_custom_command(OUTPUT ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
 add_custom_target(kg_web_fonts DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf)
 add_dependencies(keelguard kg_web_fonts)
 target_link_options(keelguard PRIVATE "SHELL:--preload-file ${KG_WEB_FONTS}@/fonts")
-# The renderer bakes its font atlas at start: built for speed, it reaches the first frame sooner.
-target_compile_options(kg_render PRIVATE -O2)
+# The renderer bakes its font atlas at start, the longest step before the first frame: it is built
+# for speed (about 2 KB more, compressed), the rest for size.
+target_compile_options(kg_render PRIVATE -O3)

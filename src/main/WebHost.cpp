@@ -37,14 +37,36 @@ EM_JS(void, kg_page_event, (const char* name), {
 
 // ---- Set-up ----------------------------------------------------------------------------------------
 
-WebHost::WebHost(Content content, Engine::Config config) : content_(std::move(content)), engine_(std::move(config)) {
-  engine_.log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
-  if (CreateContext()) MakeRenderer();
-  else engine_.log().Error("this browser gives no WebGL2 context; the game runs without a picture");
+WebHost::WebHost(Content content) : content_(std::move(content)) {
+  if (!CreateContext()) {
+    kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
+    return;
+  }
+  MakeRenderer();
+  emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    auto* host = static_cast<WebHost*>(self);
+    host->contextLost_ = true;
+    // Its GL objects are gone with the context; deleting them now is a harmless no-op.
+    host->renderer_.reset();
+    return true;  // asks the browser to restore it
+  });
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    auto* host = static_cast<WebHost*>(self);
+    host->contextLost_ = false;
+    ++host->contextsMade_;
+    host->MakeRenderer();
+    kg_console(false, "the WebGL context is back; drawing goes on");
+    return true;
+  });
+}
+
+void WebHost::Start(Engine::Config config) {
+  engine_ = std::make_unique<Engine>(std::move(config));
+  engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
   InstallCallbacks();
   Resize();
-  RegisterScenes(engine_, content_);
-  engine_.Boot(kLoadingScene);
+  RegisterScenes(*engine_, content_);
+  engine_->Boot(kLoadingScene);
 }
 
 WebHost::~WebHost() {
@@ -56,7 +78,7 @@ void WebHost::MakeRenderer() {
   try {
     renderer_ = std::make_unique<render::Renderer>();
   } catch (const std::exception& e) {
-    engine_.log().Error(std::string("the renderer cannot start: ") + e.what());
+    kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
   }
 }
 
@@ -101,7 +123,7 @@ void WebHost::InstallCallbacks() {
                                     auto* host = static_cast<WebHost*>(self);
                                     if (e->repeat || e->ctrlKey || e->altKey || e->metaKey) return false;
                                     char c = e->key[1] == 0 ? static_cast<char>(std::toupper(e->key[0])) : 0;
-                                    if (c >= 'A' && c <= 'Z') host->engine_.input().QueueKey(static_cast<Key>(c - 'A'));
+                                    if (c >= 'A' && c <= 'Z') host->engine_->input().QueueKey(static_cast<Key>(c - 'A'));
                                     return false;
                                   });
   emscripten_set_visibilitychange_callback(this, true,
@@ -109,21 +131,6 @@ void WebHost::InstallCallbacks() {
                                              static_cast<WebHost*>(self)->OnVisibility(e->hidden);
                                              return false;
                                            });
-  emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
-    auto* host = static_cast<WebHost*>(self);
-    host->contextLost_ = true;
-    // Its GL objects are gone with the context; deleting them now is a harmless no-op.
-    host->renderer_.reset();
-    return true;  // asks the browser to restore it
-  });
-  emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
-    auto* host = static_cast<WebHost*>(self);
-    host->contextLost_ = false;
-    ++host->contextsMade_;
-    host->MakeRenderer();
-    host->engine_.log().Write("the WebGL context is back; drawing goes on");
-    return true;
-  });
 }
 
 // ---- The frame -------------------------------------------------------------------------------------
@@ -133,16 +140,16 @@ void WebHost::Frame() {
   // The real frame time, capped so that a stall (a busy phone, a tab switch) is not one giant step.
   float step = lastFrameMs_ < 0 ? 1.f / 60.f : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
   lastFrameMs_ = now;
-  if (hidden_ || engine_.HasQuit()) return;
+  if (hidden_ || engine_->HasQuit()) return;
   Resize();
-  engine_.Tick(step);
-  if (engine_.HasQuit()) {
+  engine_->Tick(step);
+  if (engine_->HasQuit()) {
     emscripten_cancel_main_loop();
     kg_page_event("onQuit");
     return;
   }
   if (renderer_ && !contextLost_) {
-    renderer_->Render(engine_, viewport_);
+    renderer_->Render(*engine_, viewport_);
     ++framesDrawn_;
   }
   if (!firstFrameShown_) {
@@ -162,7 +169,7 @@ void WebHost::Resize() {
   if (width != canvasWidth || height != canvasHeight) emscripten_set_canvas_element_size(kCanvas, width, height);
   cssScale_ = cssWidth > 0 ? width / cssWidth : ratio;
   viewport_ = render::FitPortrait(width, height);
-  engine_.screen() = {viewport_.width, viewport_.height};
+  engine_->screen() = {viewport_.width, viewport_.height};
 }
 
 // ---- Input -----------------------------------------------------------------------------------------
@@ -173,7 +180,7 @@ Vector2 WebHost::ToScreen(double cssX, double cssY) const {
 }
 
 void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
-  InputState& input = engine_.input();
+  InputState& input = engine_->input();
   for (int i = 0; i < event.numTouches; ++i) {
     const EmscriptenTouchPoint& t = event.touches[i];
     if (!t.isChanged) continue;
@@ -200,7 +207,7 @@ void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
 void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
   if (event.button != 0 && eventType != EMSCRIPTEN_EVENT_MOUSEMOVE) return;
   Vector2 at = ToScreen(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
-  InputState& input = engine_.input();
+  InputState& input = engine_->input();
   input.QueuePointerMove(at);
   if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN && !mouseDown_) {
     mouseDown_ = true;
@@ -215,7 +222,7 @@ void WebHost::OnVisibility(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
   // The phone's pause: the game pauses and saves at once (each save is synced to the browser storage).
-  engine_.SetPaused(hidden);
+  engine_->SetPaused(hidden);
   lastFrameMs_ = -1;
 }
 
@@ -224,7 +231,7 @@ void WebHost::OnVisibility(bool hidden) {
 std::string WebHost::Inspect(const std::string& what) {
   try {
     if (what == "state") return ToSaveText(DataBase::PlayerState());
-    if (what == "stored") return engine_.saveStore().KeyExists("player_state") ? engine_.saveStore().Load("player_state") : "null";
+    if (what == "stored") return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
     if (what == "game") return DescribeGame();
     if (what == "frames") return json::Json{{"drawn", framesDrawn_}, {"contexts", contextsMade_}, {"lost", contextLost_}}.dump();
     if (what == "buttons") {

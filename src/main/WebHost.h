@@ -4,6 +4,7 @@
 // stands in for it on desktop browsers, keys A-Z are the developer keys. The page being hidden is the
 // app's pause; nothing is drawn while it is hidden or while the WebGL context is lost, and a restored
 // context gets fresh GL resources while the game goes on untouched.
+// Every public call except Start happens once Start has run.
 #pragma once
 
 #include <memory>
@@ -20,9 +21,13 @@ namespace kg {
 
 class WebHost {
  public:
-  // The stored saves must be loaded before: the app reads them as it boots.
-  WebHost(Content content, Engine::Config config);
+  // Makes the WebGL context and the renderer: the slow part of the start, done while the browser
+  // still loads the stored saves.
+  explicit WebHost(Content content);
   ~WebHost();
+
+  // Starts the app once the stored saves are loaded (the app reads them as it boots).
+  void Start(Engine::Config config);
 
   // One animation frame.
   void Frame();
@@ -43,7 +48,7 @@ class WebHost {
   void OnVisibility(bool hidden);
 
   Content content_;
-  Engine engine_;
+  std::unique_ptr<Engine> engine_;  // from Start on
   std::unique_ptr<render::Renderer> renderer_;
   render::Viewport viewport_;
   double cssScale_ = 1;  // framebuffer pixels per CSS pixel

@@ -1,6 +1,7 @@
-// The browser entry point: mounts the persistent data folder (IndexedDB-backed), loads the stored copy
-// of it, and only then starts the app, so that nothing is written before the saves are read; then runs
-// one WebHost frame per animation frame. The content and fonts come in the page's data file.
+// The browser entry point: mounts the persistent data folder (IndexedDB-backed) and, while the browser
+// loads the stored copy of it, reads the content and makes the WebHost (context and renderer). Only once
+// the saves are in does the app start, so that nothing is written before they are read; then one
+// WebHost frame runs per animation frame. The content and fonts come in the page's data file.
 #include <memory>
 
 #include <emscripten/emscripten.h>
@@ -22,19 +23,13 @@ EM_JS(void, kg_fatal, (const char* message), {
 });
 
 void Start(bool /*storageLoaded*/) {
-  kg::Content content;
-  try {
-    content = kg::Content::Load(kg::Content::DefaultFolder());
-  } catch (const kg::ContentError& e) {
-    kg_fatal((std::string("error: ") + e.what()).c_str());
-    return;
-  }
+  if (!host) return;  // the content was refused
   kg::Engine::Config config;
   config.app.version = KEELGUARD_VERSION;
   config.dataDir = kDataFolder;
   config.configDir = kConfigFolder;
   config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
-  host = std::make_unique<kg::WebHost>(std::move(content), std::move(config));
+  host->Start(std::move(config));
   emscripten_set_main_loop([] { host->Frame(); }, 0, false);
 }
 
@@ -53,5 +48,11 @@ EMSCRIPTEN_KEEPALIVE const char* kg_inspect(const char* what) {
 
 int main() {
   kg::web_storage::Mount(kDataFolder, Start);
+  // While the browser reads the stored saves: the content, the WebGL context and the renderer.
+  try {
+    host = std::make_unique<kg::WebHost>(kg::Content::Load(kg::Content::DefaultFolder()));
+  } catch (const kg::ContentError& e) {
+    kg_fatal((std::string("error: ") + e.what()).c_str());
+  }
   return 0;
 }
