@@ -88,7 +88,7 @@ bool WebHost::CreateContext() {
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
   attributes.alpha = false;
-  attributes.antialias = true;
+  attributes.antialias = false;  // as the desktop window: no multisampling; the device pixel ratio keeps edges fine
   attributes.depth = true;
   attributes.stencil = false;
   attributes.enableExtensionsByDefault = false;  // the renderer uses core WebGL2 only; enabling costs start-up time
