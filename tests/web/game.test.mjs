@@ -66,6 +66,27 @@ async function until(page, what, check, timeout = 5000) {
   }
 }
 
+// A returning player's page with one slot bought by a tap.
+async function openWithSlotBought() {
+  const context = await phoneContext(browser);
+  await bringSave(context, saved);
+  const errors = [];
+  const page = await openGame(context, server.url, errors);
+  await tapButton(page, "AddSlotButton");
+  const bought = await until(page, "state", (s) => s.slots.length === 2);
+  return { context, page, errors, bought };
+}
+
+// The player record as the IndexedDB database holds it (not the in-memory folder).
+const recordInDatabase = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open("/data");
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/player_state");
+    get.onsuccess = () => resolve(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+  };
+}));
+
 describe("the web build", () => {
   test("loads, draws frames and fills the portrait screen", async () => {
     const context = await phoneContext(browser);
@@ -110,12 +131,7 @@ describe("the web build", () => {
   });
 
   test("hiding the page pauses the game and saves at once", async () => {
-    const context = await phoneContext(browser);
-    await bringSave(context, saved);
-    const errors = [];
-    const page = await openGame(context, server.url, errors);
-    await tapButton(page, "AddSlotButton");
-    const bought = await until(page, "state", (s) => s.slots.length === 2);
+    const { context, page, errors, bought } = await openWithSlotBought();
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
@@ -128,17 +144,11 @@ describe("the web build", () => {
     const drawn = (await inspect(page, "frames")).drawn;
     await page.waitForTimeout(300);
     assert.equal((await inspect(page, "frames")).drawn, drawn, "nothing is drawn while hidden");
-    // The save reached the IndexedDB database, not only the in-memory folder.
-    await until(page, "frames", () => true);
-    const inDatabase = await page.evaluate(() => new Promise((resolve, reject) => {
-      const open = indexedDB.open("/data");
-      open.onerror = () => reject(open.error);
-      open.onsuccess = () => {
-        const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/player_state");
-        get.onsuccess = () => resolve(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
-      };
-    }));
-    assert.equal(inDatabase?.money, bought.money);
+    // The save reaches the database itself (the sync runs in the background).
+    for (const end = Date.now() + 5000; (await recordInDatabase(page))?.money !== bought.money;) {
+      assert.ok(Date.now() < end, "the save never reached IndexedDB");
+      await page.waitForTimeout(50);
+    }
     await setHidden(false);
     await until(page, "frames", (f) => f.drawn > drawn);
     assert.deepEqual(errors, []);
@@ -146,12 +156,7 @@ describe("the web build", () => {
   });
 
   test("a lost WebGL context is restored without losing progress", async () => {
-    const context = await phoneContext(browser);
-    await bringSave(context, saved);
-    const errors = [];
-    const page = await openGame(context, server.url, errors);
-    await tapButton(page, "AddSlotButton");
-    const bought = await until(page, "state", (s) => s.slots.length === 2);
+    const { context, page, errors, bought } = await openWithSlotBought();
     await page.evaluate(() => {
       const lose = canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
       lose.loseContext();
@@ -167,15 +172,23 @@ describe("the web build", () => {
     await context.close();
   });
 
-  test("analytics events reach the page as window events", async () => {
+  test("analytics reach the page as window events; preferences live in local storage", async () => {
     const context = await phoneContext(browser);
     await context.addInitScript(() => {
       window.kgEvents = [];
       window.addEventListener("keelguard-analytics", (e) => window.kgEvents.push(e.detail));
+      // "show_ps" asks for the skin progress panel once: the game reads it, deletes it and saves.
+      if (!sessionStorage.getItem("seeded")) {
+        sessionStorage.setItem("seeded", "1");
+        localStorage.setItem("keelguard:preferences.json", JSON.stringify({ show_ps: 1 }));
+      }
     });
-    const page = await openGame(context, server.url);
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
     const events = await page.evaluate(() => window.kgEvents);
     assert.deepEqual(events[0], { event: "start_game", params: {}, flush: false });
+    await page.waitForFunction(() => localStorage.getItem("keelguard:preferences.json") === "{}");
+    assert.deepEqual(errors, []);
     await context.close();
   });
 
