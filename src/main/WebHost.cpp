@@ -229,6 +229,7 @@ void WebHost::OnVisibility(bool hidden) {
 // ---- Inspection ------------------------------------------------------------------------------------
 
 std::string WebHost::Inspect(const std::string& what) {
+  if (!engine_) return "null";  // the saves are still loading
   try {
     if (what == "state") return ToSaveText(DataBase::PlayerState());
     if (what == "stored") return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";

@@ -4,7 +4,7 @@
 // stands in for it on desktop browsers, keys A-Z are the developer keys. The page being hidden is the
 // app's pause; nothing is drawn while it is hidden or while the WebGL context is lost, and a restored
 // context gets fresh GL resources while the game goes on untouched.
-// Every public call except Start happens once Start has run.
+// Frame runs only once Start has run.
 #pragma once
 
 #include <memory>
