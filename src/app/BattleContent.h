@@ -96,6 +96,7 @@ struct WaveSpec {
 
 struct BattleContent {
   std::vector<float> places;  // x of each slot on the vessel, slot 0 first
+  float vesselHeight = 1;     // the deck rides this far above the ground's base, clear of its hills
   std::vector<HeroSpec> heroes;  // by level, 0 to 4
   std::vector<EnemySpec> enemies;
   std::vector<ObstacleSpec> obstacles;
@@ -106,7 +107,7 @@ struct BattleContent {
   static constexpr auto Fields() {
     using B = BattleContent;
     using json::F;
-    return std::tuple{F("places", &B::places), F("heroes", &B::heroes), F("enemies", &B::enemies),
+    return std::tuple{F("places", &B::places), F("vesselHeight", &B::vesselHeight), F("heroes", &B::heroes), F("enemies", &B::enemies),
                       F("obstacles", &B::obstacles), F("timeNextGroup", &B::timeNextGroup), F("startZ", &B::startZ),
                       F("prefabGroups", &B::prefabGroups), F("prefabBonus", &B::prefabBonus)};
   }

@@ -21,6 +21,7 @@ namespace {
 
 GameObject* BuildVessel(const BattleContent& battle, PlaceManager*& manager) {
   GameObject* vessel = GameObject::Create("Vessel");
+  vessel->SetPosition({0, battle.vesselHeight, 0});
   vessel->AddComponent<MeshRenderer>()->mesh = "vessel";
   GameObject* places = GameObject::Create("Places", vessel);
   manager = places->AddComponent<PlaceManager>();

@@ -112,11 +112,11 @@ Template Pickup(bool isCoin) {
   });
 }
 
-Template Hero(const HeroSpec& spec, int level) {
+Template Hero(const HeroSpec& stats, int level) {
   std::string name = fmt::format("Hero{}", level);
-  Template bullet = BulletTemplate("HeroBullet", "bullet", spec.bulletSpeed, spec.isExplosion, spec.rangeExplosion);
+  Template bullet = BulletTemplate("HeroBullet", "bullet", stats.bulletSpeed, stats.isExplosion, stats.rangeExplosion);
   return Template(name, [=] {
-    GameObject* o = UnitRoot(name, spec.scale);
+    GameObject* o = UnitRoot(name, stats.scale);
     GameObject* spine = Child(o, "Spine", {0, 0, 0});
     spine->AddComponent<SkinView>()->model = Mesh(spine, fmt::format("hero{}", level));
     auto* animator = spine->AddComponent<Animator>();
@@ -137,77 +137,77 @@ Template Hero(const HeroSpec& spec, int level) {
     }
     auto* gun = o->AddComponent<Gun>();
     gun->bullet = bullet;
-    gun->distanceAttack = spec.distanceAttack;
-    gun->speedAttack = spec.speedAttack;
-    gun->damage = spec.damage;
+    gun->distanceAttack = stats.distanceAttack;
+    gun->speedAttack = stats.speedAttack;
+    gun->damage = stats.damage;
     gun->barrel = barrel;
     gun->fx = flash;
     gun->animator = animator;
     gun->bulletsContainer = casings;
     gun->bullets_point = ejector;
     auto* player = o->AddComponent<Player>();
-    player->health = spec.health;
+    player->health = stats.health;
     player->spine = spine;
     player->hpBar = Bar(o, 2.6f, {0.3f, 0.9f, 0.4f, 1});
-    player->power = spec.power;
+    player->power = stats.power;
     return o;
   });
 }
 
-Template Enemy(const EnemySpec& spec) {
-  std::string name = "Enemy_" + spec.name;
-  Template bullet = BulletTemplate("EnemyBullet", "bullet_enemy", spec.bulletSpeed, false, 0);
+Template Enemy(const EnemySpec& stats) {
+  std::string name = "Enemy_" + stats.name;
+  Template bullet = BulletTemplate("EnemyBullet", "bullet_enemy", stats.bulletSpeed, false, 0);
   Template death = Effect("death");
   return Template(name, [=] {
-    GameObject* o = UnitRoot(name, spec.scale);
+    GameObject* o = UnitRoot(name, stats.scale);
     GameObject* body = Child(o, "Body");
-    Mesh(body, spec.mesh);
+    Mesh(body, stats.mesh);
     auto* animator = body->AddComponent<Animator>();
     GameObject* barrel = Child(o, "Barrel", {0, 1.2f, -0.8f});
     o->AddComponent<GroundPos>()->layer = Layers::Mask({"Ground"});
     auto* e = o->AddComponent<kg::Enemy>();
-    e->health = spec.health;
-    e->dist_to_die = spec.dist_to_die;
-    e->shooting = spec.shooting;
+    e->health = stats.health;
+    e->dist_to_die = stats.dist_to_die;
+    e->shooting = stats.shooting;
     e->animator = animator;
     e->deadFx = death;
     e->hpBar = Bar(o, 2.4f, {0.95f, 0.3f, 0.25f, 1});
-    e->isDropCoin = spec.isDropCoin;
-    e->power = spec.power;
-    e->money = spec.money;
-    e->isBoss = spec.isBoss;
+    e->isDropCoin = stats.isDropCoin;
+    e->power = stats.power;
+    e->money = stats.money;
+    e->isBoss = stats.isBoss;
     e->bullet = bullet;
-    e->distanceAttack = spec.distanceAttack;
-    e->speedAttack = spec.speedAttack;
-    e->damage = spec.damage;
-    e->rangeExplosion = spec.rangeExplosion;
-    e->countShot = spec.countShot;
+    e->distanceAttack = stats.distanceAttack;
+    e->speedAttack = stats.speedAttack;
+    e->damage = stats.damage;
+    e->rangeExplosion = stats.rangeExplosion;
+    e->countShot = stats.countShot;
     e->barrel = barrel;
-    e->speed = spec.speed;
+    e->speed = stats.speed;
     return o;
   });
 }
 
-Template Wave(const WaveSpec& spec, const BattleContent& battle) {
+Template Wave(const WaveSpec& stats, const BattleContent& battle) {
   struct Placed {
     Template enemy;
     Vector3 at;
   };
   std::vector<Placed> members;
-  for (const WaveRow& row : spec.rows) {
+  for (const WaveRow& row : stats.rows) {
     Template enemy = Enemy(*battle.Enemy(row.kind));
     for (int i = 0; i < row.count; ++i) {
       float x = (static_cast<float>(i) - static_cast<float>(row.count - 1) / 2.f) * row.spacing;
       members.push_back({enemy, {x, 0, row.z}});
     }
   }
-  for (const BoxPlacement& box : spec.boxes) members.push_back({Box(*battle.Obstacle(box.kind)), {box.x, 0, box.z}});
-  return Template("Wave", [spec, members] {
+  for (const BoxPlacement& box : stats.boxes) members.push_back({Box(*battle.Obstacle(box.kind)), {box.x, 0, box.z}});
+  return Template("Wave", [stats, members] {
     GameObject* o = GameObject::Create("Wave");
     auto* group = o->AddComponent<EnemyGroup>();
-    group->speed = spec.speed;
-    group->isBoss = spec.isBoss;
-    group->bossPos = spec.bossPos;
+    group->speed = stats.speed;
+    group->isBoss = stats.isBoss;
+    group->bossPos = stats.bossPos;
     for (const Placed& m : members) m.enemy.Instantiate(m.at, Quaternion::Identity(), o);
     return o;
   });
@@ -229,31 +229,31 @@ Template Debris(const std::string& mesh) {
 }
 }  // namespace
 
-Template Box(const ObstacleSpec& spec) {
-  Template debris = Debris(spec.mesh);
-  Template fx = Effect(spec.isRock ? "smoke" : "death");
-  return Template("Box_" + spec.name, [spec, debris, fx] {
-    GameObject* o = GameObject::Create("Box_" + spec.name);
+Template Box(const ObstacleSpec& stats) {
+  Template debris = Debris(stats.mesh);
+  Template fx = Effect(stats.isRock ? "smoke" : "death");
+  return Template("Box_" + stats.name, [stats, debris, fx] {
+    GameObject* o = GameObject::Create("Box_" + stats.name);
     o->SetLayer(Layers::NameToLayer("Units"));
-    o->SetLocalScale(Vector3::One() * spec.scale);
-    Mesh(o, spec.mesh)->variant = spec.variant;
+    o->SetLocalScale(Vector3::One() * stats.scale);
+    Mesh(o, stats.mesh)->variant = stats.variant;
     o->AddComponent<BoxCollider>()->size = {1.2f, 1.2f, 1.2f};
     auto* anchor = o->AddComponent<GroundAnchor>();  // before the box takes its rest scale
     anchor->layer = Layers::Mask({"Ground"});
-    anchor->lift = 0.6f * spec.scale;
+    anchor->lift = 0.6f * stats.scale;
     // The bar hangs from a holder at the box's centre that keeps upright, so it stays above a spinning crate.
     HPBar* bar = Bar(o, 0.f, {0.95f, 0.75f, 0.2f, 1});
     bar->bar->SetLocalPosition({0, 1.4f, 0});
     bar->gameObject()->AddComponent<Billboard>();
     auto* box = o->AddComponent<kg::Box>();
-    box->health = spec.health;
+    box->health = stats.health;
     box->hpBar = bar;
     box->deadFx = fx;
-    box->isRock = spec.isRock;
-    box->dropCoin = spec.dropCoin;
+    box->isRock = stats.isRock;
+    box->dropCoin = stats.dropCoin;
     box->damagepart = debris;
-    box->dropCoinsNum = spec.dropCoinsNum;
-    box->dropDiamandsNum = spec.dropDiamandsNum;
+    box->dropCoinsNum = stats.dropCoinsNum;
+    box->dropDiamandsNum = stats.dropDiamandsNum;
     return o;
   });
 }

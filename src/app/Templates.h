@@ -13,11 +13,11 @@ namespace templates {
 // A short effect: a particle burst of `kind` that removes itself.
 Template Effect(const std::string& kind);
 Template Pickup(bool isCoin);
-Template Hero(const HeroSpec& spec, int level);
-Template Enemy(const EnemySpec& spec);
-Template Wave(const WaveSpec& spec, const BattleContent& battle);
+Template Hero(const HeroSpec& stats, int level);
+Template Enemy(const EnemySpec& stats);
+Template Wave(const WaveSpec& stats, const BattleContent& battle);
 // A crate or rock that sets itself down on the ground, with its bar, debris and effect.
-Template Box(const ObstacleSpec& spec);
+Template Box(const ObstacleSpec& stats);
 }  // namespace templates
 
 }  // namespace kg

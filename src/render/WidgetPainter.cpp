@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "render/Models.h"
 #include "render/Palette.h"
 
 namespace kg::render {
@@ -16,7 +18,7 @@ using namespace palette;
 
 struct Picture {
   std::string_view name;
-  enum Kind { kCard, kButton, kPill, kIcon } kind;
+  enum Kind { kCard, kButton, kPill, kIcon, kFrame } kind;
   Color color;            // multiplied by the image's colour
   std::string_view icon;  // for kIcon: the icon font glyph
 };
@@ -46,7 +48,24 @@ constexpr Picture kPictures[] = {
     {"speed_x2", Picture::kIcon, kGold, "speed"},
     {"switch_on", Picture::kIcon, kButton, "toggle_on"},
     {"switch_off", Picture::kIcon, kButtonOff, "toggle_off"},
+    {"icon_lock", Picture::kIcon, Color::White(), "lock"},
+    {"frame_selected", Picture::kFrame, Color::White(), {}},
+    {"skin_next", Picture::kIcon, Color::White(), "person"},
+    // Bonus cards.
+    {"card_damage", Picture::kIcon, kGold, "bolt"},
+    {"card_speed", Picture::kIcon, Hex(0x7FD3F7), "speed"},
+    {"card_hero", Picture::kIcon, Color::White(), "person"},
+    {"card_slot", Picture::kIcon, kGold, "lock"},
+    {"card_merge", Picture::kIcon, Color::White(), "merge"},
+    {"card_heal", Picture::kIcon, Hex(0x7BD88F), "heal"},
+    {"card_health", Picture::kIcon, Hex(0xF0584B), "heart"},
+    {"card_shield", Picture::kIcon, kGem, "shield"},
+    {"card_coins", Picture::kIcon, kGold, "coin"},
+    {"card_range", Picture::kIcon, Hex(0x7FD3F7), "range"},
 };
+
+// A skin's picture: a hero figure in the skin's colour.
+constexpr Picture kSkinPicture{"", Picture::kIcon, Color::White(), "person"};
 
 // An icon the book does not know shows as a star, so it reads as a mark rather than a blank card.
 constexpr Picture kUnknownIcon{"", Picture::kIcon, Color::White(), "star"};
@@ -54,7 +73,15 @@ constexpr Picture kUnknownIcon{"", Picture::kIcon, Color::White(), "star"};
 const Picture* FindPicture(std::string_view name) {
   for (const Picture& p : kPictures)
     if (p.name == name) return &p;
+  if (name.starts_with("skin_")) return &kSkinPicture;
   return name.starts_with("icon_") ? &kUnknownIcon : nullptr;
+}
+
+Color PictureColor(const Picture& picture, std::string_view name) {
+  if (&picture != &kSkinPicture) return picture.color;
+  int variant = 0;
+  for (char c : name.substr(5)) variant = c >= '0' && c <= '9' ? variant * 10 + (c - '0') : variant;
+  return SkinColor(variant);
 }
 
 Color Multiply(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
@@ -69,7 +96,7 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
     return;
   }
   const Picture* picture = FindPicture(image.sprite);
-  Color color = Multiply(image.color, picture ? picture->color : Color::White(), alpha);
+  Color color = Multiply(image.color, picture ? PictureColor(*picture, image.sprite) : Color::White(), alpha);
   float shortSide = std::min(r.width, r.height);
   switch (picture ? picture->kind : Picture::kCard) {
     case Picture::kCard:
@@ -88,7 +115,35 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
     case Picture::kIcon:
       batch.Icon(picture->icon, r.Center(), shortSide * 0.8f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
       break;
+    case Picture::kFrame: {  // an outline: four bars around the rectangle
+      float t = std::max(6.f, shortSide * 0.05f);
+      batch.RoundedRect({r.x, r.y, r.width, t}, 0, color);
+      batch.RoundedRect({r.x, r.y + r.height - t, r.width, t}, 0, color);
+      batch.RoundedRect({r.x, r.y, t, r.height}, 0, color);
+      batch.RoundedRect({r.x + r.width - t, r.y, t, r.height}, 0, color);
+      break;
+    }
   }
+}
+
+// Breaks `text` at spaces into lines no wider than `width`; a single word longer than that keeps its line.
+std::vector<std::string_view> WrapLines(const UiBatch& batch, std::string_view text, float size, float width) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.size();
+    if (batch.MeasureText(text.substr(start), size) > width) {
+      size_t fit = std::string_view::npos;
+      for (size_t space = text.find(' ', start); space != std::string_view::npos; space = text.find(' ', space + 1)) {
+        if (batch.MeasureText(text.substr(start, space - start), size) > width) break;
+        fit = space;
+      }
+      if (fit != std::string_view::npos) end = fit;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end < text.size() ? end + 1 : end;
+  }
+  return lines;
 }
 
 // `scale`: how much the rectangle's own and its parents' scales enlarge it (a popping label).
@@ -99,11 +154,17 @@ void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha
   // Light text gets a dark outline, so it reads over the scene as well as on panels.
   float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
   float outline = luminance > 0.55f ? size * 0.07f : 0.f;
-  Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
   TextAlign align = TextAlign::Center;
-  if (text.alignment == kg::TextAlign::Left) at.x = r.x, align = TextAlign::Left;
-  if (text.alignment == kg::TextAlign::Right) at.x = r.x + r.width, align = TextAlign::Right;
-  batch.Text(text.text, at, size, color, align, outline, kOutline.WithAlpha(0.85f * color.a));
+  float x = r.x + r.width / 2;
+  if (text.alignment == kg::TextAlign::Left) x = r.x, align = TextAlign::Left;
+  if (text.alignment == kg::TextAlign::Right) x = r.x + r.width, align = TextAlign::Right;
+  std::vector<std::string_view> lines = WrapLines(batch, text.text, size, r.width);
+  const float lineHeight = size * 1.15f;
+  float y = r.y + r.height / 2 - lineHeight * static_cast<float>(lines.size() - 1) / 2;
+  for (std::string_view line : lines) {
+    batch.Text(line, {x, y}, size, color, align, outline, kOutline.WithAlpha(0.85f * color.a));
+    y += lineHeight;
+  }
 }
 
 void Paint(UiBatch& batch, const GameObject& object, float alpha) {

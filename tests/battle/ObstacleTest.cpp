@@ -35,8 +35,8 @@ struct Obstacles : ::testing::Test {
   BattleHost host;
   Obstacles() { host.Start(); }
   // A box out of the heroes' reach, started.
-  Box* Place(ObstacleSpec spec, Vector3 at = {3, 0, 40}) {
-    GameObject* o = templates::Box(spec).Instantiate(at);
+  Box* Place(ObstacleSpec stats, Vector3 at = {3, 0, 40}) {
+    GameObject* o = templates::Box(stats).Instantiate(at);
     host.Tick();
     return o->GetComponent<Box>();
   }
@@ -45,7 +45,7 @@ struct Obstacles : ::testing::Test {
 TEST_F(Obstacles, TheBarTrailsByOneHitAndTheLastHitDropsWhatTheBoxHolds) {
   struct Case {
     const char* what;
-    ObstacleSpec spec;
+    ObstacleSpec stats;
     int coins, diamonds;
     const char* effect;
   } cases[] = {
@@ -56,7 +56,7 @@ TEST_F(Obstacles, TheBarTrailsByOneHitAndTheLastHitDropsWhatTheBoxHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Box* box = Place(c.spec);
+    Box* box = Place(c.stats);
     Ref<GameObject> object = box->gameObject();
     EXPECT_TRUE(Registered(box));
     EXPECT_EQ(box->maxHealh, 10.f);

@@ -2,6 +2,8 @@
 // the vessel's line.
 #include <gtest/gtest.h>
 
+#include "battle/BattleHost.h"
+
 #include "progress/GameManager.h"
 
 #include "GameHost.h"
@@ -139,16 +141,20 @@ namespace {
 
 // In the level: the waves walk over the scrolling slopes and jump onto the vessel's line near it.
 TEST(GroundTiles, EnemiesKeepToTheGroundAndJumpOntoTheLine) {
-  test::GameHost host;
-  host.Boot();
+  test::BattleHost host;
+  // Heavies walk slowly enough to finish their jump before they reach the vessel and blow up.
+  WaveSpec heavies;
+  heavies.speed = 1;
+  heavies.rows = {{"heavy", 3, 0, 4}};
+  host.Start({}, {heavies});
+  GameManager::instance->IsBlockMerge = true;  // the hero outlives their shots, so the game goes on
   float highest = 0;
   bool jumped = false;
   for (int frame = 0; frame < 60 * 120 && !jumped; ++frame) {
     host.Tick();
-    // No card choice: its draw would change the random sequence this walk was chosen for.
-    if (GameManager* game = GameManager::instance.Get()) game->ImprovementsList = {1000};
     for (GroundPos* g : FindObjectsOfType<GroundPos>()) {
       Vector3 p = g->gameObject()->Position();
+
       if (g->stickToGround) {
         if (!g->hit.collider) continue;  // not placed yet
         EXPECT_GE(p.y, 0.15f) << "never below the ground";

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Renders the README's screenshots into docs/screenshots/ (needs a display, or runs itself under Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
+out=docs/screenshots
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+shot() {  # name frame [script lines...]
+  local name=$1 at=$2
+  shift 2
+  rm -rf "$work/data" "$work/config"
+  mkdir -p "$work/data"
+  [ -f "$work/record" ] && cp "$work/record" "$work/data/player_state"
+  printf '%s\n' "$@" > "$work/script"
+  build/keelguard --data "$work/data" --config "$work/config" --seed 3 --script "$work/script" \
+    --screenshot "$out/$name.png" --at "$at" >/dev/null 2>&1
+  rm -f "$work/record"
+}
+
+shot start 90
+# A busy wave: five heroes on a well-advanced record.
+echo '{"money":40,"Improvements":6,"indexGroup":7,"indexWinGroup":6,"slots":[0,1,2,3,4],"units":[{"slot":0,"level":3},{"slot":1,"level":2},{"slot":2,"level":2},{"slot":3,"level":1},{"slot":4,"level":1}]}' > "$work/record"
+shot busy-wave 1200
+shot card-panel 200 "frames 120" "key I"
+shot fail-popup 260 "frames 120" "key S"
+shot shop 200 "frames 60" "key M" "key H" "frames 30" "click ShopBnt"
+echo "screenshots in $out"
