@@ -75,7 +75,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, format, *args):
         if os.environ.get("KEELGUARD_SERVE_LOG"):
-            super().log_message(format, *args)
+            super().log_message(format + " %s", *args, self.headers.get("If-None-Match", "-"))
 
 
 def network_addresses():

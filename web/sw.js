@@ -10,7 +10,9 @@ const FILES = [@FILES@];
 self.addEventListener("install", (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"}))))
+      // "no-cache": revalidated with the server, so the copies the page has just downloaded are taken
+      // from the HTTP cache (a 304) instead of being downloaded twice, and stale ones never.
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "no-cache"}))))
       .then(() => self.skipWaiting()));
 });
 
