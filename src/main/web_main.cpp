@@ -30,6 +30,7 @@ void Start(bool /*storageLoaded*/) {
   config.configDir = kConfigFolder;
   config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
   host->Start(std::move(config));
+  host->Frame();  // the first frame now, not at the next animation frame
   emscripten_set_main_loop([] { host->Frame(); }, 0, false);
 }
 
