@@ -95,6 +95,6 @@ for (const r of rows) console.log(`${r.name.padEnd(22)} ${String(r.bytes).padSta
 console.log(`${"total".padEnd(22)} ${String(rows.reduce((s, r) => s + r.bytes, 0)).padStart(8)} ${String(total).padStart(10)} ${String(rows.reduce((s, r) => s + r.brotli, 0)).padStart(12)}`);
 const code = codeBreakdown(path.join(buildDir, "keelguard.wasm"), path.join(buildDir, "../build-web/keelguard.js.symbols"));
 console.log("\nkeelguard.wasm by what its bytes hold (uncompressed):");
-for (const [group, bytes] of Object.entries(code).sort((a, b) => b[1] - a[1])) console.log(`  ${group.padEnd(28)} ${String(bytes).padStart(8)}`);
+for (const [group, bytes] of Object.entries(code).sort((a, b) => b[1] - a[1])) console.log(`  ${group.padEnd(38)} ${String(bytes).padStart(8)}`);
 console.log(`\nfirst frame (ms since navigation) over ${loads} cold loads: ${sorted.map((t) => t.toFixed(0)).join(", ")}; median ${median.toFixed(0)}`);
 console.log("web-bench " + JSON.stringify({ downloadBytes: total, wasmBytes: rows.find((r) => r.name === "keelguard.wasm").bytes, firstFrameMs: times, medianFirstFrameMs: median, files: rows, wasmParts: code }));
