@@ -10,8 +10,8 @@ const FILES = [@FILES@];
 self.addEventListener("install", (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      // "no-cache": revalidated with the server, so the copies the page has just downloaded are taken
-      // from the HTTP cache (a 304) instead of being downloaded twice, and stale ones never.
+      // "no-cache": revalidated with the server, so that where the browser has kept the copies the page
+      // has just downloaded they come from its HTTP cache (a 304), and stale ones never.
       .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "no-cache"}))))
       .then(() => self.skipWaiting()));
 });
