@@ -1,4 +1,5 @@
-// Baking the font atlas with stb_truetype's distance-field glyphs, packed on shelves.
+// Baking the font atlas: stb_truetype rasterises each glyph, its distance field is made from that
+// coverage, and the glyphs are packed on shelves.
 #include "render/Font.h"
 
 #include <fstream>
@@ -7,6 +8,8 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
+
+#include "render/DistanceField.h"
 
 namespace kg::render {
 
@@ -75,23 +78,25 @@ void FontAtlas::Bake(const std::vector<unsigned char>& file, const std::vector<u
     stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
     Glyph g{};
     g.advance = static_cast<float>(advance) * scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kPadding, static_cast<unsigned char>(onEdge), perPixel, &w,
-                                           &h, &xoff, &yoff);
-    if (sdf) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 > x0 && y1 > y0) {
+      // Coverage with room for the field around it, then its distance field.
+      const int w = x1 - x0 + 2 * kPadding, h = y1 - y0 + 2 * kPadding;
+      const int xoff = x0 - kPadding, yoff = y0 - kPadding;
+      std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      stbtt_MakeGlyphBitmap(&info, coverage.data() + kPadding * w + kPadding, x1 - x0, y1 - y0, w, scale, scale, index);
+      std::vector<unsigned char> sdf = DistanceField(coverage, w, h, onEdge, perPixel);
       if (shelfX_ + w + 1 > kAtlasSize) {
         shelfX_ = 0;
         shelfY_ += shelfHeight_ + 1;
         shelfHeight_ = 0;
       }
-      if (shelfY_ + h > kAtlasSize) {
-        stbtt_FreeSDF(sdf, nullptr);
-        throw std::runtime_error("the font atlas is full");
-      }
+      if (shelfY_ + h > kAtlasSize) throw std::runtime_error("the font atlas is full");
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-          pixels_[static_cast<size_t>(shelfY_ + y) * kAtlasSize + static_cast<size_t>(shelfX_ + x)] = sdf[y * w + x];
-      stbtt_FreeSDF(sdf, nullptr);
+          pixels_[static_cast<size_t>(shelfY_ + y) * kAtlasSize + static_cast<size_t>(shelfX_ + x)] =
+              sdf[static_cast<size_t>(y * w + x)];
       const float atlas = static_cast<float>(kAtlasSize);
       g.u0 = static_cast<float>(shelfX_) / atlas;
       g.v0 = static_cast<float>(shelfY_) / atlas;
