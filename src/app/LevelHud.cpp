@@ -237,21 +237,10 @@ void UpgradeButtons(const UiTheme& theme, GameObject* window) {
                         {"ImproveOpenSlot", UpgradeType::addOpenSlot, theme.iconSlot, 0},
                         {"ImproveCoinLoot", UpgradeType::addMoney, theme.iconCoin, 320}};
   for (const Kind& k : kinds) {
-    Button* button = MakeButton(k.name, window, {{0.5f, 0}, {k.x, 1400}, {300, 300}}, theme.upgradeOff, "", theme);
-    GameObject* o = button->gameObject();
-    auto* upgrade = o->AddComponent<ButtonUpgradeHero>();
-    upgrade->type = k.type;
-    upgrade->isImprove = true;
-    upgrade->bg = o->GetComponent<Image>();
-    upgrade->bg_on = theme.upgradeOn;
-    upgrade->bg_off = theme.upgradeOff;
-    upgrade->icon = AddImage(Node("Icon", o, {{0.5f, 0}, {0, 80}, {120, 120}}), k.icon, theme.iconOn);
-    upgrade->icon_on = theme.iconOn;
-    upgrade->icon_off = theme.iconOff;
-    upgrade->textValue = Label("Value", o, {{0.5f, 0}, {0, 175}, {290, 60}}, "", 34, theme.text);
-    AddImage(Node("Diamond", o, {{0.5f, 0}, {-50, 245}, {56, 56}}), theme.iconDiamond, Color::White());
-    upgrade->textCost = Label("Cost", o, {{0.5f, 0}, {40, 245}, {120, 60}}, "", theme.labelSize, theme.accent);
-    button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });
+    UpgradeButtonLayout layout{{{0.5f, 0}, {k.x, 1400}, {300, 300}}, {{0.5f, 0}, {0, 80}, {120, 120}},
+                               {{0.5f, 0}, {0, 175}, {290, 60}},   {{0.5f, 0}, {-50, 245}, {56, 56}},
+                               {{0.5f, 0}, {40, 245}, {120, 60}},  34};
+    MakeUpgradeButton(k.name, window, k.type, k.icon, true, layout, theme);
   }
 }
 

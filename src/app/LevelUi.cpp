@@ -167,21 +167,10 @@ struct Builder {
                           {"CoinLootButton", UpgradeType::addMoney, theme.iconCoin}};
     float y = 370;
     for (const Kind& k : kinds) {
-      Button* button = MakeButton(k.name, window, {{0.5f, 0}, {0, y}, {840, 230}}, theme.upgradeOff, "", theme);
-      GameObject* o = button->gameObject();
-      auto* upgrade = o->AddComponent<ButtonUpgradeHero>();
-      upgrade->type = k.type;
-      upgrade->isImprove = false;
-      upgrade->bg = o->GetComponent<Image>();
-      upgrade->bg_on = theme.upgradeOn;
-      upgrade->bg_off = theme.upgradeOff;
-      upgrade->icon = AddImage(Node("Icon", o, {{0, 0.5f}, {110, 0}, {150, 150}}), k.icon, theme.iconOn);
-      upgrade->icon_on = theme.iconOn;
-      upgrade->icon_off = theme.iconOff;
-      upgrade->textValue = Label("Value", o, {{0.5f, 0.5f}, {20, 0}, {440, 90}}, "", theme.labelSize, theme.text);
-      AddImage(Node("Diamond", o, {{1, 0.5f}, {-190, 0}, {60, 60}}), theme.iconDiamond, Color::White());
-      upgrade->textCost = Label("Cost", o, {{1, 0.5f}, {-90, 0}, {120, 80}}, "", theme.labelSize, theme.accent);
-      button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });
+      UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}}, {{0, 0.5f}, {110, 0}, {150, 150}},
+                                 {{0.5f, 0.5f}, {20, 0}, {440, 90}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
+                                 {{1, 0.5f}, {-90, 0}, {120, 80}},   theme.labelSize};
+      MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
       y += 260;
     }
     MakeButton("NoThanks", window, {{0.5f, 1}, {0, -110}, {520, 150}}, theme.button, "NO, THANKS", theme,

@@ -1,5 +1,7 @@
 #include "app/UiKit.h"
 
+#include "ui/ButtonUpgradeHero.h"
+
 namespace kg::ui_kit {
 
 GameObject* Stretch(const std::string& name, GameObject* parent) {
@@ -55,6 +57,27 @@ Button* MakeButton(const std::string& name, GameObject* parent, const Place& pla
   if (onClick) button->AddListener(std::move(onClick));
   if (!caption.empty()) AddText(Stretch("Caption", o), caption, theme.labelSize, theme.text);
   return button;
+}
+
+ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,
+                                     const std::string& icon, bool isImprove, const UpgradeButtonLayout& layout,
+                                     const UiTheme& theme) {
+  Button* button = MakeButton(name, parent, layout.button, theme.upgradeOff, "", theme);
+  GameObject* o = button->gameObject();
+  auto* upgrade = o->AddComponent<ButtonUpgradeHero>();
+  upgrade->type = type;
+  upgrade->isImprove = isImprove;
+  upgrade->bg = o->GetComponent<Image>();
+  upgrade->bg_on = theme.upgradeOn;
+  upgrade->bg_off = theme.upgradeOff;
+  upgrade->icon = AddImage(Node("Icon", o, layout.icon), icon, theme.iconOn);
+  upgrade->icon_on = theme.iconOn;
+  upgrade->icon_off = theme.iconOff;
+  upgrade->textValue = Label("Value", o, layout.value, "", layout.valueSize, theme.text);
+  AddImage(Node("Diamond", o, layout.diamond), theme.iconDiamond, Color::White());
+  upgrade->textCost = Label("Cost", o, layout.cost, "", theme.labelSize, theme.accent);
+  button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });
+  return upgrade;
 }
 
 }  // namespace kg::ui_kit

@@ -8,6 +8,11 @@
 
 #include "app/UiTheme.h"
 #include "platform/Widgets.h"
+#include "progress/PlayerState.h"
+
+namespace kg {
+class ButtonUpgradeHero;
+}
 
 namespace kg::ui_kit {
 
@@ -29,5 +34,15 @@ Image* Backdrop(GameObject* parent, Color color, const std::string& name = "Fade
 // A button with a face picture and an optional caption; `onClick` is its first listener.
 Button* MakeButton(const std::string& name, GameObject* parent, const Place& place, const std::string& face,
                    const std::string& caption, const UiTheme& theme, std::function<void()> onClick = {});
+
+// Where the parts of a permanent-upgrade button sit inside it.
+struct UpgradeButtonLayout {
+  Place button, icon, value, diamond, cost;
+  float valueSize = 34;
+};
+// A button that buys a level of `type` with diamonds; `isImprove` says which panel it closes.
+ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,
+                                     const std::string& icon, bool isImprove, const UpgradeButtonLayout& layout,
+                                     const UiTheme& theme);
 
 }  // namespace kg::ui_kit
