@@ -13,7 +13,6 @@
 #include "app/UiKit.h"
 #include "platform/Engine.h"
 #include "progress/GameManager.h"
-#include "ui/ButtonUpgradeHero.h"
 #include "ui/CurrencyInformers.h"
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"

@@ -16,7 +16,6 @@
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
-#include "ui/ButtonUpgradeHero.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiScript.h"
 #include "ui/WinFailPopup.h"
