@@ -37,7 +37,8 @@ FIRST_FEW_RUNS = 3  # "after the first few runs": the spender's upgrades need so
 def parse_args():
     p = argparse.ArgumentParser(prog="scripts/balance.sh", description=__doc__.split("\n\n")[0])
     p.add_argument("--out", required=True, type=Path, help="folder for index.html and summary.json")
-    p.add_argument("--content", type=Path, default=Path("content"), help="the content folder (default content/)")
+    p.add_argument("--content", type=Path, default=Path(__file__).resolve().parent.parent / "content",
+                   help="the content folder (default: the project's content/)")
     p.add_argument("--against", type=Path, help="a second content folder, shown beside the first on the same seeds")
     p.add_argument("--seeds", type=int, default=4, help="seeds 1 to N (default 4)")
     p.add_argument("--seconds", type=float, default=1800, help="length of each run (default 1800)")
@@ -208,6 +209,7 @@ def summarise(args, contents, reports):
             entry["cases"][case] = {"profile": profile, "planted_record": planted,
                                     "figures": case_figures(list(per_seed.values())), "seeds": per_seed}
         top = max((w[0] for c in entry["cases"].values() for s in c["seeds"].values() for w in s["waves"]), default=1)
+        top = max(top, no_balance + 10)  # short runs still show where the table starts
         entry["balance_table"] = [[i + 1, factor_at(rows, i) if i >= no_balance else None] for i in range(top)]
         entry["checks"] = checks(entry["cases"])
         summary["contents"].append(entry)
@@ -347,7 +349,8 @@ def balance_plot(summary):
         for case, _, _ in CASES:
             points = [(w[0], w[6]) for s in entry["cases"][case]["seeds"].values() for w in s["waves"] if w[6] > 0]
             ax.scatter([p[0] for p in points], [p[1] for p in points], s=5, alpha=0.5, label=f"{case}: ratio applied")
-        ax.set_yscale("log")
+        if any(f > 0 for _, f in table):
+            ax.set_yscale("log")
         ax.set_xlabel("wave")
         ax.set_ylabel("factor / balance ratio r")
         ax.set_title(entry["content"], fontsize=9)

@@ -2,12 +2,8 @@
 // two content folders side by side, on a short run so that it stays quick.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include <sys/wait.h>
 
 #include "RunnerProcess.h"
 #include "app/Content.h"
@@ -18,19 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+test::RunResult Balance(const std::string& args) {
+  return test::RunCommand(std::string("KEELGUARD=") + KEELGUARD_RUNNER + " " + KEELGUARD_SCRIPTS + "/balance.sh " + args);
+}
+
 TEST(BalanceReport, WritesThePageAndTheNumbersForTwoContentFoldersSideBySide) {
   fs::path out = test::FreshFolder("balance") / "report";
   std::string content = Content::DefaultFolder().string();
-  std::string command = std::string("KEELGUARD=") + KEELGUARD_RUNNER + " " + KEELGUARD_SCRIPTS + "/balance.sh --out " +
-                        out.string() + " --content " + content + " --against " + content + " --seeds 2 --seconds 150 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string said;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) said.append(buffer.data(), n);
-  ASSERT_EQ(WEXITSTATUS(pclose(pipe)), 0) << said;
+  test::RunResult r = Balance("--out " + out.string() + " --content " + content + " --against " + content + " --seeds 2 --seconds 150");
+  ASSERT_EQ(r.code, 0) << r.out;
 
   std::ifstream summaryFile(out / "summary.json");
-  ASSERT_TRUE(summaryFile) << said;
+  ASSERT_TRUE(summaryFile) << r.out;
   json::Json summary = json::Json::parse(summaryFile);
   EXPECT_EQ(summary["seeds"], json::Json::parse("[1, 2]"));
   ASSERT_EQ(summary["contents"].size(), 2u);
@@ -57,14 +52,9 @@ TEST(BalanceReport, WritesThePageAndTheNumbersForTwoContentFoldersSideBySide) {
 
 TEST(BalanceReport, ABadFolderIsRefusedWithAClearLine) {
   fs::path out = test::FreshFolder("balance-bad");
-  std::string command = std::string("KEELGUARD=") + KEELGUARD_RUNNER + " " + KEELGUARD_SCRIPTS + "/balance.sh --out " +
-                        (out / "report").string() + " --content " + out.string() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string said;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) said.append(buffer.data(), n);
-  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 2);
-  EXPECT_NE(said.find("is not a content folder"), std::string::npos) << said;
+  test::RunResult r = Balance("--out " + (out / "report").string() + " --content " + out.string());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("is not a content folder"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(out / "report"));
 }
 
