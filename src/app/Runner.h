@@ -41,6 +41,8 @@ struct RunnerOptions {
   bool bot = false;
   std::string analytics;
   bool report = false;
+  std::string audioOut;       // a WAV file for the run's sound (headless); empty: none
+  bool deviceSound = true;    // a run with a host plays its sound on the sound device
   FrameHost* host = nullptr;  // none: headless
 };
 
