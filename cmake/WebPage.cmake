@@ -11,7 +11,6 @@ target_link_options(keelguard PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
-  -lopenal
   --emit-symbol-map
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
 

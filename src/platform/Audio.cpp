@@ -22,6 +22,7 @@ Audio::~Audio() { CloseOutput(); }
 
 void Audio::SetBank(SoundBank bank) {
   bank_ = std::move(bank);
+  plays_.assign(bank_.sounds.size(), 0);
   mixer_.reset();
   soundIds_.clear();
   loops_.clear();
@@ -30,7 +31,9 @@ void Audio::SetBank(SoundBank bank) {
 }
 
 void Audio::SayOnce(const std::string& what) {
-  if (said_.insert(what).second) log_.Error(what);
+  if (std::find(said_.begin(), said_.end(), what) != said_.end()) return;
+  said_.push_back(what);
+  log_.Error(what);
 }
 
 bool Audio::GamePaused() const { return clock_.timeScale == 0.f; }
@@ -41,7 +44,7 @@ float Audio::Jitter(float semitones) {
   random_ ^= random_ >> 17;
   random_ ^= random_ << 5;
   const float between = static_cast<float>(random_) * (2.f / 4294967296.f) - 1.f;
-  return std::exp2(between * semitones / 12.f);
+  return std::exp(between * semitones / 12.f * 0.6931472f);  // 2^(semitones / 12)
 }
 
 // ---- Effects -------------------------------------------------------------------------------------
@@ -51,16 +54,14 @@ void Audio::Play(std::string_view sound) {
   const SoundDef* def = bank_.Sound(sound);
   if (!def) return SayOnce("no sound named \"" + std::string(sound) + "\" in the sound bank (content/sounds.json)");
   if (GamePaused() && !def->ui) return;
-  auto count = plays_.find(sound);
-  if (count == plays_.end()) count = plays_.emplace(std::string(sound), 0).first;
-  ++count->second;
-  if (!mixer_) return;
-  mixer_->Play(soundIds_[static_cast<size_t>(def - bank_.sounds.data())], Jitter(def->jitter));
+  const auto index = static_cast<size_t>(def - bank_.sounds.data());
+  ++plays_[index];
+  if (mixer_) mixer_->Play(soundIds_[index], Jitter(def->jitter));
 }
 
 int Audio::PlayCount(std::string_view sound) const {
-  auto count = plays_.find(sound);
-  return count == plays_.end() ? 0 : count->second;
+  const SoundDef* def = bank_.Sound(sound);
+  return def ? plays_[static_cast<size_t>(def - bank_.sounds.data())] : 0;
 }
 
 int Audio::MixerSound(std::string_view sound) const {
@@ -168,7 +169,7 @@ void Audio::EndFrame(float unscaledStep) {
       }
       mix_.resize(n);
       mixer_->Mix(mix_);
-      for (size_t i = 0; i < n; ++i) pcm_[done + i] = static_cast<int16_t>(std::lrint(mix_[i] * 32767.f));
+      for (size_t i = 0; i < n; ++i) pcm_[done + i] = static_cast<int16_t>(mix_[i] * 32767.f + (mix_[i] < 0.f ? -0.5f : 0.5f));
     }
   }
   output_->Write(pcm_);

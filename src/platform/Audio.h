@@ -8,9 +8,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,8 +82,8 @@ class Audio {
   std::unique_ptr<AudioMixer> mixer_;
   std::vector<int> soundIds_;                    // mixer ids, by the bank's sound index
   std::vector<std::unique_ptr<MusicLoop>> loops_;  // by the bank's music index
-  std::map<std::string, int, std::less<>> plays_;
-  std::set<std::string, std::less<>> said_;
+  std::vector<int> plays_;         // by the bank's sound index
+  std::vector<std::string> said_;  // problems told once
 
   std::string music_;
   int musicIndex_ = -1;

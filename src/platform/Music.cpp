@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace kg {
 
@@ -17,44 +15,41 @@ MusicLoop::MusicLoop(const MusicDef& def, AudioMixer& mixer) {
   }
   length_ = std::max<int64_t>(1, std::llround(loopSteps * stepSamples));
 
-  // Each distinct note of a track is one sound, added in the order the notes are first heard, so
-  // that the mixer renders the first ones first.
+  // Step by step through the loop (a shorter pattern repeats), track by track: the events come out in
+  // time order, and each distinct note of a track becomes a sound when it is first heard, so that
+  // the mixer renders the first ones first.
   struct Distinct {
-    int firstStep;
     size_t track;
     float frequency;
     int steps;
+    int sound;
   };
   std::vector<Distinct> distinct;
-  std::map<std::tuple<size_t, float, int>, int> soundOf;  // (track, frequency, steps) -> mixer sound
-  for (size_t t = 0; t < def.tracks.size(); ++t)
-    for (const PatternNote& note : patterns[t].notes)
-      if (soundOf.try_emplace({t, note.frequency, note.steps}, -1).second)
-        distinct.push_back({note.step, t, note.frequency, note.steps});
-  std::stable_sort(distinct.begin(), distinct.end(), [](const Distinct& a, const Distinct& b) { return a.firstStep < b.firstStep; });
-  for (const Distinct& d : distinct) {
-    const MusicTrack& track = def.tracks[d.track];
-    Tone tone = track.instrument;
-    tone.frequency = d.frequency;
-    tone.length = static_cast<float>(d.steps * stepSamples / kAudioRate) * track.gate;
-    auto render = [tone, volume = track.volume] {
-      std::vector<float> samples;
-      RenderTone(tone, samples);
-      Normalise(samples, volume);
-      return samples;
-    };
-    soundOf[{d.track, d.frequency, d.steps}] = mixer.AddSound(render, track.voices, AudioBus::music);
-  }
-
-  // A shorter pattern repeats through the loop.
-  for (size_t t = 0; t < def.tracks.size(); ++t) {
-    const Pattern& pattern = patterns[t];
-    for (int repeat = 0; pattern.steps > 0 && repeat < loopSteps / pattern.steps; ++repeat)
-      for (const PatternNote& note : pattern.notes)
-        events_.push_back({std::llround((repeat * pattern.steps + note.step) * stepSamples),
-                           soundOf[{t, note.frequency, note.steps}]});
-  }
-  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+  for (int step = 0; step < loopSteps; ++step)
+    for (size_t t = 0; t < def.tracks.size(); ++t) {
+      const Pattern& pattern = patterns[t];
+      if (pattern.steps <= 0) continue;
+      for (const PatternNote& note : pattern.notes) {
+        if (note.step != step % pattern.steps) continue;
+        auto same = [&](const Distinct& d) { return d.track == t && d.frequency == note.frequency && d.steps == note.steps; };
+        auto known = std::find_if(distinct.begin(), distinct.end(), same);
+        if (known == distinct.end()) {
+          const MusicTrack& track = def.tracks[t];
+          Tone tone = track.instrument;
+          tone.frequency = note.frequency;
+          tone.length = static_cast<float>(note.steps * stepSamples / kAudioRate) * track.gate;
+          auto render = [tone, volume = track.volume] {
+            std::vector<float> samples;
+            RenderTone(tone, samples);
+            Normalise(samples, volume);
+            return samples;
+          };
+          distinct.push_back({t, note.frequency, note.steps, mixer.AddSound(render, track.voices, AudioBus::music)});
+          known = distinct.end() - 1;
+        }
+        events_.push_back({std::llround(step * stepSamples), known->sound});
+      }
+    }
 }
 
 void MusicLoop::StartBetween(int64_t from, int64_t to, int offset, AudioMixer& mixer) const {

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <set>
-#include <sstream>
 
 namespace kg {
 
@@ -14,6 +12,8 @@ namespace {
 constexpr float kNyquist = kAudioRate / 2.f;
 constexpr float kLongestSound = 5.f;  // seconds; keeps a typo from filling memory
 constexpr int kFilterUpdate = 32;     // samples between the filter's coefficient updates
+
+float Exp2(float x) { return std::exp(x * std::numbers::ln2_v<float>); }
 
 // Deterministic white noise: the same tone renders the same samples every time.
 struct Noise {
@@ -94,7 +94,7 @@ void RenderNote(const Tone& tone, float frequency, size_t start, std::vector<flo
   const size_t sweepEnd = std::max<size_t>(releaseStart, 1);
   const float releaseStep = tone.release > 0.f ? dt / tone.release : 1.f;
   const float decayFactor = tone.decay > 0.f ? std::exp(-dt / tone.decay) : 1.f;
-  const float slideFactor = std::exp2(tone.slide / 12.f / static_cast<float>(sweepEnd));
+  const float slideFactor = Exp2(tone.slide / 12.f / static_cast<float>(sweepEnd));
   const float cutoffEnd = tone.cutoffEnd > 0.f ? tone.cutoffEnd : tone.cutoff;
   const float cutoffFactor = std::pow(cutoffEnd / tone.cutoff, static_cast<float>(kFilterUpdate) / static_cast<float>(sweepEnd));
   const float noiseShare = tone.wave == Wave::noise ? 1.f : tone.noise;
@@ -157,7 +157,7 @@ void RenderTone(const Tone& tone, std::vector<float>& out) {
   for (size_t n = 0; n < noteCount; ++n) {
     float semitones = tone.notes.empty() ? 0.f : tone.notes[n];
     float start = tone.delay + static_cast<float>(n) * tone.noteTime;
-    RenderNote(tone, tone.frequency * std::exp2(semitones / 12.f), static_cast<size_t>(std::lround(start * kAudioRate)), out);
+    RenderNote(tone, tone.frequency * Exp2(semitones / 12.f), static_cast<size_t>(std::lround(start * kAudioRate)), out);
   }
 }
 
@@ -190,15 +190,18 @@ float NoteFrequency(const std::string& name) {
   else if (name[at] == 'b') --semitone, ++at;
   if (at + 1 != name.size() || name[at] < '0' || name[at] > '8') return 0.f;
   int midi = 12 * (name[at] - '0' + 1) + semitone;
-  return 440.f * std::exp2(static_cast<float>(midi - 69) / 12.f);
+  return 440.f * Exp2(static_cast<float>(midi - 69) / 12.f);
 }
 
 }  // namespace
 
 Pattern ParsePattern(const MusicTrack& track) {
   Pattern p;
-  std::istringstream words(track.pattern);
-  for (std::string token; words >> token;) {
+  const std::string& text = track.pattern;
+  for (size_t at = text.find_first_not_of(' '); at != std::string::npos; at = text.find_first_not_of(' ', at)) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string token = text.substr(at, end - at);
+    at = end;
     if (token == "|") continue;
     const int step = p.steps++;
     if (token == ".") continue;
@@ -226,34 +229,46 @@ Pattern ParsePattern(const MusicTrack& track) {
 
 namespace {
 
+// Checks as a table: one condition, the field it is about, and what it must be.
+struct Check {
+  bool ok;
+  const char* field;
+  const char* what;
+};
+
+void Report(std::initializer_list<Check> checks, const std::string& at, json::Problems& problems) {
+  for (const Check& c : checks)
+    if (!c.ok) problems.Add(at + "." + c.field, c.what);
+}
+
+std::string Indexed(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
 void CheckTone(const Tone& t, const std::string& at, json::Problems& problems) {
-  auto need = [&](bool ok, const char* field, const std::string& what) {
-    if (!ok) problems.Add(at + "." + field, what);
-  };
-  need(t.frequency > 0.f && t.frequency < kNyquist, "frequency", "must lie between 0 and 22050 Hz");
-  need(t.duty > 0.f && t.duty < 1.f, "duty", "must lie between 0 and 1");
-  need(t.noise >= 0.f && t.noise <= 1.f, "noise", "must be 0 to 1");
-  need(t.attack >= 0.f && t.decay >= 0.f && t.release >= 0.f && t.delay >= 0.f, "attack",
-       "attack, decay, release and delay must not be negative");
-  need(t.sustain >= 0.f && t.sustain <= 1.f, "sustain", "must be 0 to 1");
-  need(t.length > 0.f, "length", "must be above 0 seconds");
-  need(t.cutoff > 0.f && t.cutoff < kNyquist, "cutoff", "must lie between 0 and 22050 Hz");
-  need(t.cutoffEnd >= 0.f && t.cutoffEnd < kNyquist, "cutoffEnd", "must be 0 (no sweep) or below 22050 Hz");
-  need(t.resonance >= 0.f && t.resonance <= 0.95f, "resonance", "must be 0 to 0.95");
-  need(t.gain >= 0.f, "gain", "must not be negative");
-  need(t.noteTime >= 0.f, "noteTime", "must not be negative");
-  need(std::abs(t.slide) <= 48.f, "slide", "must be within 48 semitones (four octaves) up or down");
-  need(t.Seconds() <= kLongestSound, "length",
-       "the tone lasts more than 5 seconds (delay, notes, length and release together)");
+  Report({{t.frequency > 0.f && t.frequency < kNyquist, "frequency", "must lie between 0 and 22050 Hz"},
+          {t.duty > 0.f && t.duty < 1.f, "duty", "must lie between 0 and 1"},
+          {t.noise >= 0.f && t.noise <= 1.f, "noise", "must be 0 to 1"},
+          {t.attack >= 0.f && t.decay >= 0.f && t.release >= 0.f && t.delay >= 0.f, "attack",
+           "attack, decay, release and delay must not be negative"},
+          {t.sustain >= 0.f && t.sustain <= 1.f, "sustain", "must be 0 to 1"},
+          {t.length > 0.f, "length", "must be above 0 seconds"},
+          {t.cutoff > 0.f && t.cutoff < kNyquist, "cutoff", "must lie between 0 and 22050 Hz"},
+          {t.cutoffEnd >= 0.f && t.cutoffEnd < kNyquist, "cutoffEnd", "must be 0 (no sweep) or below 22050 Hz"},
+          {t.resonance >= 0.f && t.resonance <= 0.95f, "resonance", "must be 0 to 0.95"},
+          {t.gain >= 0.f, "gain", "must not be negative"},
+          {t.noteTime >= 0.f, "noteTime", "must not be negative"},
+          {std::abs(t.slide) <= 48.f, "slide", "must be within 48 semitones (four octaves) up or down"},
+          {t.Seconds() <= kLongestSound, "length", "the tone lasts more than 5 seconds (delay, notes, length and release together)"}},
+         at, problems);
 }
 
 template <class T>
-void CheckNames(const std::vector<T>& items, const char* list, json::Problems& problems) {
-  std::set<std::string> seen;
+void CheckNames(const std::vector<T>& items, const std::string& list, json::Problems& problems) {
   for (size_t i = 0; i < items.size(); ++i) {
-    std::string at = fmt::format("{}[{}].name", list, i);
-    if (items[i].name.empty()) problems.Add(at, "empty; the game plays it by its name");
-    else if (!seen.insert(items[i].name).second) problems.Add(at, "\"" + items[i].name + "\" is used twice");
+    auto earlier = [&](const T& other) { return other.name == items[i].name; };
+    bool twice = std::any_of(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i), earlier);
+    Report({{!items[i].name.empty(), "name", "empty; the game plays it by its name"},
+            {items[i].name.empty() || !twice, "name", "used twice; every name must be another"}},
+           Indexed(list, i), problems);
   }
 }
 
@@ -264,40 +279,42 @@ json::Problems Validate(const SoundBank& bank) {
   CheckNames(bank.sounds, "sounds", problems);
   for (size_t i = 0; i < bank.sounds.size(); ++i) {
     const SoundDef& s = bank.sounds[i];
-    const std::string at = fmt::format("sounds[{}]", i);
-    if (!(s.volume > 0.f && s.volume <= 1.f)) problems.Add(at + ".volume", "must lie above 0 and at most 1");
-    if (s.voices < 1 || s.voices > 16) problems.Add(at + ".voices", "must be 1 to 16");
-    if (s.jitter < 0.f || s.jitter > 12.f) problems.Add(at + ".jitter", "must be 0 to 12 semitones");
-    if (s.tones.empty()) problems.Add(at + ".tones", "empty; a sound needs at least one tone");
-    for (size_t t = 0; t < s.tones.size(); ++t) CheckTone(s.tones[t], fmt::format("{}.tones[{}]", at, t), problems);
+    const std::string at = Indexed("sounds", i);
+    Report({{s.volume > 0.f && s.volume <= 1.f, "volume", "must lie above 0 and at most 1"},
+            {s.voices >= 1 && s.voices <= 16, "voices", "must be 1 to 16"},
+            {s.jitter >= 0.f && s.jitter <= 12.f, "jitter", "must be 0 to 12 semitones"},
+            {!s.tones.empty(), "tones", "empty; a sound needs at least one tone"}},
+           at, problems);
+    for (size_t t = 0; t < s.tones.size(); ++t) CheckTone(s.tones[t], Indexed(at + ".tones", t), problems);
   }
   CheckNames(bank.music, "music", problems);
   for (size_t i = 0; i < bank.music.size(); ++i) {
     const MusicDef& m = bank.music[i];
-    const std::string at = fmt::format("music[{}]", i);
-    if (!(m.tempo >= 20.f && m.tempo <= 400.f)) problems.Add(at + ".tempo", "must be 20 to 400 beats per minute");
-    if (m.stepsPerBeat < 1 || m.stepsPerBeat > 16) problems.Add(at + ".stepsPerBeat", "must be 1 to 16");
-    if (m.tracks.empty()) problems.Add(at + ".tracks", "empty; music needs at least one track");
+    const std::string at = Indexed("music", i);
+    Report({{m.tempo >= 20.f && m.tempo <= 400.f, "tempo", "must be 20 to 400 beats per minute"},
+            {m.stepsPerBeat >= 1 && m.stepsPerBeat <= 16, "stepsPerBeat", "must be 1 to 16"},
+            {!m.tracks.empty(), "tracks", "empty; music needs at least one track"}},
+           at, problems);
+    std::vector<Pattern> patterns;
     int longest = 0;
-    std::vector<int> lengths;
+    for (const MusicTrack& track : m.tracks) {
+      patterns.push_back(ParsePattern(track));
+      longest = std::max(longest, patterns.back().steps);
+    }
     for (size_t t = 0; t < m.tracks.size(); ++t) {
       const MusicTrack& track = m.tracks[t];
-      const std::string tat = fmt::format("{}.tracks[{}]", at, t);
+      const Pattern& p = patterns[t];
+      const std::string tat = Indexed(at + ".tracks", t);
       CheckTone(track.instrument, tat + ".instrument", problems);
-      if (!(track.volume > 0.f && track.volume <= 1.f)) problems.Add(tat + ".volume", "must lie above 0 and at most 1");
-      if (!(track.gate > 0.f && track.gate <= 1.f)) problems.Add(tat + ".gate", "must lie above 0 and at most 1");
-      if (track.voices < 1 || track.voices > 8) problems.Add(tat + ".voices", "must be 1 to 8");
-      Pattern p = ParsePattern(track);
+      Report({{track.volume > 0.f && track.volume <= 1.f, "volume", "must lie above 0 and at most 1"},
+              {track.gate > 0.f && track.gate <= 1.f, "gate", "must lie above 0 and at most 1"},
+              {track.voices >= 1 && track.voices <= 8, "voices", "must be 1 to 8"},
+              {p.steps == 0 || longest % p.steps == 0, "pattern",
+               "its steps do not fit the loop (the longest pattern) evenly; a shorter pattern repeats, so its "
+               "length must divide the longest one's"}},
+             tat, problems);
       if (!p.problem.empty()) problems.Add(tat + ".pattern", p.problem);
-      lengths.push_back(p.steps);
-      longest = std::max(longest, p.steps);
     }
-    for (size_t t = 0; t < lengths.size(); ++t)
-      if (lengths[t] > 0 && longest % lengths[t] != 0)
-        problems.Add(fmt::format("{}.tracks[{}].pattern", at, t),
-                     fmt::format("{} steps do not fit the loop of {} steps evenly; a shorter pattern repeats, so its "
-                                 "length must divide the longest one's",
-                                 lengths[t], longest));
   }
   return problems;
 }

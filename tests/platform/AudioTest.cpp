@@ -172,13 +172,13 @@ TEST(Synth, ValidationNamesTheField) {
   };
   const Case cases[] = {
       {[](SoundBank& b) { b.sounds[0].voices = 0; }, "sounds[0].voices: must be 1 to 16"},
-      {[](SoundBank& b) { b.sounds[1].name = "hum"; }, "sounds[1].name: \"hum\" is used twice"},
+      {[](SoundBank& b) { b.sounds[1].name = "hum"; }, "sounds[1].name: used twice"},
       {[](SoundBank& b) { b.sounds[1].tones.clear(); }, "sounds[1].tones: empty"},
       {[](SoundBank& b) { b.sounds[1].tones[0].length = 9; }, "sounds[1].tones[0].length: the tone lasts more than 5 seconds"},
       {[](SoundBank& b) { b.sounds[2].tones[0].resonance = 2; }, "sounds[2].tones[0].resonance"},
       {[](SoundBank& b) { b.music[0].tempo = 0; }, "music[0].tempo"},
       {[](SoundBank& b) { b.music[0].tracks[1].pattern = "x . ."; },
-       "music[0].tracks[1].pattern: 3 steps do not fit the loop of 16 steps evenly"},
+       "music[0].tracks[1].pattern: its steps do not fit the loop (the longest pattern) evenly"},
   };
   EXPECT_TRUE(Validate(Fixture()).Empty()) << Validate(Fixture()).Joined();
   for (const Case& c : cases) {
