@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 
+#include "AudioCapture.h"
 #include "RunnerProcess.h"
 #include "app/Content.h"
 #include "app/GameSounds.h"
@@ -19,18 +20,6 @@ namespace kg {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Keeps the mix, paced by the frame time.
-struct Capture : AudioOutput {
-  std::vector<int16_t>* samples;
-  double seconds = 0;
-  explicit Capture(std::vector<int16_t>* into) : samples(into) {}
-  size_t Room(double step) override {
-    seconds += step;
-    return static_cast<size_t>(std::llround(seconds * kAudioRate)) - samples->size();
-  }
-  void Write(std::span<const int16_t> s) override { samples->insert(samples->end(), s.begin(), s.end()); }
-};
 
 TEST(GameSounds, EveryEffectSoundsAndABusyWaveNeverClips) {
   const Content content = Content::Load(Content::DefaultFolder());
@@ -43,7 +32,7 @@ TEST(GameSounds, EveryEffectSoundsAndABusyWaveNeverClips) {
   Engine engine{Engine::Config{}};
   std::vector<int16_t> mix;
   engine.audio().SetBank(content.Sounds());
-  engine.audio().SetOutput(std::make_unique<Capture>(&mix));
+  engine.audio().SetOutput(std::make_unique<test::AudioCapture>(&mix));
   engine.audio().PlayMusic(sounds::kBattleMusic);
   for (int frame = 0; frame < 180; ++frame) {
     for (int hero = 0; hero < 3; ++hero)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 
+#include "AudioCapture.h"
 #include "platform/Audio.h"
 #include "platform/AudioMixer.h"
 #include "platform/Engine.h"
@@ -21,18 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // ---- Helpers -------------------------------------------------------------------------------------
-
-// An output that keeps what it is given, paced by the frame time like the WAV file.
-struct Capture : AudioOutput {
-  std::vector<int16_t>* samples;
-  double seconds = 0;
-  explicit Capture(std::vector<int16_t>* into) : samples(into) {}
-  size_t Room(double step) override {
-    seconds += step;
-    return static_cast<size_t>(std::llround(seconds * kAudioRate)) - samples->size();
-  }
-  void Write(std::span<const int16_t> s) override { samples->insert(samples->end(), s.begin(), s.end()); }
-};
 
 int Peak(std::span<const int16_t> s) {
   int peak = 0;
@@ -94,7 +83,7 @@ struct Rig {
       if (isError) errors.emplace_back(line);
     });
     engine.audio().SetBank(std::move(bank));
-    engine.audio().SetOutput(std::make_unique<Capture>(&samples));
+    engine.audio().SetOutput(std::make_unique<test::AudioCapture>(&samples));
   }
   Audio& audio() { return engine.audio(); }
   void Run(double seconds) {
