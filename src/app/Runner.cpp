@@ -115,7 +115,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   audio.SetBank(content.Sounds());
   if (audioOut) audio.SetOutput(std::move(audioOut));
   else if (options.host && options.deviceSound) audio.OpenDevice();
-  audio.SetMusicOn(false);
+  audio.SetMusicOn(false);  // until the record says otherwise (each frame, below)
   audio.PlayMusic(sounds::kBattleMusic);
 
   const auto wallStart = std::chrono::steady_clock::now();

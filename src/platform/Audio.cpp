@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/AudioMixer.h"
 #include "platform/Log.h"
@@ -62,11 +63,6 @@ void Audio::Play(std::string_view sound) {
 int Audio::PlayCount(std::string_view sound) const {
   const SoundDef* def = bank_.Sound(sound);
   return def ? plays_[static_cast<size_t>(def - bank_.sounds.data())] : 0;
-}
-
-int Audio::MixerSound(std::string_view sound) const {
-  const SoundDef* def = bank_.Sound(sound);
-  return def && mixer_ ? soundIds_[static_cast<size_t>(def - bank_.sounds.data())] : -1;
 }
 
 void Audio::SetEffectsOn(bool on) {

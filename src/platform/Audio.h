@@ -67,7 +67,6 @@ class Audio {
   // Renders what is left of the bank now (tests and benchmarks).
   void SynthesiseAll();
   const AudioMixer* Mixer() const { return mixer_.get(); }
-  int MixerSound(std::string_view sound) const;  // the mixer's id of a named sound, -1 before synthesis
 
  private:
   void Prepare();

@@ -8,7 +8,7 @@
 namespace kg {
 
 namespace {
-constexpr int kWindow = AudioMixer::kLookahead + 1;
+constexpr size_t kWindow = AudioMixer::kLookahead + 1;
 constexpr float kReleaseSeconds = 0.08f;  // how fast the limiter's gain comes back after a peak
 }  // namespace
 
@@ -163,32 +163,33 @@ void AudioMixer::Mix(std::span<float> out) {
 // over the same window. Every value averaged for the sample now leaving the delay line is at most the
 // gain that sample needs, so their mean is too.
 void AudioMixer::Limit(std::span<float> io) {
+  constexpr size_t window = kWindow;
   for (float& sample : io) {
-    const int slot = static_cast<int>(time_ % kWindow);
+    const size_t slot = static_cast<size_t>(time_) % window;
     const float magnitude = std::abs(sample);
     const float need = magnitude > kCeiling ? kCeiling / magnitude : 1.f;
-    needs_[static_cast<size_t>(slot)] = need;
-    delay_[static_cast<size_t>(slot)] = sample;
+    needs_[slot] = need;
+    delay_[slot] = sample;
 
-    // The running minimum of the needs of the last kWindow samples (a queue of rising needs).
-    while (minCount_ > 0 && needs_[static_cast<size_t>(minQueue_[static_cast<size_t>((minFront_ + minCount_ - 1) % kWindow)] % kWindow)] >= need)
-      --minCount_;
-    minQueue_[static_cast<size_t>((minFront_ + minCount_) % kWindow)] = time_;
+    // The running minimum of the needs of the last `window` samples: a queue of sample times whose
+    // needs rise from front to back, so its front holds the lowest.
+    auto queued = [this](size_t i) { return static_cast<size_t>(minQueue_[(minFront_ + i) % window]) % window; };
+    while (minCount_ > 0 && needs_[queued(minCount_ - 1)] >= need) --minCount_;
+    minQueue_[(minFront_ + minCount_) % window] = time_;
     ++minCount_;
-    while (time_ - minQueue_[static_cast<size_t>(minFront_)] > kLookahead) {
-      minFront_ = (minFront_ + 1) % kWindow;
+    while (time_ - minQueue_[minFront_] > kLookahead) {
+      minFront_ = (minFront_ + 1) % window;
       --minCount_;
     }
-    const float lowest = needs_[static_cast<size_t>(minQueue_[static_cast<size_t>(minFront_)] % kWindow)];
+    const float lowest = needs_[queued(0)];
 
-    const float previous = envelope_[static_cast<size_t>((slot + kWindow - 1) % kWindow)];
+    const float previous = envelope_[(slot + window - 1) % window];
     const float envelope = std::min(lowest, previous + (1.f - previous) * release_);
-    envelopeSum_ += envelope - envelope_[static_cast<size_t>(slot)];
-    envelope_[static_cast<size_t>(slot)] = envelope;
+    envelopeSum_ += envelope - envelope_[slot];
+    envelope_[slot] = envelope;
 
-    const float leaving = delay_[static_cast<size_t>((slot + 1) % kWindow)];
-    const float gain = static_cast<float>(envelopeSum_ / kWindow);
-    sample = std::clamp(leaving * gain, -kCeiling, kCeiling);
+    const float leaving = delay_[(slot + 1) % window];
+    sample = std::clamp(leaving * static_cast<float>(envelopeSum_ / window), -kCeiling, kCeiling);
     ++time_;
   }
 }

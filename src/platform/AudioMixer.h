@@ -87,7 +87,7 @@ class AudioMixer {
   std::array<float, kLookahead + 1> envelope_{};
   std::array<int64_t, kLookahead + 1> minQueue_{};  // ring of sample times whose needs rise from front to back
   std::array<float, kLookahead + 1> needs_{};
-  int minFront_ = 0, minCount_ = 0;
+  size_t minFront_ = 0, minCount_ = 0;
   int64_t time_ = 0;
   float release_ = 1.f;
   double envelopeSum_ = kLookahead + 1;
