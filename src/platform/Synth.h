@@ -1,8 +1,8 @@
 // The game's own synthesiser: sound definitions as data (content/sounds.json) and their rendering into
-// samples when audio starts, so that no sound file is shipped. A sound is one or more tones; a tone is
-// an oscillator or noise with a pitch slide, an envelope, an optional filter, and optionally an
-// arpeggio of notes. Music definitions (a loop of tracks, each an instrument tone and a pattern of
-// notes) are read here too and played by Music.h. Rendering runs once, never in the frame.
+// samples, so that no sound file is shipped. A sound is one or more tones; a tone is an oscillator or
+// noise with a pitch slide, an envelope, an optional filter, and optionally an arpeggio of notes. Music
+// definitions (a loop of tracks, each an instrument tone and a pattern of notes) are read here too and
+// played by Music.h. Each sound is rendered once; the mixer spreads that over the first frames.
 #pragma once
 
 #include <array>
