@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/GameSounds.h"
 #include "platform/Files.h"
 #include "progress/GameManager.h"
 
@@ -16,6 +17,7 @@ constexpr const char* kGameFile = "game.json";
 constexpr const char* kWorldFile = "world.json";
 constexpr const char* kUiFile = "ui.json";
 constexpr const char* kBattleFile = "battle.json";
+constexpr const char* kSoundsFile = "sounds.json";
 
 void Require(bool ok, const std::string& file, const std::string& what) {
   if (!ok) throw ContentError(fmt::format("content/{}: {}", file, what));
@@ -71,6 +73,16 @@ void ValidateWorld(const WorldContent& w) {
                           g.center.z));
     }
   }
+}
+
+void ValidateSounds(const SoundBank& bank) {
+  const std::string f = kSoundsFile;
+  json::Problems problems = Validate(bank);
+  Require(problems.Empty(), f, problems.Joined());
+  for (std::string_view name : sounds::kEffects)
+    Require(bank.Sound(name) != nullptr, f, fmt::format("sounds: no sound named \"{}\"; the game plays it", name));
+  Require(bank.Music(sounds::kBattleMusic) != nullptr, f,
+          fmt::format("music: no music named \"{}\"; the game plays it in battle", sounds::kBattleMusic));
 }
 
 }  // namespace
@@ -148,6 +160,8 @@ Content Content::Load(const std::filesystem::path& folder) {
     Require(size >= 16, kUiFile, "text sizes (titleSize, labelSize, smallSize) must be 16 or more to stay readable");
   c.ReadRecord(kBattleFile, c.ReadFile(kBattleFile), c.battle_);
   ValidateBattle(c.battle_, kBattleFile);
+  c.ReadRecord(kSoundsFile, c.ReadFile(kSoundsFile), c.sounds_);
+  ValidateSounds(c.sounds_);
   Require(probe.slotsCost.size() == c.battle_.places.size() + 1, kGameFile,
           fmt::format("slotsCost: {} entries for {} slots; one more than the slots is needed", probe.slotsCost.size(),
                       c.battle_.places.size()));

@@ -11,6 +11,7 @@
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
+#include "app/GameSounds.h"
 #include "app/RunStats.h"
 #include "app/GameStatics.h"
 #include "app/Scenes.h"
@@ -90,6 +91,16 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     return 2;
   }
 
+  std::unique_ptr<AudioOutput> audioOut;
+  if (!options.audioOut.empty()) {
+    try {
+      audioOut = std::make_unique<WavFileOutput>(options.audioOut);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "error: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
   Engine::Config config;
   config.app.version = KEELGUARD_VERSION;
   config.dataDir = options.dataDir;
@@ -101,6 +112,12 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   RunStats stats(engine.clock());
   engine.analytics().SetObserver([&stats](const std::string& name, const AnalyticsParams& params) { stats.Observe(name, params); });
   RegisterScenes(engine, content);
+  Audio& audio = engine.audio();
+  audio.SetBank(content.Sounds());
+  if (audioOut) audio.SetOutput(std::move(audioOut));
+  else if (options.host && options.deviceSound) audio.OpenDevice();
+  audio.SetMusicOn(false);  // until the record says otherwise (each frame, below)
+  audio.PlayMusic(sounds::kBattleMusic);
 
   const auto wallStart = std::chrono::steady_clock::now();
   const float dt = static_cast<float>(options.dt);
@@ -126,6 +143,8 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
       host->EndFrame(engine, frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
     }
     stats.AfterTick();
+    // The music follows the record's setting, which the settings' MUSIC switch writes.
+    audio.SetMusicOn(DataBase::PlayerState().music);
   };
 
   engine.Boot(kLoadingScene);
@@ -170,6 +189,10 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   if (!engine.HasQuit()) {
     engine.Quit();  // the end of a run is the app closing: everything is disabled, the record saved
     tick();
+  }
+  if (std::string problem = audio.CloseOutput(); !problem.empty()) {
+    std::cerr << "error: " << problem << "\n";
+    if (exitCode == 0) exitCode = 1;
   }
 
   if (options.report) {

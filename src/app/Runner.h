@@ -42,6 +42,8 @@ struct RunnerOptions {
   std::optional<BotProfile> bot;  // none: no built-in player
   std::string analytics;
   bool report = false;
+  std::string audioOut;       // a WAV file for the run's sound (headless); empty: none
+  bool deviceSound = true;    // a run with a host plays its sound on the sound device
   FrameHost* host = nullptr;  // none: headless
 };
 

@@ -66,6 +66,8 @@ void WebHost::Start(Engine::Config config) {
   InstallCallbacks();
   Resize();
   RegisterScenes(*engine_, content_);
+  engine_->audio().SetBank(content_.Sounds());
+  engine_->audio().OpenDevice();  // the browser starts it on the first touch
   engine_->Boot(kLoadingScene);
 }
 

@@ -176,6 +176,7 @@ void Engine::BehaviourEnabledChanged(Behaviour* b) {
 
 void Engine::SetPaused(bool paused) {
   paused_ = paused;
+  audio_.SetAppPaused(paused);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->awake_ && b->gameObject()->ActiveInHierarchy() && !b->gameObject()->IsDestroyed())
@@ -202,6 +203,7 @@ void Engine::Tick(float unscaledStep) {
                [this](const std::function<void()>& action) { Guard(nullptr, "tween", action); });
   RunUpdates(true);
   EndOfFrame();
+  audio_.EndFrame(unscaledStep);
 }
 
 void Engine::RunStarts() {
