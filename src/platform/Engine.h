@@ -81,7 +81,8 @@ class Engine {
   void Tick(float unscaledStep);
   void Quit() { quitRequested_ = true; }
   bool HasQuit() const { return hasQuit_; }
-  // The app leaves or returns to the foreground: OnApplicationPause on every active behaviour.
+  // The app leaves or returns to the foreground: OnApplicationPause on every active behaviour. While
+  // paused, Tick stands still (no time passes, nothing runs) but for carrying out a quit.
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
 

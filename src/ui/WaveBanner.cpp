@@ -34,7 +34,7 @@ void WaveBanner::OnEnable() {
 }
 
 void WaveBanner::Update() {
-  if (coins <= 0) return;
+  if (coins <= 0 || !GameManager::instance->IsGame()) return;
   timeCoin -= Time::UnscaledDeltaTime();
   if (timeCoin > 0) return;
   float v = PieceSize(coins);
@@ -62,7 +62,7 @@ void WaveBanner::SendPiece(float value) {
       .SetEase(Ease::InBack)
       .SetUnscaled()
       .OnComplete([self, value] {
-        GameManager::instance->AddMoney(value);
+        if (GameManager::instance->IsGame()) GameManager::instance->AddMoney(value);  // a lost run's bonus pays nothing
         Destroy(self.Get());
       });
 }
