@@ -127,10 +127,34 @@ TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
   }
 }
 
+TEST(Script, PauseHoldsTheGameUntilResumeAndWaitStillEnds) {
+  fs::path dir = Fresh("pause");
+  int code = -1;
+  std::string out = RunScript(dir, "frames 30\ndump game\npause\nwait 2\nframes 60\ndump game\nresume\nframes 30\ndump game\n", &code);
+  EXPECT_EQ(code, 0) << out;
+  std::istringstream lines(out);
+  std::vector<std::string> games;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("game ", 0) == 0) games.push_back(line);
+  ASSERT_EQ(games.size(), 3u) << out;
+  EXPECT_EQ(games[1], games[0]) << "nothing moved while paused";
+  EXPECT_NE(games[2], games[1]) << "and the game runs on after resume";
+}
+
+TEST(Script, DumpUiListsEveryWidgetWithItsRectangleAndText) {
+  fs::path dir = Fresh("dump-ui");
+  std::string out = RunScript(dir, "frames 3\ndump ui\n");
+  EXPECT_NE(out.find(R"(ui {"canvas":[1080.0,1920.0],"widgets":[{"path":"UI/PauseButton","rect":[30.0,40.0,160.0,160.0],"image":"icon_pause","button":true},)"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(R"({"path":"UI/panelControl/AddHeroButton/Cost","rect":[)"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"("text":"5","textSize":)"), std::string::npos) << out;
+  EXPECT_EQ(out.find(R"("fits":false)"), std::string::npos) << "no clipped text on the game screen\n" << out;
+}
+
 TEST(Script, ParsingNamesTheLineAndTheProblem) {
-  std::istringstream good("# a comment\nframes 3 # trailing\nkey q\ndump game\ntap 10 20\n");
+  std::istringstream good("# a comment\nframes 3 # trailing\nkey q\ndump game\ndump ui\ntap 10 20\n");
   auto commands = ParseScript(good);
-  ASSERT_EQ(commands.size(), 4u);
+  ASSERT_EQ(commands.size(), 5u);
   EXPECT_EQ(commands[1].verb, "key");
   for (const char* bad : {"frames", "frames -1", "key QQ", "dump everything", "tap 1"}) {
     std::istringstream in(bad);
