@@ -181,8 +181,8 @@ struct Builder {
     float y = 370;
     for (const Kind& k : kinds) {
       UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}}, {{0, 0.5f}, {110, 0}, {150, 150}},
-                                 {{0.5f, 0.5f}, {20, 0}, {440, 90}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
-                                 {{1, 0.5f}, {-90, 0}, {120, 80}},   theme.labelSize};
+                                 {{0.5f, 0.5f}, {-10, 0}, {400, 90}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
+                                 {{1, 0.5f}, {-90, 0}, {120, 80}},   theme.smallSize + 4};
       MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
       y += 260;
     }
@@ -195,7 +195,7 @@ struct Builder {
   void ImprovementsPanel() {
     GameObject* window = nullptr;
     GameObject* panel = Layer("Improvements", window, {1000, 1720}, theme.panel);
-    Title(window, "CHOOSE A BONUS");
+    Title(window, "CHOOSE A BONUS")->fontSize = theme.titleSize * 0.85f;  // clear of the close button
     BuildCardPanel(theme, window);
     panel->AddComponent<PauseWhileShown>();
     MakeButton("CloseImprovements", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,

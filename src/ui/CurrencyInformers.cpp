@@ -46,7 +46,7 @@ void CoinInformer::ChangeInformer() {
   ShowCount(std::floor(static_cast<double>(DataBase::PlayerState().money)));
   GameObject* punched = icon->gameObject();
   punched->SetLocalScale(saveiconScale * kPunch);
-  Tweens::Scale(punched, saveiconScale, 0.2f);
+  Tweens::Scale(punched, saveiconScale, 0.2f).SetUnscaled();  // a purchase in the paused shop punches too
 }
 
 void DiamondInformer::Start() {
