@@ -47,7 +47,8 @@ void LevelManager::EnsureGameSpeed() {
   }
   if (speed == 1.f || speed == 2.f) return;
   std::string text = store.Load("gameSpeed");
-  Debug::LogError(fmt::format("save: \"gameSpeed\" holds {}, which is neither 1 nor 2; it is set to 1", json::Json(text).dump()));
+  std::string quoted = json::Json(text).dump(-1, ' ', false, json::Json::error_handler_t::replace);
+  Debug::LogError(fmt::format("save: \"gameSpeed\" holds {}, which is neither 1 nor 2; it is set to 1", quoted));
   store.Save("gameSpeed", 1.0f);
 }
 

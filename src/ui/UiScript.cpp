@@ -105,13 +105,9 @@ void UiScript::ShowGameUi(bool hideMenuUi) {
 }
 
 void UiScript::ResumeGame() {
-  if (!GameManager::instance->IsGame()) {
-    ShowGameUi(true);
-  } else {
-    HideMenuUi();
-    Show(panelControl);
-    Show(ProgressBar);
-  }
+  HideMenuUi();
+  Show(panelControl);
+  Show(ProgressBar);
   SettPause(false);
 }
 

@@ -60,8 +60,9 @@ class UiScript : public Behaviour {
   // ---- screens ----
   void ShowGameUi(bool hideMenuUi);
   // Back to the running game from the menu or a window: the menu leaves, the build panel shows and
-  // the stored speed runs again (a game starts when none runs). Bound to "TAP TO PLAY" and to the
-  // settings' close button, so that no close leaves the player without the build panel.
+  // the stored speed runs again. Bound to "TAP TO PLAY" and to the settings' close button, so that no
+  // close leaves the player without the build panel. (A game always runs in the level scene but for a
+  // won or lost one, whose popup starts the next.)
   void ResumeGame();
   void HideGameUi();
   void ShowMenuUi(bool hideGameUi);

@@ -34,7 +34,8 @@ void WaveBanner::OnEnable() {
 }
 
 void WaveBanner::Update() {
-  if (coins <= 0 || !GameManager::instance->IsGame()) return;
+  if (!GameManager::instance->IsGame()) coins = 0;  // the run has ended: the rest of its bonus with it
+  if (coins <= 0) return;
   timeCoin -= Time::UnscaledDeltaTime();
   if (timeCoin > 0) return;
   float v = PieceSize(coins);

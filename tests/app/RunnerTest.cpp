@@ -72,6 +72,15 @@ std::string RunScript(const fs::path& dir, const std::string& script, int* code 
   return r.out;
 }
 
+// The lines of `out` that begin with `prefix`.
+std::vector<std::string> LinesOf(const std::string& out, const std::string& prefix) {
+  std::istringstream lines(out);
+  std::vector<std::string> found;
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(prefix)) found.push_back(line);
+  return found;
+}
+
 TEST(Clicks, AWholeLoopPlaysByClicksAlone) {
   fs::path dir = Fresh("loop");
   int code = -1;
@@ -80,10 +89,7 @@ TEST(Clicks, AWholeLoopPlaysByClicksAlone) {
                         "wait 1.4\nclick button\nwait 1.2\ndump game\ndump state\n",
                         &code);
   EXPECT_EQ(code, 0) << out;
-  std::istringstream lines(out);
-  std::vector<std::string> games;
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("game ", 0) == 0) games.push_back(line);
+  std::vector<std::string> games = LinesOf(out, "game ");
   ASSERT_EQ(games.size(), 3u) << out;
   EXPECT_EQ(games[0].find("FailPopup"), std::string::npos) << "not in the frame of the loss";
   EXPECT_NE(games[1].find(R"("windows":["panelControl","FailPopup","FinalDiamands"])"), std::string::npos) << games[1];
@@ -132,10 +138,7 @@ TEST(Script, PauseHoldsTheGameUntilResumeAndWaitStillEnds) {
   int code = -1;
   std::string out = RunScript(dir, "frames 30\ndump game\npause\nwait 2\nframes 60\ndump game\nresume\nframes 30\ndump game\n", &code);
   EXPECT_EQ(code, 0) << out;
-  std::istringstream lines(out);
-  std::vector<std::string> games;
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("game ", 0) == 0) games.push_back(line);
+  std::vector<std::string> games = LinesOf(out, "game ");
   ASSERT_EQ(games.size(), 3u) << out;
   EXPECT_EQ(games[1], games[0]) << "nothing moved while paused";
   EXPECT_NE(games[2], games[1]) << "and the game runs on after resume";

@@ -41,7 +41,7 @@ TEST(GameSpeed, TheSpeedButtonTogglesAndTheSettingOutlivesTheApp) {
 }
 
 TEST(GameSpeed, AStoredValueOtherThan1Or2IsReplacedBy1WithOneErrorLineAndNeverLocksTheGame) {
-  for (const char* stored : {"abc", "1\n", "2\n", "3", "nan", "", "-1"}) {
+  for (const char* stored : {"abc", "1\n", "2\n", "3", "nan", "", "-1", "\xff"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(stored)));
     GameHost host;
     host.engine().saveStore().Save("gameSpeed", std::string(stored));
