@@ -97,6 +97,9 @@ TEST(PlayerPath, EveryWindowOpensAndClosesByTapsBackIntoAPlayableGame) {
   ASSERT_TRUE(Tap(p, "vibration"));
   ASSERT_TRUE(Tap(p, "vibration"));
   ASSERT_TRUE(Tap(p, "ResetButton"));
+  auto face = [](const char* name) { return Widgets::FindClickable(name)->gameObject()->GetComponent<Image>()->sprite; };
+  EXPECT_EQ(face("ResetYes"), p.content().Ui().danger) << "the destructive choice looks like one";
+  EXPECT_NE(face("ResetYes"), face("ResetNo"));
   p.Seconds(0.3f);
   EXPECT_EQ(p.ui().SettingsPopup->LocalScale(), Vector3::One()) << "the question settles at full size while paused";
   ASSERT_TRUE(Tap(p, "ResetNo"));
