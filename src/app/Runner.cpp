@@ -57,7 +57,8 @@ std::vector<ScriptCommand> ParseScript(std::istream& in) {
     if (c.verb == "tap" && (!ParseNumber(c.args[0], n) || !ParseNumber(c.args[1], n))) bad("needs two numbers");
     if (c.verb == "key" && (c.args[0].size() != 1 || !std::isalpha(static_cast<unsigned char>(c.args[0][0]))))
       bad("needs one letter A to Z");
-    if (c.verb == "dump" && c.args[0] != "state" && c.args[0] != "game") bad("dumps \"state\" or \"game\"");
+    if (c.verb == "dump" && c.args[0] != "state" && c.args[0] != "game" && c.args[0] != "ui")
+      bad("dumps \"state\", \"game\" or \"ui\"");
     commands.push_back(std::move(c));
   }
   return commands;
@@ -127,6 +128,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   FrameHost* host = options.host;
   if (frameLimit < 0 && script.empty() && !host) frameLimit = static_cast<long long>(std::llround(60.0 / options.dt));
   long long frames = 0;
+  double hostSeconds = 0;  // time the runner has run the app for, paused or not
   auto limitReached = [&] { return (frameLimit >= 0 && frames >= frameLimit) || (host && host->CloseRequested()); };
   std::optional<Bot> bot;
   if (options.bot) bot.emplace(*options.bot);
@@ -135,8 +137,10 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     if (!host) {
       engine.Tick(dt);
       ++frames;
+      hostSeconds += dt;
     } else {
       float step = host->BeginFrame(engine, dt);
+      hostSeconds += step;
       auto logicStart = std::chrono::steady_clock::now();
       engine.Tick(step);
       ++frames;
@@ -155,8 +159,8 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     if (v == "frames") {
       for (long long n = std::stoll(c.args[0]); n > 0 && !engine.HasQuit() && !limitReached(); --n) tick();
     } else if (v == "wait") {
-      double until = engine.clock().unscaledTime + std::stod(c.args[0]);
-      while (engine.clock().unscaledTime + 1e-9 < until && !engine.HasQuit() && !limitReached()) tick();
+      double until = hostSeconds + std::stod(c.args[0]);
+      while (hostSeconds + 1e-9 < until && !engine.HasQuit() && !limitReached()) tick();
     } else if (v == "key") {
       engine.input().QueueKey(static_cast<Key>(std::toupper(static_cast<unsigned char>(c.args[0][0])) - 'A'));
     } else if (v == "tap") {
@@ -166,7 +170,9 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     } else if (v == "pause" || v == "resume") {
       engine.SetPaused(v == "pause");
     } else if (v == "dump") {
-      out << (c.args[0] == "state" ? "state " + ToSaveText(DataBase::PlayerState()) : "game " + DescribeGame()) << "\n";
+      const std::string& what = c.args[0];
+      out << what << " " << (what == "state" ? ToSaveText(DataBase::PlayerState()) : what == "game" ? DescribeGame() : DescribeUi())
+          << "\n";
     } else if (v == "click") {
       Button* button = Widgets::FindClickable(c.args[0]);
       if (!button || !EventSystem::current) {

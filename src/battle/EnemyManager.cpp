@@ -103,7 +103,9 @@ void EnemyManager::EndWave() {
   UiScript::instance->ShowWaveBanner();
   for (Coin* coin : FindObjectsOfType<Coin>())
     if (!coin->isDone) coin->Done();
-  Util::DelayCall(this, timeNextGroup, [this] { AddGroup(); });
+  Util::DelayCall(this, timeNextGroup, [this, losses = losses_] {
+    if (losses == losses_) AddGroup();
+  });
 }
 
 void EnemyGroup::Update() {

@@ -31,13 +31,18 @@ class EnemyManager : public Behaviour {
   void Awake() override { instance = this; }
   void StartGame() { AddGroup(); }
   void EndWave();
-  void Lose() { curWaveIndex = 0; }
+  // Also cancels the next wave that the end of the last one scheduled: a lost run sends no more.
+  void Lose() {
+    curWaveIndex = 0;
+    ++losses_;
+  }
 
  private:
   void AddGroup();
   EnemyGroup& Spawn(const Template& group);
   void Balance(EnemyGroup& group);
   void Thin(EnemyGroup& group);
+  int losses_ = 0;
 };
 
 }  // namespace kg

@@ -188,6 +188,11 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::Tick(float unscaledStep) {
   if (hasQuit_) return;
+  // A paused app is stopped, as a phone stops one in the background: its clocks and its world wait.
+  if (paused_) {
+    if (quitRequested_) EndOfFrame();
+    return;
+  }
   clock_.Advance(unscaledStep);
   input_.BeginFrame();
   // Widgets take taps first; what they leave is cast into the world.

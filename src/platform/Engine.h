@@ -83,7 +83,8 @@ class Engine {
   void Quit() { quitRequested_ = true; }
   bool HasQuit() const { return hasQuit_; }
   // The app leaves or returns to the foreground: sound stops or goes on, and OnApplicationPause
-  // reaches every active behaviour.
+  // reaches every active behaviour. While paused, Tick stands still (no time passes, nothing runs) but
+  // for carrying out a quit.
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
 
