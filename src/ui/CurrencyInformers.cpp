@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/NumberFormat.h"
 #include "platform/Tween.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
@@ -33,8 +34,7 @@ void CoinInformer::Start() {
 }
 
 void CoinInformer::ChangeInformer() {
-  double coins = std::floor(static_cast<double>(DataBase::PlayerState().money));
-  ShowCount(*txt, *bg, std::to_string(static_cast<long long>(coins)));
+  ShowCount(*txt, *bg, NumberFormat::F0(std::floor(static_cast<double>(DataBase::PlayerState().money))));
   GameObject* punched = icon->gameObject();
   punched->SetLocalScale(saveiconScale * 1.5f);
   Tweens::Scale(punched, saveiconScale, 0.2f);

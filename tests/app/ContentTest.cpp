@@ -38,7 +38,7 @@ TEST(Content, ImpossibleValuesAreRefusedNamingFileAndField) {
       {"game.json", "ImprovementsList", json::Json::array(), "content/game.json: ImprovementsList: empty"},
       {"game.json", "ImprovementsList", {5, 0}, "content/game.json: ImprovementsList[1]: 0"},
       {"game.json", "mergeCost", {1, 2, 3}, "content/game.json: mergeCost"},
-      {"game.json", "slotsCost", {0, 20, 1000}, "content/game.json: slotsCost: 3 entries for 5 slots"},
+      {"game.json", "slotsCost", {0, 20, 1000}, "content/game.json: slotsCost: 3 entries for the 5 slots of content/battle.json places"},
       {"game.json", "slotsCost", {0, 20, 50, 100, 200, 300}, "content/game.json: slotsCost: the last entry"},
       {"game.json", "balanceFactors", json::Json::array(), "content/game.json: balanceFactors"},
       {"game.json", "WaveResetLose", "three", "content/game.json: WaveResetLose: expected a whole number"},
