@@ -180,7 +180,9 @@ TEST(Runner, AStartWithAnyStoredTextOrFileGoesOnToTheLevel) {
       {"a pipe for the copy", [](const fs::path& d) { std::ofstream(d / "player_state") << "{"; ::mkfifo((d / "player_state.prev").c_str(), 0644); }},
       {"a pipe for the speed", [](const fs::path& d) { ::mkfifo((d / "gameSpeed").c_str(), 0644); }},
       {"a folder for the record", [](const fs::path& d) { fs::create_directories(d / "player_state"); }},
-      {"deep nesting", [](const fs::path& d) { std::ofstream(d / "player_state") << std::string(65'625, '['); }},
+      {"deep nesting", [](const fs::path& d) {
+         std::ofstream(d / "player_state") << R"({"money":)" << std::string(65'625, '[') << std::string(65'625, ']') << "}";
+       }},
       {"a wave past the float's range", [](const fs::path& d) { std::ofstream(d / "player_state") << R"({"indexWinGroup":1000,"isFirstGame":true})"; }},
   };
   for (const Case& c : cases) {
