@@ -32,6 +32,7 @@ constexpr int kMaxShots = 100;         // bullets per enemy attack
 constexpr int kMaxWavesBack = 100;     // waves and tiles a loss takes back (one object or call each)
 constexpr float kMaxStat = 1e9f;       // health, damage, power, prices, speeds, times
 constexpr float kMinDivisor = 0.01f;   // the balance divisors
+constexpr float kMaxDistance = 1e4f;   // positions and spacings, in world units
 
 // `value` lies within [lo, hi]; the error names the field and the range.
 template <class T>
@@ -133,6 +134,9 @@ void ValidateWorld(const WorldContent& w) {
 void ValidateBattle(const BattleContent& b, const std::string& f) {
   Require(!b.places.empty(), f, "places: the vessel needs at least one slot");
   Require(b.places.size() <= kMaxSlots, f, fmt::format("places: {} slots; at most {}", b.places.size(), kMaxSlots));
+  for (size_t i = 0; i < b.places.size(); ++i) RequireIn(b.places[i], -kMaxDistance, kMaxDistance, f, fmt::format("places[{}]", i));
+  RequireIn(b.vesselHeight, -kMaxDistance, kMaxDistance, f, "vesselHeight");
+  RequireIn(b.startZ, -kMaxDistance, kMaxDistance, f, "startZ");
   Require(b.heroes.size() == 5, f, fmt::format("heroes: {} entries; one per hero level 0 to 4 is needed", b.heroes.size()));
   for (size_t i = 0; i < b.heroes.size(); ++i) {
     const HeroSpec& h = b.heroes[i];
@@ -179,10 +183,16 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
     for (size_t r = 0; r < w.rows.size(); ++r) {
       Require(b.Enemy(w.rows[r].kind) != nullptr, f, fmt::format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
       RequireIn(w.rows[r].count, 1, kMaxPerRow, f, fmt::format("{}.rows[{}].count", where, r));
+      RequireIn(w.rows[r].z, -kMaxDistance, kMaxDistance, f, fmt::format("{}.rows[{}].z", where, r));
+      RequireIn(w.rows[r].spacing, -kMaxDistance, kMaxDistance, f, fmt::format("{}.rows[{}].spacing", where, r));
     }
-    for (size_t k = 0; k < w.boxes.size(); ++k)
+    RequireIn(w.bossPos, -kMaxDistance, kMaxDistance, f, where + ".bossPos");
+    for (size_t k = 0; k < w.boxes.size(); ++k) {
       Require(b.Obstacle(w.boxes[k].kind) != nullptr, f,
               fmt::format("{}.boxes[{}].kind: no obstacle named \"{}\"", where, k, w.boxes[k].kind));
+      RequireIn(w.boxes[k].x, -kMaxDistance, kMaxDistance, f, fmt::format("{}.boxes[{}].x", where, k));
+      RequireIn(w.boxes[k].z, -kMaxDistance, kMaxDistance, f, fmt::format("{}.boxes[{}].z", where, k));
+    }
   };
   for (size_t i = 0; i < b.prefabGroups.size(); ++i) checkWave(b.prefabGroups[i], fmt::format("prefabGroups[{}]", i));
   checkWave(b.prefabBonus, "prefabBonus");
