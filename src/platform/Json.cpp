@@ -4,10 +4,10 @@ namespace kg::json {
 
 namespace {
 
-// The deepest nesting of arrays and objects in `text`, counted outside strings; stops counting past
-// `limit`. Malformed text is left to the parser: this only bounds how deep it can go.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
+// Whether `text` nests arrays and objects deeper than `limit`, counted outside strings. Malformed
+// text is left to the parser: this only bounds how deep it can go.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
@@ -19,18 +19,18 @@ int NestingDepth(std::string_view text, int limit) {
     if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > deepest && (deepest = depth) > limit) return deepest;
-    } else if (c == ']' || c == '}') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
   }
-  return deepest;
+  return false;
 }
 
 }  // namespace
 
 std::optional<Json> Parse(std::string_view text, std::string* why) {
-  if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
+  if (NestsDeeperThan(text, kMaxDepth)) {
     if (why) *why = fmt::format("nests arrays and objects deeper than {} levels", kMaxDepth);
     return std::nullopt;
   }
