@@ -120,7 +120,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   Engine engine(std::move(config));
   GameStatics::Reset();
   engine.analytics().OpenFile(options.analytics);
-  RunStats stats;
+  RunStats stats(engine.clock());
   engine.analytics().SetObserver([&stats](const std::string& name, const AnalyticsParams& params) { stats.Observe(name, params); });
   RegisterScenes(engine, content);
 
@@ -137,19 +137,20 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   long long frames = 0;
   auto limitReached = [&] { return (frameLimit >= 0 && frames >= frameLimit) || (host && host->CloseRequested()); };
   std::optional<Bot> bot;
-  if (options.bot) bot.emplace();
+  if (options.bot) bot.emplace(*options.bot);
   auto tick = [&] {
     if (bot) bot->BeforeTick();
     if (!host) {
       engine.Tick(dt);
       ++frames;
-      return;
+    } else {
+      float step = host->BeginFrame(engine, dt);
+      auto logicStart = std::chrono::steady_clock::now();
+      engine.Tick(step);
+      ++frames;
+      host->EndFrame(engine, frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
     }
-    float step = host->BeginFrame(engine, dt);
-    auto logicStart = std::chrono::steady_clock::now();
-    engine.Tick(step);
-    ++frames;
-    host->EndFrame(engine, frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
+    stats.AfterTick();
   };
 
   engine.Boot(kLoadingScene);
@@ -199,13 +200,20 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   if (options.report) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     double simulated = engine.clock().unscaledTime;
-    std::string report = stats.ReportJson(frames, simulated, wall, engine.PeakObjectCount());
-    if (host) {
-      json::Json withHost = json::Json::parse(report);
-      host->AddToReport(withHost);
-      report = withHost.dump();
+    json::Json report;
+    report["frames"] = frames;
+    report["simulated_seconds"] = simulated;
+    report["wall_seconds"] = wall;
+    report["speed"] = wall > 0 ? simulated / wall : 0.0;
+    report["peak_objects"] = engine.PeakObjectCount();
+    report.update(stats.Report());
+    if (bot) {
+      json::Json cards = json::Json::array();
+      for (const Bot::Pick& p : bot->Picks()) cards.push_back({{"t", std::round(p.time * 100) / 100}, {"card", json::NameOf(p.type)}});
+      report["bot"] = {{"profile", NameOf(bot->Profile())}, {"clicks", bot->Clicks()}, {"cards", cards}};
     }
-    out << "report " << report << "\n";
+    if (host) host->AddToReport(report);
+    out << "report " << report.dump() << "\n";
   }
   return exitCode;
 }

@@ -20,6 +20,13 @@ class EnemyManager : public Behaviour {
   Ref<GameObject> startPoint;
   float timeNextGroup = 3.f;
   int curWaveIndex = 0;
+  // What the last ordinary spawn did to its wave, for the runner's report: the strengths compared and
+  // the balance ratio applied (0 when the wave was not strengthened), or the enemies thinned out (-1
+  // when it was not thinned).
+  struct Adjustment {
+    float players = 0, enemies = 0, ratio = 0;
+    int removed = -1;
+  } lastSpawn;
 
   void Awake() override { instance = this; }
   void StartGame() { AddGroup(); }

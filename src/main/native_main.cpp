@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Bot.h"
 #include "app/Runner.h"
 #include "main/DesktopHost.h"
 
@@ -35,7 +36,11 @@ int main(int argc, char** argv) {
   auto* frames = cli.add_option("--frames", o.frames, "run length in frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--seconds", o.seconds, "run length in seconds of unscaled time")->check(CLI::NonNegativeNumber)->excludes(frames);
   cli.add_option("--script", o.script, "drive the app from commands in FILE, or - for standard input");
-  cli.add_flag("--bot", o.bot, "a built-in player that plays through the buttons");
+  std::string bot;
+  cli.add_flag("--bot{builder}", bot,
+               "a built-in player that plays through the buttons: idle (closes popups, takes cards), builder (also "
+               "builds with its coins; the default) or spender (also buys every lasting upgrade it can), as --bot=NAME")
+      ->check(CLI::IsMember({"idle", "builder", "spender"}));
   cli.add_option("--analytics", o.analytics, "append analytics events to FILE as JSON lines");
   cli.add_flag("--report", o.report, "print a report line at the end");
   kg::DesktopOptions window;
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     std::cerr << "error: " << e.what() << "\n(run keelguard --help for the flags)\n";
     return 2;
   }
+  if (!bot.empty()) o.bot = kg::ParseBotProfile(bot);
   if (o.headless) return kg::RunApp(o, std::cout);
 
   std::unique_ptr<kg::DesktopHost> host;

@@ -36,6 +36,7 @@ TEST(Runner, BadInputGetsAClearMessageAndExitCode2WithNothingWritten) {
   const Case cases[] = {
       {"--frames nine", "--frames"},
       {"--no-such-flag", "--no-such-flag"},
+      {"--bot=nobody", "--bot: nobody not in {idle,builder,spender}"},
       {"--script " + (dir / "missing.txt").string(), "missing.txt"},
       {"--script " + (dir / "unknown.txt").string(), "line 2: fly: unknown command"},
   };
