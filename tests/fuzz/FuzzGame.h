@@ -56,7 +56,7 @@ inline std::string PlayBriefly(const Content& content, const std::string* record
     });
     RegisterScenes(engine, content);
     engine.Boot(kLoadingScene);
-    Bot bot(0.05f);
+    Bot bot(BotProfile::builder, 0.05f);
     for (int i = 0; i < frames && !engine.HasQuit(); ++i) {
       if (i == frames / 2) engine.input().QueueKey(Key::S);
       bot.BeforeTick();
