@@ -57,7 +57,8 @@ void EnemyManager::Balance(EnemyGroup& group) {
       break;
     }
   if (e > 0 && factor * p > e) {
-    float r = factor * p / e;
+    // However weak the wave, the boost stays finite.
+    float r = std::min(factor * p / e, kMaxBalanceRatio);
     Debug::Log(fmt::format("correct balance = {}", r));
     lastSpawn.ratio = r;
     for (Enemy* enemy : group.gameObject()->GetComponentsInChildren<Enemy>(true))
