@@ -177,8 +177,7 @@ TEST(WaveBonus, StaysFiniteAtAnyWaveAndUnchangedBelow900) {
   l.Tick();
   EXPECT_TRUE(std::isfinite(s.money));
   auto* counter = FindObjectsOfType<CoinInformer>().at(0);
-  EXPECT_EQ(counter->txt->text.substr(0, 6), "340282") << "every digit, not a wrapped integer";
-  EXPECT_EQ(counter->txt->text.size(), 39u);
+  EXPECT_EQ(counter->txt->text, "3.4e38") << "the largest amount in its compact form, not a wrapped integer";
 }
 
 TEST(WaveBonus, TheBannerPaysItsBonusThroughTheIncomeFactorAlsoWhilePaused) {
