@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
+#include "progress/RunRules.h"
 #include "ui/UiScript.h"
 #include "world/Coin.h"
 #include "world/Util.h"
@@ -38,8 +39,7 @@ void EnemyManager::AddGroup() {
   lastSpawn = {};
   if (state.LoseWave == -1 || state.indexGroup - state.LoseWave >= game.LoseWaveRange) Balance(group);
   else Thin(group);
-  group.Index = state.indexGroup;
-  state.indexGroup += 1;
+  group.Index = RunRules::NextWave(state);
   UiScript::instance->UpdateWaveNum(false);
 }
 
@@ -118,7 +118,7 @@ void EnemyGroup::Update() {
   if (isBoss && p.z < bossPos) p.z = bossPos;
   self->SetLocalPosition(p);
   if (self->ChildCount() > 0) return;
-  if (!game.IsBonusWave) DataBase::PlayerState().indexWinGroup = Index;
+  if (!game.IsBonusWave) RunRules::WinWave(DataBase::PlayerState(), Index);
   Destroy(self);
   EnemyManager::instance->EndWave();
 }

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/Engine.h"
-#include "progress/GameManager.h"
+#include "progress/RunRules.h"
 
 namespace kg {
 
@@ -83,7 +83,7 @@ std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std:
 void DataBase::LoadPlayerState(bool isTemp) {
   if (auto loaded = ReadStored(Engine::Current().saveStore(), KeyOf(isTemp))) {
     _playerState = std::move(*loaded);
-    _playerState.indexGroup = _playerState.indexWinGroup + 1;
+    RunRules::ResumeAfterLoad(_playerState);
   }
   ResetAfterLose();
 }
@@ -107,19 +107,8 @@ void DataBase::ResetGame() {
 void DataBase::ResetAfterLose() {
   kg::PlayerState& state = PlayerState();
   Debug::Log(fmt::format("ResetAfterLose {}   {}", state.units.size(), state.slots.size()));
-  if (!state.units.empty()) {
-    if (state.slots.empty()) state.slots = {0};
-    return;
-  }
-  state.units.clear();
-  state.slots = {0};
-  state.units.push_back(std::make_shared<UnitItem>(UnitItem{0, 0}));
-  GameManager* game = GameManager::instance.Get();
-  if (!game) return;
-  int openSlots = game->GetUpgradeLevel(UpgradeType::addOpenSlot);
-  for (int i = 1; i <= openSlots; ++i) state.slots.push_back(i);
-  int startUnits = game->GetUpgradeLevel(UpgradeType::addStartUnit);
-  for (int j = 1; j <= startUnits; ++j) state.units.push_back(std::make_shared<UnitItem>(UnitItem{j, 0}));
+  RunRules::RebuildLineUp(state, RunRules::UpgradeLevel(state, UpgradeType::addOpenSlot),
+                          RunRules::UpgradeLevel(state, UpgradeType::addStartUnit));
 }
 
 }  // namespace kg

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
+#include "progress/RunRules.h"
 
 namespace kg {
 
@@ -26,17 +27,14 @@ void GameManager::ApplyBonus(const CardInfo& info) {
   float m = info.value / 100.f + 1.f;
   Debug::Log("Apply bonus = " + std::string(json::NameOf(info.type)));
   ShowImprEffect();
-  PlayerState& state = DataBase::PlayerState();
+  RunRules::MultiplyRun(DataBase::PlayerState(), info.type, m);
   switch (info.type) {
-    case CardType::damage: state.Damage = BoundMultiplier(state.Damage * m); break;
-    case CardType::speedAttack: state.SpeedAttack = BoundMultiplier(state.SpeedAttack * m); break;
-    case CardType::distanceAttack: state.DistanceAttack = BoundMultiplier(state.DistanceAttack * m); break;
-    case CardType::income: state.Income = BoundMultiplier(state.Income * m); break;
+    case CardType::damage:
+    case CardType::speedAttack:
+    case CardType::distanceAttack:
+    case CardType::income: break;
     case CardType::addHealth:
-    case CardType::addMaxHealth:
-      state.Health = BoundMultiplier(state.Health * m);
-      PlaceManager::instance->AddPlayerHealth(m, false);
-      break;
+    case CardType::addMaxHealth: PlaceManager::instance->AddPlayerHealth(m, false); break;
     case CardType::addHero: PlaceManager::instance->AddPlayer(info.ext); break;
     case CardType::freeCell: PlaceManager::instance->AddSlot(); break;
     case CardType::freeMerge: PlaceManager::instance->Merge(); break;

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Tween.h"
 #include "progress/DataBase.h"
+#include "progress/RunRules.h"
 #include "ui/UiScript.h"
 #include "world/Util.h"
 
@@ -60,13 +61,8 @@ void GameManager::OnDisable() { DataBase::SavePlayerState(false); }
 
 void GameManager::StartGame() {
   isGame_ = true;
-  PlayerState& state = DataBase::PlayerState();
-  if (!state.isFirstGame) {
-    state.isFirstGame = true;
-    state.IsNewGame = false;
-  } else if (state.IsNewGame) {
+  if (RunRules::BeginGame(DataBase::PlayerState()) == RunRules::GameStart::returning) {
     // Coming back after the app was closed counts as losing the run.
-    state.IsNewGame = false;
     PlaceManager::instance->StartLose();
     Lose();
     return;
@@ -79,19 +75,10 @@ void GameManager::Lose() {
   TargetManager::instance->Clear();
   isGame_ = false;
   PlayerState& state = DataBase::PlayerState();
-  state.money = 0;
-  state.slots.clear();
-  state.units.clear();
   AnalyticsManager::CustomEvent("lose_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
-  state.indexWinGroup = std::max(state.indexWinGroup - WaveResetLose, -1);
-  state.indexGroup = state.indexWinGroup + 1;
-  state.indexArt = std::max(state.indexArt - WaveResetIndexArt, 0);
+  RunRules::ApplyLoss(state, {.waveResetLose = WaveResetLose, .waveResetIndexArt = WaveResetIndexArt});
   EnemyManager::instance->Lose();
-  state.IsLose = true;
-  state.LoseWave = state.indexGroup;
-  state.Improvements = 0;
-  AddDiamond(5);
-  state.SpeedAttack = state.Damage = state.Health = state.Income = state.DistanceAttack = 1.f;
+  OnDiamondChanged.Invoke();
   // The fail screen opens on a later frame, after this frame's work.
   Util::DelayCall(this, 0, [] { UiScript::instance->ShowFail(); });
 }

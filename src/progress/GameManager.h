@@ -97,7 +97,7 @@ class GameManager : public Behaviour {
   bool IsAddSlot();
 
   // ---- permanent upgrades ----
-  int GetUpgradeLevel(UpgradeType type);
+  int GetUpgradeLevel(UpgradeType type);  // 0 for an upgrade the record has no level of
   bool IsUpgradeHero(UpgradeType type);
   bool IsUpgradeMaxHero(UpgradeType type);
   void BuyUpgradeHero(UpgradeType type);
@@ -132,7 +132,6 @@ class GameManager : public Behaviour {
 
  private:
   void UpdateUpgradeHeroProgress(UpgradeType type);
-  UpgradeInfo& UpgradeRecord(UpgradeType type);
   const Upgrade& UpgradeRow(UpgradeType type) const;
   bool isGame_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/WidgetTweens.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
+#include "progress/RunRules.h"
 #include "ui/UiScript.h"
 
 namespace kg {
@@ -23,7 +24,7 @@ void UserInformer::AddCountDie() {
   } else {
     counter_die = 0;
     UiScript::instance->ShowImprove();
-    DataBase::PlayerState().Improvements += 1;
+    RunRules::CountCardChoice(DataBase::PlayerState());
   }
   // The fill is against the goal the count was made for, so the kill that opens the panel empties it.
   progress_txt->fillAmount = counter_die / goal;

@@ -4,6 +4,7 @@
 #include "platform/Tween.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
+#include "progress/RunRules.h"
 #include "ui/UiScript.h"
 #include "world/Util.h"
 
@@ -37,7 +38,7 @@ void BgManager::Start() {
   for (GameObject* tile : gameObject()->Children())
     Tweens::LocalMoveZ(tile, tile->LocalPosition().z + TileLength * static_cast<float>(back), 0.5f);
   UiScript::instance->WaveNumBack();
-  Util::DelayCall(this, 1.f, [] { DataBase::PlayerState().IsLose = false; });
+  Util::DelayCall(this, 1.f, [] { RunRules::EndWindBack(DataBase::PlayerState()); });
 }
 
 void BgManager::Update() {
@@ -52,7 +53,7 @@ void BgManager::Update() {
     tile->SetLocalPosition(p);
     if (p.z > -90.f) continue;
     Destroy(tile);
-    ++state.indexArt;
+    RunRules::PassTile(state);
     if (gameObject()->ChildCount() <= 3) CreateBg(90.f);
   }
 }

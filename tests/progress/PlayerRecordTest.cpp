@@ -85,16 +85,14 @@ TEST(FirstLoad, BuildsTheLineUpAndResumesAfterTheLastClearedWave) {
   }
 }
 
-TEST(LineUp, TheRebuildAppliesThePermanentUpgradesWhenAControllerExists) {
+TEST(LineUp, TheRebuildAppliesThePermanentUpgradesOfTheRecordWithoutAScene) {
   TestHost host;
   PlayerState& s = DataBase::PlayerState();
   s.units.clear();
   s.slots.clear();
   s.upgrades = {{UpgradeType::addOpenSlot, 2}, {UpgradeType::addStartUnit, 1}};
-  GameManager* game = GameObject::Create("gm")->AddComponent<GameManager>();
-  ASSERT_TRUE(GameManager::instance);
-  (void)game;
   DataBase::ResetAfterLose();
+  EXPECT_EQ(s.upgrades.size(), 2u) << "reading the levels adds no entry";
   EXPECT_EQ(s.slots, (std::vector<int>{0, 1, 2}));
   ASSERT_EQ(s.units.size(), 2u);
   EXPECT_EQ(s.units[1]->slot, 1);
