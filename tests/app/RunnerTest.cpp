@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -66,6 +67,64 @@ TEST(Runner, ReportsTheRunAndSavesWhenItEnds) {
   EXPECT_NE(r.out.find("report {\"frames\":11,"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(dir / "data" / "player_state"));
   EXPECT_TRUE(fs::exists(dir / "data" / "gameSpeed"));
+}
+
+// A line cut into its text and its numbers, so that two lines compare by value whatever the spelling
+// of a number ("1.0" or "1", "1e+06" or "1000000"). The report's wall time and speed, the only figures
+// that differ between two machines or two runs, are left out.
+struct Figures {
+  std::vector<std::string> text;
+  std::vector<double> numbers;
+  bool operator==(const Figures&) const = default;
+};
+Figures FiguresOf(std::string line) {
+  static const std::regex kTimed(R"re("(wall_seconds|speed)":[-+.0-9eE]+,?)re");
+  static const std::regex kNumber(R"(-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?)");
+  line = std::regex_replace(line, kTimed, "");
+  Figures f;
+  size_t at = 0;
+  for (std::sregex_iterator it(line.begin(), line.end(), kNumber), end; it != end; ++it) {
+    f.text.push_back(line.substr(at, static_cast<size_t>(it->position()) - at));
+    f.numbers.push_back(std::stod(it->str()));
+    at = static_cast<size_t>(it->position() + it->length());
+  }
+  f.text.push_back(line.substr(at));
+  return f;
+}
+
+// The long bot runs of tests/app/reference/runs.txt play exactly as the reference recorded them: every
+// log line and every figure of the report but the wall time. A change meant to play differently
+// writes the reference again with scripts/bot-reference.sh.
+TEST(Runner, LongBotRunsPlayAsTheReferenceRecordedThem) {
+  std::ifstream runs(KEELGUARD_REFERENCE "/runs.txt");
+  ASSERT_TRUE(runs) << KEELGUARD_REFERENCE "/runs.txt";
+  int played = 0;
+  for (std::string line; std::getline(runs, line);) {
+    std::istringstream fields(line);
+    std::string seed, profile, seconds;
+    if (line.starts_with("#") || !(fields >> seed >> profile >> seconds)) continue;
+    std::string name = "bot-" + profile + "-" + seed;
+    fs::path dir = Fresh(name);
+    Result r = RunKeelguard(Folders(dir) + " --bot=" + profile + " --seconds " + seconds + " --report --seed " + seed);
+    fs::remove_all(dir);
+    std::ifstream file(std::string(KEELGUARD_REFERENCE "/") + name + ".txt");
+    std::stringstream want;
+    want << file.rdbuf();
+    std::istringstream a(want.str()), b(r.out);
+    std::string wantLine, gotLine;
+    int number = 0;
+    while (true) {
+      bool moreWant = static_cast<bool>(std::getline(a, wantLine)), moreGot = static_cast<bool>(std::getline(b, gotLine));
+      ++number;
+      if (!moreWant && !moreGot) break;
+      ASSERT_TRUE(moreWant && moreGot && FiguresOf(wantLine) == FiguresOf(gotLine))
+          << name << " line " << number << " differs from the reference (if the game is meant to play "
+          << "differently now, run scripts/bot-reference.sh)\n want: " << (moreWant ? wantLine : "(the end)")
+          << "\n got:  " << (moreGot ? gotLine : "(the end)");
+    }
+    ++played;
+  }
+  EXPECT_GE(played, 1);
 }
 
 std::string RunScript(const fs::path& dir, const std::string& script, int* code = nullptr) {
