@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/GameObject.h"
 
@@ -65,5 +66,27 @@ class Behaviour : public Component {
   unsigned epoch_ = 0;         // raised on each deactivation; routines of older epochs end
   unsigned long long order_ = 0;
 };
+
+// The per-frame callbacks of a component type, read from its class when it is added: the engine
+// lists a behaviour for Update or LateUpdate only when its class overrides that callback, so the
+// many behaviours that only react (colliders, bodies, slots) cost nothing per frame. A class that
+// declares `static constexpr bool presentationOnly = true` changes nothing but what is drawn: an
+// engine that draws nothing (a headless run) skips its per-frame callbacks.
+namespace FrameCall {
+inline constexpr unsigned Update = 1, LateUpdate = 2, PresentationOnly = 4;
+}
+
+template <class T>
+constexpr unsigned FrameCallsOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    unsigned calls = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) calls |= FrameCall::Update;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) calls |= FrameCall::LateUpdate;
+    if constexpr (requires { requires T::presentationOnly; }) calls |= FrameCall::PresentationOnly;
+    return calls;
+  }
+}
 
 }  // namespace kg

@@ -109,11 +109,15 @@ std::vector<GameObject*> Engine::Roots() const {
   return roots;
 }
 
-void Engine::ComponentAdded(Component* component) {
+void Engine::ComponentAdded(Component* component, unsigned frameCalls) {
   auto* b = dynamic_cast<Behaviour*>(component);
   if (!b) return;
   b->order_ = nextOrder_++;
   behaviours_.push_back(b);
+  if (config_.rendered || !(frameCalls & FrameCall::PresentationOnly)) {
+    if (frameCalls & FrameCall::Update) updates_.push_back(b);
+    if (frameCalls & FrameCall::LateUpdate) lateUpdates_.push_back(b);
+  }
   if (constructing_ > 0) pendingWake_.push_back(b);
   else if (b->gameObject()->ActiveInHierarchy()) {
     WakeUp(b);
@@ -221,9 +225,10 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-  const size_t count = behaviours_.size();
+  const std::vector<Behaviour*>& list = late ? lateUpdates_ : updates_;
+  const size_t count = list.size();  // behaviours made in this pass have not started
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = list[i];
     if (!b || !b->started_ || !b->enabled_) continue;
     GameObject* o = b->gameObject();
     if (!o->activeInHierarchy_ || o->dying_) continue;
@@ -269,15 +274,21 @@ void Engine::DestroyMarked() {
     // One pass over each list, while the dying objects still exist to be asked.
     auto dead = [](const Behaviour* b) { return b && b->gameObject()->dying_; };
     std::replace_if(behaviours_.begin(), behaviours_.end(), dead, nullptr);
+    std::replace_if(updates_.begin(), updates_.end(), dead, nullptr);
+    std::replace_if(lateUpdates_.begin(), lateUpdates_.end(), dead, nullptr);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingWake_, dead);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
   }
   std::erase(behaviours_, nullptr);
+  std::erase(updates_, nullptr);
+  std::erase(lateUpdates_, nullptr);
 }
 
 void Engine::TearDownSilently() {
   behaviours_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
   pendingStart_.clear();
   pendingWake_.clear();
   dying_.clear();

@@ -54,6 +54,9 @@ class Engine {
     std::filesystem::path dataDir;    // persistent data folder (the save store)
     std::filesystem::path configDir;  // where preferences.json lives
     uint64_t seed = 1;
+    // Whether anything draws the scene. Headless runs set it false, and the behaviours that only
+    // change what is drawn (see FrameCallsOf) are then not updated.
+    bool rendered = true;
   };
 
   explicit Engine(Config config);
@@ -139,7 +142,7 @@ class Engine {
   friend class GameObject;
   friend class Behaviour;
   void LogCallbackError(const Object* who, const char* callback, const char* what);
-  void ComponentAdded(Component* component);
+  void ComponentAdded(Component* component, unsigned frameCalls);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);
   void WakeUp(Behaviour* b);
@@ -182,6 +185,8 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;    // creation order; null where destroyed
+  std::vector<Behaviour*> updates_;       // those with an Update, in the same order
+  std::vector<Behaviour*> lateUpdates_;   // those with a LateUpdate
   std::vector<Behaviour*> pendingStart_;  // awake, not yet started
   std::vector<Behaviour*> pendingWake_;   // made inside a construction scope
   std::vector<GameObject*> dying_;

@@ -25,11 +25,11 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned frameCalls) {
   component->owner_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  Engine::Current().ComponentAdded(raw);
+  Engine::Current().ComponentAdded(raw, frameCalls);
 }
 
 void GameObject::SetLayer(int layer) {
@@ -59,8 +59,7 @@ void GameObject::RefreshActive(bool parentActive) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
 }
 
-const GameObject::Pose& GameObject::WorldPose() const {
-  if (!poseDirty_) return pose_;
+const GameObject::Pose& GameObject::DerivePose() const {
   if (!parent_) {
     pose_ = {localPosition_, localRotation_, localScale_};
   } else {
@@ -73,13 +72,6 @@ const GameObject::Pose& GameObject::WorldPose() const {
   return pose_;
 }
 
-Vector3 GameObject::LossyScale() const { return WorldPose().scale; }
-
-Vector3 GameObject::TransformPoint(Vector3 local) const {
-  const Pose& p = WorldPose();
-  return p.position + p.rotation * Vector3::Scale(p.scale, local);
-}
-
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
   const Pose& pose = WorldPose();
   Vector3 s = pose.scale;
@@ -87,11 +79,7 @@ Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
-Vector3 GameObject::Position() const { return WorldPose().position; }
-
 void GameObject::SetPosition(Vector3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
-
-Quaternion GameObject::Rotation() const { return WorldPose().rotation; }
 
 void GameObject::SetRotation(Quaternion world) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world);

@@ -15,6 +15,9 @@ namespace kg {
 
 class Component;
 class Engine;
+// The per-frame callbacks a component type has (see Behaviour.h); known when it is added.
+template <class T>
+constexpr unsigned FrameCallsOf();
 
 class GameObject final : public Object {
  public:
@@ -47,15 +50,18 @@ class GameObject final : public Object {
     localScale_ = s;
     MarkPoseDirty();
   }
-  Vector3 Position() const;
+  Vector3 Position() const { return WorldPose().position; }
   void SetPosition(Vector3 world);
-  Quaternion Rotation() const;
+  Quaternion Rotation() const { return WorldPose().rotation; }
   void SetRotation(Quaternion world);
-  Vector3 LossyScale() const;
+  Vector3 LossyScale() const { return WorldPose().scale; }
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
-  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 TransformPoint(Vector3 local) const {
+    const Pose& p = WorldPose();
+    return p.position + p.rotation * Vector3::Scale(p.scale, local);
+  }
   // Position, rotation and scale in the world, derived through the parent chain and kept until this
   // object or one above it moves.
   struct Pose {
@@ -63,7 +69,7 @@ class GameObject final : public Object {
     Quaternion rotation;
     Vector3 scale = Vector3::One();
   };
-  const Pose& WorldPose() const;
+  const Pose& WorldPose() const { return poseDirty_ ? DerivePose() : pose_; }
   // Changes whenever the world pose is derived anew: lets others keep values computed from it.
   uint64_t PoseVersion() const {
     WorldPose();
@@ -91,7 +97,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), FrameCallsOf<T>());
     return raw;
   }
   template <class T>
@@ -128,8 +134,9 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   explicit GameObject(std::string name) : name_(std::move(name)) {}
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, unsigned frameCalls);
   void RefreshActive(bool parentActive);
+  const Pose& DerivePose() const;
   // A dirty object's descendants are dirty too, so marking stops where it finds one already marked.
   void MarkPoseDirty() {
     if (poseDirty_) return;
