@@ -3,10 +3,12 @@
 // behaviours, layers by name, ray casts against a layer mask, and taps that no widget took cast into
 // the world. Stepped in frame step 2 (taps in step 1).
 //
-// Contacts are looked for between each rigid body and the colliders on the layers of its contact mask,
-// so a body only pays for what it can touch. A contact "enters" when two colliders that were apart in
-// the previous step overlap; objects that appear already overlapping have not entered each other.
-// Dynamic bodies are resolved against solid colliders as spheres (their collider's bounding sphere).
+// Contacts are looked for between each awake rigid body and the colliders on the layers of its contact
+// mask, so a body only pays for what it can touch; each collider's cached world bounds reject the
+// pairs and rays that cannot meet it before the exact test. A contact "enters" when two colliders
+// that were apart in the previous step overlap; objects that appear already overlapping have not
+// entered each other. Dynamic bodies are resolved against solid colliders as spheres (their
+// collider's bounding sphere).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,18 @@ inline constexpr uint32_t Everything = 0xffffffffu;
 
 class Rigidbody;
 
+// An axis-aligned box in the world: the broad phase's bounds of a collider.
+struct Bounds {
+  Vector3 min, max;
+  // Whether the bounds of the sphere at `c` with radius `r` overlap these.
+  bool OverlapsSphere(Vector3 c, float r) const {
+    return c.x + r >= min.x && c.x - r <= max.x && c.y + r >= min.y && c.y - r <= max.y && c.z + r >= min.z &&
+           c.z - r <= max.z;
+  }
+  // Whether the ray from `origin` along `direction` meets these within `length`.
+  bool MeetsRay(Vector3 origin, Vector3 direction, float length) const;
+};
+
 class Collider : public Behaviour {
  public:
   bool isTrigger = false;
@@ -43,21 +57,38 @@ class Collider : public Behaviour {
   virtual Vector3 ClosestPoint(Vector3 p) const = 0;
   // Distance along the ray to the first hit, or a negative number.
   virtual float Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const = 0;
+  // The way out for a point inside: the outward normal of the nearest surface; `depth` is how far
+  // below that surface the point lies.
+  virtual Vector3 ExitNormal(Vector3 inside, float& depth) const = 0;
+  // Bounds that hold the collider in the world, with a little room for rounding, kept until its
+  // object moves or its shape changes. Pairs and rays that miss them cannot touch the collider.
+  const Bounds& WorldBounds() const;
+
+ protected:
+  enum class Shape { Box, Sphere };
+  explicit Collider(Shape shape) : shape_(shape) {}
+
+ private:
+  friend class PhysicsWorld;
+  const Shape shape_;
+  Rigidbody* body_ = nullptr;  // the registered body on the same object, woken by contacts
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   Vector3 size = Vector3::One();
+  BoxCollider() : Collider(Shape::Box) {}
   float BoundingRadius() const override;
   Vector3 ClosestPoint(Vector3 p) const override;
   float Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const override;
+  Vector3 ExitNormal(Vector3 inside, float& depth) const override;
 
   // The box in the world, kept until its object moves (ground tiles are asked by every walker's ray).
   struct World {
     Vector3 center;
     Quaternion rotation;
     Vector3 half;
-    Vector3 min, max;  // its axis-aligned bounds
+    Bounds bounds;
   };
   const World& InWorld() const;
 
@@ -67,14 +98,39 @@ class BoxCollider : public Collider {
   mutable Vector3 worldSize_, worldCenter_;
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
-  float BoundingRadius() const override;
+  SphereCollider() : Collider(Shape::Sphere) {}
+  float BoundingRadius() const override { return InWorld().radius; }
   Vector3 ClosestPoint(Vector3 p) const override;
   float Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const override;
+  Vector3 ExitNormal(Vector3 inside, float& depth) const override;
+
+  // The sphere in the world, kept until its object moves.
+  struct World {
+    Vector3 center;
+    float radius = 0;
+    Bounds bounds;
+  };
+  const World& InWorld() const;
+
+ private:
+  mutable World world_;
+  mutable uint64_t worldVersion_ = ~uint64_t{0};
+  mutable float worldRadius_ = 0;
+  mutable Vector3 worldCenter_;
 };
 
+inline const Bounds& Collider::WorldBounds() const {
+  return shape_ == Shape::Box ? static_cast<const BoxCollider*>(this)->InWorld().bounds
+                              : static_cast<const SphereCollider*>(this)->InWorld().bounds;
+}
+
+// A body that physics moves. A dynamic body that has rested on solid ground for a moment falls
+// asleep: physics neither moves nor tests it until it is woken, by an impulse, a new velocity or a
+// move from outside, by an awake body's contact, or by the loss of a collider it rests on. Colliders
+// without a body that are moved by their transform (the scrolling ground) do not wake it.
 class Rigidbody : public Behaviour {
  public:
   Vector3 velocity;
@@ -90,12 +146,22 @@ class Rigidbody : public Behaviour {
     if (!colliderLooked_) colliderLooked_ = true, collider_ = gameObject()->GetComponent<Collider>();
     return collider_;
   }
+  bool IsSleeping() const { return asleep_; }
+  void WakeUp() {
+    asleep_ = false;
+    restTime_ = 0;
+  }
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  friend class PhysicsWorld;
   Collider* collider_ = nullptr;
   bool colliderLooked_ = false;
+  bool asleep_ = false;
+  bool skipped_ = false;   // asleep through the current step: its contacts carry over
+  float restTime_ = 0;     // seconds at rest on solid ground
+  Vector3 restPosition_;   // where it fell asleep
 };
 
 struct Collision {
@@ -127,13 +193,28 @@ class PhysicsWorld : public EngineModule {
 
  private:
   struct Contact {
-    const Collider* a;
+    const Collider* a;  // the body's own collider
     const Collider* b;
+    Rigidbody* body;
   };
+  struct Pending {  // a contact that entered, delivered once the step is done
+    Ref<Collider> a, b;
+    bool solid;
+    Collision forA, forB;
+  };
+  bool StaysAsleep(Rigidbody& body);
+  void TestContacts(Rigidbody& body, Collider& mine, float delta);
+  bool WasTouching(const Collider* a, const Collider* b) const;
+
   std::vector<Collider*> layers_[32];
+  uint32_t occupied_ = 0;  // layers with a collider
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> touching_;      // pairs overlapping after the last step
   std::vector<const Collider*> fresh_;  // registered since the last step: they enter nothing yet
+  // Kept between steps so that a step allocates nothing.
+  std::vector<Rigidbody*> stepBodies_;
+  std::vector<Contact> stepTouching_;
+  std::vector<Pending> entered_;
 };
 
 namespace Physics {
