@@ -35,6 +35,19 @@ void Engine::LogCallbackError(const Object* who, const char* callback, const cha
   log_.Error(fmt::format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));
 }
 
+std::vector<Component*>& Engine::IndexList(const std::type_info& type) {
+  for (auto& [t, list] : index_)
+    if (*t == type) return list;
+  return index_.emplace_back(&type, std::vector<Component*>{}).second;
+}
+
+const std::vector<Component*>& Engine::Indexed(const std::type_info& type) const {
+  static const std::vector<Component*> none;
+  for (auto& [t, list] : index_)
+    if (*t == type) return list;
+  return none;
+}
+
 // ---- Scenes ---------------------------------------------------------------------------------------
 
 void Engine::RegisterScene(std::string name, std::function<void()> build) {
@@ -109,14 +122,15 @@ std::vector<GameObject*> Engine::Roots() const {
   return roots;
 }
 
-void Engine::ComponentAdded(Component* component, unsigned frameCalls) {
+void Engine::ComponentAdded(Component* component, unsigned traits) {
+  if (traits & Trait::Indexed) IndexList(typeid(*component)).push_back(component);
   auto* b = dynamic_cast<Behaviour*>(component);
   if (!b) return;
   b->order_ = nextOrder_++;
   behaviours_.push_back(b);
-  if (config_.rendered || !(frameCalls & FrameCall::PresentationOnly)) {
-    if (frameCalls & FrameCall::Update) updates_.push_back(b);
-    if (frameCalls & FrameCall::LateUpdate) lateUpdates_.push_back(b);
+  if (config_.rendered || !(traits & Trait::PresentationOnly)) {
+    if (traits & Trait::HasUpdate) updates_.push_back(b);
+    if (traits & Trait::HasLateUpdate) lateUpdates_.push_back(b);
   }
   if (constructing_ > 0) pendingWake_.push_back(b);
   else if (b->gameObject()->ActiveInHierarchy()) {
@@ -276,6 +290,7 @@ void Engine::DestroyMarked() {
     std::replace_if(behaviours_.begin(), behaviours_.end(), dead, nullptr);
     std::replace_if(updates_.begin(), updates_.end(), dead, nullptr);
     std::replace_if(lateUpdates_.begin(), lateUpdates_.end(), dead, nullptr);
+    for (auto& [type, list] : index_) std::erase_if(list, [](const Component* c) { return c->gameObject()->dying_; });
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingWake_, dead);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
@@ -287,6 +302,7 @@ void Engine::DestroyMarked() {
 
 void Engine::TearDownSilently() {
   behaviours_.clear();
+  index_.clear();
   updates_.clear();
   lateUpdates_.clear();
   pendingStart_.clear();

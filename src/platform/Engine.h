@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Analytics.h"
@@ -55,7 +57,7 @@ class Engine {
     std::filesystem::path configDir;  // where preferences.json lives
     uint64_t seed = 1;
     // Whether anything draws the scene. Headless runs set it false, and the behaviours that only
-    // change what is drawn (see FrameCallsOf) are then not updated.
+    // change what is drawn (see TraitsOf) are then not updated.
     bool rendered = true;
   };
 
@@ -115,11 +117,21 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Behaviour* b : behaviours_)
-      if (b && !b->gameObject()->IsDestroyed() && (includeInactive || b->gameObject()->ActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    auto wanted = [includeInactive](const Component* c) {
+      return c && !c->gameObject()->IsDestroyed() && (includeInactive || c->gameObject()->ActiveInHierarchy());
+    };
+    if constexpr (TraitsOf<T>() & Trait::Indexed) {
+      for (Component* c : Indexed(typeid(T)))
+        if (wanted(c)) out.push_back(static_cast<T*>(c));
+    } else {
+      for (Behaviour* b : behaviours_)
+        if (wanted(b))
+          if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    }
     return out;
   }
+  // Every live component of an indexed class (see TraitsOf), in creation order, active or not.
+  const std::vector<Component*>& Indexed(const std::type_info& type) const;
   std::vector<GameObject*> Roots() const;
 
   // Objects made between Begin and End get their Awake/OnEnable when the outermost scope ends.
@@ -142,7 +154,8 @@ class Engine {
   friend class GameObject;
   friend class Behaviour;
   void LogCallbackError(const Object* who, const char* callback, const char* what);
-  void ComponentAdded(Component* component, unsigned frameCalls);
+  std::vector<Component*>& IndexList(const std::type_info& type);
+  void ComponentAdded(Component* component, unsigned traits);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);
   void WakeUp(Behaviour* b);
@@ -187,6 +200,7 @@ class Engine {
   std::vector<Behaviour*> behaviours_;    // creation order; null where destroyed
   std::vector<Behaviour*> updates_;       // those with an Update, in the same order
   std::vector<Behaviour*> lateUpdates_;   // those with a LateUpdate
+  std::vector<std::pair<const std::type_info*, std::vector<Component*>>> index_;  // by indexed class
   std::vector<Behaviour*> pendingStart_;  // awake, not yet started
   std::vector<Behaviour*> pendingWake_;   // made inside a construction scope
   std::vector<GameObject*> dying_;

@@ -25,11 +25,11 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> component, unsigned frameCalls) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned traits) {
   component->owner_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  Engine::Current().ComponentAdded(raw, frameCalls);
+  Engine::Current().ComponentAdded(raw, traits);
 }
 
 void GameObject::SetLayer(int layer) {

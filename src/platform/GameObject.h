@@ -15,9 +15,9 @@ namespace kg {
 
 class Component;
 class Engine;
-// The per-frame callbacks a component type has (see Behaviour.h); known when it is added.
+// What the engine needs to know of a component's class (see Behaviour.h).
 template <class T>
-constexpr unsigned FrameCallsOf();
+constexpr unsigned TraitsOf();
 
 class GameObject final : public Object {
  public:
@@ -97,7 +97,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned), FrameCallsOf<T>());
+    Attach(std::move(owned), TraitsOf<T>());
     return raw;
   }
   template <class T>
@@ -134,7 +134,7 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   explicit GameObject(std::string name) : name_(std::move(name)) {}
-  void Attach(std::unique_ptr<Component> component, unsigned frameCalls);
+  void Attach(std::unique_ptr<Component> component, unsigned traits);
   void RefreshActive(bool parentActive);
   const Pose& DerivePose() const;
   // A dirty object's descendants are dirty too, so marking stops where it finds one already marked.
