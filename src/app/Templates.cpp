@@ -132,7 +132,9 @@ Template Hero(const HeroSpec& stats, int level) {
       casing->SetLayer(Layers::NameToLayer("Effects"));
       Mesh(casing, "casing");
       casing->AddComponent<SphereCollider>()->radius = 0.05f;
-      casing->AddComponent<Rigidbody>()->contactMask = Layers::Mask({"Ground"});
+      auto* body = casing->AddComponent<Rigidbody>();
+      body->contactMask = Layers::Mask({"Ground"});
+      body->decorative = true;
       casing->SetActive(false);
     }
     auto* gun = o->AddComponent<Gun>();
@@ -222,7 +224,9 @@ Template Debris(const std::string& mesh) {
     o->SetLocalScale(Vector3::One() * 0.35f);
     Mesh(o, "debris")->variant = mesh == "rock" ? 1 : 0;
     o->AddComponent<SphereCollider>()->radius = 0.5f;
-    o->AddComponent<Rigidbody>()->contactMask = Layers::Mask({"Ground"});
+    auto* body = o->AddComponent<Rigidbody>();
+    body->contactMask = Layers::Mask({"Ground"});
+    body->decorative = true;
     o->AddComponent<DestroyDelay>()->rbFall = true;
     return o;
   });

@@ -15,6 +15,7 @@ Engine::Engine(Config config)
       saveStore_(config_.dataDir),
       preferences_(config_.configDir.empty() ? std::filesystem::path{} : config_.configDir / "preferences.json") {
   config_.app.persistentDataPath = config_.dataDir.string();
+  physics_.drawn = config_.rendered;
   previous_ = current_;
   current_ = this;
 }

@@ -357,7 +357,7 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
 }
 
 void PhysicsWorld::PhysicsStep(float delta) {
-  for (Rigidbody* b : bodies_) b->skipped_ = StaysAsleep(*b);
+  for (Rigidbody* b : bodies_) b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
 
   // Integrate the dynamic bodies.
   for (Rigidbody* b : bodies_) {

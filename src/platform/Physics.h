@@ -138,6 +138,9 @@ class Rigidbody : public Behaviour {
   float mass = 1.f;
   bool useGravity = true;
   bool isKinematic = false;  // physics does not move a kinematic body, but it still has contacts
+  // The body moves nothing but what is drawn (a spent casing, debris): physics leaves it alone when
+  // nothing draws the scene.
+  bool decorative = false;
   uint32_t contactMask = Layers::Everything;
   void AddForce(Vector3 impulse) { velocity += impulse / mass; }
   void AddTorque(Vector3 impulse) { angularVelocity += impulse / mass; }
@@ -159,7 +162,7 @@ class Rigidbody : public Behaviour {
   Collider* collider_ = nullptr;
   bool colliderLooked_ = false;
   bool asleep_ = false;
-  bool skipped_ = false;   // asleep through the current step: its contacts carry over
+  bool skipped_ = false;   // left alone through the current step: its contacts carry over
   float restTime_ = 0;     // seconds at rest on solid ground
   Vector3 restPosition_;   // where it fell asleep
 };
@@ -181,6 +184,7 @@ struct RaycastHit {
 class PhysicsWorld : public EngineModule {
  public:
   Vector3 gravity{0, -9.81f, 0};
+  bool drawn = true;  // something draws the scene (see Rigidbody::decorative)
   void Register(Collider* c);
   void Unregister(Collider* c);
   void Register(Rigidbody* b);

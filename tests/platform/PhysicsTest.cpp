@@ -326,6 +326,22 @@ TEST_F(Sleep, ASleeperWakesWhenPushedMovedUncoveredOrHit) {
   }
 }
 
+TEST(Physics, ADecorativeBodyFallsOnlyWhereSomethingIsDrawn) {
+  for (bool rendered : {true, false}) {
+    SCOPED_TRACE(rendered ? "drawn" : "headless");
+    Engine::Config config;
+    config.rendered = rendered;
+    Engine engine(config);
+    GameObject* casing = GameObject::Create("casing");
+    casing->SetPosition({0, 5, 0});
+    casing->AddComponent<SphereCollider>()->radius = 0.05f;
+    casing->AddComponent<Rigidbody>()->decorative = true;
+    for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
+    if (rendered) EXPECT_LT(casing->Position().y, 5.f);
+    else EXPECT_EQ(casing->Position().y, 5.f);
+  }
+}
+
 TEST(Physics, ABodyDeepInsideABoxLeavesThroughTheNearestFace) {
   test::TestHost host;
   GameObject* slab = GameObject::Create("slab");
