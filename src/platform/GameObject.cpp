@@ -64,8 +64,15 @@ const GameObject::Pose& GameObject::DerivePose() const {
     pose_ = {localPosition_, localRotation_, localScale_};
   } else {
     const Pose& p = parent_->WorldPose();
-    pose_ = {p.position + p.rotation * Vector3::Scale(p.scale, localPosition_), p.rotation * localRotation_,
-             Vector3::Scale(p.scale, localScale_)};
+    if (!localKept_ || !(p.rotation == parentRotation_ && p.scale == parentScale_)) {
+      offset_ = p.rotation * Vector3::Scale(p.scale, localPosition_);
+      pose_.rotation = p.rotation * localRotation_;
+      pose_.scale = Vector3::Scale(p.scale, localScale_);
+      parentRotation_ = p.rotation;
+      parentScale_ = p.scale;
+      localKept_ = true;
+    }
+    pose_.position = p.position + offset_;
   }
   poseDirty_ = false;
   ++poseVersion_;
@@ -95,7 +102,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   poseDirty_ = false;  // force the marking below to reach every descendant
-  MarkPoseDirty();
+  LocalChanged();
   if (keepWorldPose) {
     SetPosition(pos);
     SetRotation(rot);

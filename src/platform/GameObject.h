@@ -38,17 +38,17 @@ class GameObject final : public Object {
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    MarkPoseDirty();
+    LocalChanged();
   }
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q;
-    MarkPoseDirty();
+    LocalChanged();
   }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
-    MarkPoseDirty();
+    LocalChanged();
   }
   Vector3 Position() const { return WorldPose().position; }
   void SetPosition(Vector3 world);
@@ -137,6 +137,10 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component, unsigned traits);
   void RefreshActive(bool parentActive);
   const Pose& DerivePose() const;
+  void LocalChanged() {
+    localKept_ = false;
+    MarkPoseDirty();
+  }
   // A dirty object's descendants are dirty too, so marking stops where it finds one already marked.
   void MarkPoseDirty() {
     if (poseDirty_) return;
@@ -155,6 +159,11 @@ class GameObject final : public Object {
   Vector3 localScale_ = Vector3::One();
   mutable Pose pose_;
   mutable bool poseDirty_ = true;
+  // While the local values are kept and the parent only moves, the world pose is the parent's
+  // position plus the same turned offset: what most children of a moving object need.
+  mutable bool localKept_ = false;
+  mutable Quaternion parentRotation_;
+  mutable Vector3 parentScale_, offset_;
   mutable uint64_t poseVersion_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -63,7 +63,8 @@ bool Bounds::MeetsRay(Vector3 origin, Vector3 direction, float length) const {
       if (o[i] < lo[i] || o[i] > hi[i]) return false;
       continue;
     }
-    float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+    float inverse = 1.f / d[i];
+    float t1 = (lo[i] - o[i]) * inverse, t2 = (hi[i] - o[i]) * inverse;
     if (t1 > t2) std::swap(t1, t2);
     tmin = std::max(tmin, t1);
     tmax = std::min(tmax, t2);
@@ -75,19 +76,25 @@ bool Bounds::MeetsRay(Vector3 origin, Vector3 direction, float length) const {
 const BoxCollider::World& BoxCollider::InWorld() const {
   GameObject* o = gameObject();
   uint64_t version = o->PoseVersion();
-  if (version == worldVersion_ && size == worldSize_ && center == worldCenter_) return world_;
+  const bool sameShape = size == worldSize_ && center == worldCenter_;
+  if (version == worldVersion_ && sameShape) return world_;
   const GameObject::Pose& p = o->WorldPose();
-  world_.center = p.position + p.rotation * Vector3::Scale(p.scale, center);
-  world_.rotation = p.rotation;
-  world_.half = Vector3::Scale(size, p.scale) * 0.5f;
-  Vector3 ax = p.rotation * Vector3{world_.half.x, 0, 0}, ay = p.rotation * Vector3{0, world_.half.y, 0},
-          az = p.rotation * Vector3{0, 0, world_.half.z};
-  Vector3 extent{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
-                 std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-  world_.bounds = Padded(world_.center, extent);
+  if (!sameShape || !(p.rotation == worldRotation_ && p.scale == worldScale_)) {
+    offset_ = p.rotation * Vector3::Scale(p.scale, center);
+    world_.rotation = p.rotation;
+    world_.half = Vector3::Scale(size, p.scale) * 0.5f;
+    Vector3 ax = p.rotation * Vector3{world_.half.x, 0, 0}, ay = p.rotation * Vector3{0, world_.half.y, 0},
+            az = p.rotation * Vector3{0, 0, world_.half.z};
+    extent_ = {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+               std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+    worldRotation_ = p.rotation;
+    worldScale_ = p.scale;
+    worldSize_ = size;
+    worldCenter_ = center;
+  }
+  world_.center = p.position + offset_;
+  world_.bounds = Padded(world_.center, extent_);
   worldVersion_ = version;
-  worldSize_ = size;
-  worldCenter_ = center;
   return world_;
 }
 
@@ -103,7 +110,6 @@ Vector3 BoxCollider::ClosestPoint(Vector3 p) const {
 
 float BoxCollider::Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const {
   const World& b = InWorld();
-  if (!b.bounds.MeetsRay(origin, direction, std::numeric_limits<float>::infinity())) return -1;
   Quaternion inv = Quaternion::Inverse(b.rotation);
   Vector3 ro = inv * (origin - b.center), rd = inv * direction;
   float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
@@ -235,15 +241,28 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   if (dir.SqrMagnitude() == 0) return false;
   bool found = false;
   hit.distance = maxDistance;
+  // A hit at no more than the nearest so far lies inside the collider's bounds, and so do the bounds
+  // of the ray up to there.
+  float reach = 0;
+  Bounds segment;
+  auto shorten = [&] {
+    reach = hit.distance * 1.0001f + 1e-4f;
+    Vector3 end = origin + dir * reach;
+    segment = {{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+               {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
+  };
+  shorten();
   for (uint32_t mask = layerMask & occupied_; mask; mask &= mask - 1) {
     for (Collider* c : layers_[std::countr_zero(mask)]) {
-      // A hit at no more than the nearest so far lies inside the collider's bounds.
-      if (c->isTrigger || !c->WorldBounds().MeetsRay(origin, dir, hit.distance * 1.0001f + 1e-4f)) continue;
+      if (c->isTrigger) continue;
+      const Bounds& bounds = c->WorldBounds();
+      if (!bounds.Overlaps(segment) || !bounds.MeetsRay(origin, dir, reach)) continue;
       Vector3 normal;
       float t = c->Raycast(origin, dir, normal);
       if (t >= 0 && t <= hit.distance) {
         hit = {origin + dir * t, normal, t, c};
         found = true;
+        shorten();
       }
     }
   }

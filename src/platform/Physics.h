@@ -34,6 +34,10 @@ class Rigidbody;
 // An axis-aligned box in the world: the broad phase's bounds of a collider.
 struct Bounds {
   Vector3 min, max;
+  bool Overlaps(const Bounds& o) const {
+    return o.max.x >= min.x && o.min.x <= max.x && o.max.y >= min.y && o.min.y <= max.y && o.max.z >= min.z &&
+           o.min.z <= max.z;
+  }
   // Whether the bounds of the sphere at `c` with radius `r` overlap these.
   bool OverlapsSphere(Vector3 c, float r) const {
     return c.x + r >= min.x && c.x - r <= max.x && c.y + r >= min.y && c.y - r <= max.y && c.z + r >= min.z &&
@@ -95,7 +99,10 @@ class BoxCollider final : public Collider {
  private:
   mutable World world_;
   mutable uint64_t worldVersion_ = ~uint64_t{0};
-  mutable Vector3 worldSize_, worldCenter_;
+  // What a move that only translates the box keeps (the scrolling ground's moves): the turned and
+  // scaled parts, and the object's rotation and scale they were made for.
+  mutable Vector3 worldSize_, worldCenter_, worldScale_, offset_, extent_;
+  mutable Quaternion worldRotation_{0, 0, 0, 0};
 };
 
 class SphereCollider final : public Collider {
