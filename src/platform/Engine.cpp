@@ -287,18 +287,15 @@ void Engine::DestroyMarked() {
       if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
     }
     // One pass over each list, while the dying objects still exist to be asked.
-    auto dead = [](const Behaviour* b) { return b && b->gameObject()->dying_; };
-    std::replace_if(behaviours_.begin(), behaviours_.end(), dead, nullptr);
-    std::replace_if(updates_.begin(), updates_.end(), dead, nullptr);
-    std::replace_if(lateUpdates_.begin(), lateUpdates_.end(), dead, nullptr);
-    for (auto& [type, list] : index_) std::erase_if(list, [](const Component* c) { return c->gameObject()->dying_; });
+    auto dead = [](const Component* c) { return c->gameObject()->dying_; };
+    std::erase_if(behaviours_, dead);
+    std::erase_if(updates_, dead);
+    std::erase_if(lateUpdates_, dead);
+    for (auto& [type, list] : index_) std::erase_if(list, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingWake_, dead);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
   }
-  std::erase(behaviours_, nullptr);
-  std::erase(updates_, nullptr);
-  std::erase(lateUpdates_, nullptr);
 }
 
 void Engine::TearDownSilently() {

@@ -197,7 +197,7 @@ class Engine {
   bool paused_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;    // creation order; null where destroyed
+  std::vector<Behaviour*> behaviours_;    // creation order
   std::vector<Behaviour*> updates_;       // those with an Update, in the same order
   std::vector<Behaviour*> lateUpdates_;   // those with a LateUpdate
   std::vector<std::pair<const std::type_info*, std::vector<Component*>>> index_;  // by indexed class
