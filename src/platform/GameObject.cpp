@@ -64,7 +64,7 @@ const GameObject::Pose& GameObject::DerivePose() const {
     pose_ = {localPosition_, localRotation_, localScale_};
   } else {
     const Pose& p = parent_->WorldPose();
-    if (!localKept_ || !(p.rotation == parentRotation_ && p.scale == parentScale_)) {
+    if (!localKept_ || !SameBits(p.rotation, parentRotation_) || !SameBits(p.scale, parentScale_)) {
       offset_ = p.rotation * Vector3::Scale(p.scale, localPosition_);
       pose_.rotation = p.rotation * localRotation_;
       pose_.scale = Vector3::Scale(p.scale, localScale_);

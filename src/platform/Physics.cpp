@@ -73,13 +73,11 @@ bool Bounds::MeetsRay(Vector3 origin, Vector3 direction, float length) const {
   return true;
 }
 
-const BoxCollider::World& BoxCollider::InWorld() const {
+const BoxCollider::World& BoxCollider::Refresh() const {
   GameObject* o = gameObject();
-  uint64_t version = o->PoseVersion();
-  const bool sameShape = size == worldSize_ && center == worldCenter_;
-  if (version == worldVersion_ && sameShape) return world_;
   const GameObject::Pose& p = o->WorldPose();
-  if (!sameShape || !(p.rotation == worldRotation_ && p.scale == worldScale_)) {
+  if (!SameBits(size, worldSize_) || !SameBits(center, worldCenter_) || !SameBits(p.rotation, worldRotation_) ||
+      !SameBits(p.scale, worldScale_)) {
     offset_ = p.rotation * Vector3::Scale(p.scale, center);
     world_.rotation = p.rotation;
     world_.half = Vector3::Scale(size, p.scale) * 0.5f;
@@ -94,7 +92,7 @@ const BoxCollider::World& BoxCollider::InWorld() const {
   }
   world_.center = p.position + offset_;
   world_.bounds = Padded(world_.center, extent_);
-  worldVersion_ = version;
+  worldVersion_ = o->PoseVersion();
   return world_;
 }
 
@@ -152,10 +150,9 @@ Vector3 BoxCollider::ExitNormal(Vector3 inside, float& depth) const {
   return b.rotation * n;
 }
 
-const SphereCollider::World& SphereCollider::InWorld() const {
+const SphereCollider::World& SphereCollider::Refresh() const {
   GameObject* o = gameObject();
   uint64_t version = o->PoseVersion();
-  if (version == worldVersion_ && radius == worldRadius_ && center == worldCenter_) return world_;
   Vector3 s = o->LossyScale();
   world_.center = o->TransformPoint(center);
   world_.radius = radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});

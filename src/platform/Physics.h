@@ -94,9 +94,13 @@ class BoxCollider final : public Collider {
     Vector3 half;
     Bounds bounds;
   };
-  const World& InWorld() const;
+  const World& InWorld() const {
+    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(size, worldSize_) && SameBits(center, worldCenter_);
+    return current ? world_ : Refresh();
+  }
 
  private:
+  const World& Refresh() const;
   mutable World world_;
   mutable uint64_t worldVersion_ = ~uint64_t{0};
   // What a move that only translates the box keeps (the scrolling ground's moves): the turned and
@@ -120,9 +124,13 @@ class SphereCollider final : public Collider {
     float radius = 0;
     Bounds bounds;
   };
-  const World& InWorld() const;
+  const World& InWorld() const {
+    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(radius, worldRadius_) && SameBits(center, worldCenter_);
+    return current ? world_ : Refresh();
+  }
 
  private:
+  const World& Refresh() const;
   mutable World world_;
   mutable uint64_t worldVersion_ = ~uint64_t{0};
   mutable float worldRadius_ = 0;
