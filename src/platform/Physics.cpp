@@ -194,18 +194,26 @@ float SphereCollider::Raycast(Vector3 origin, Vector3 direction, Vector3& normal
 // ---- the world --------------------------------------------------------------------------------------
 
 void PhysicsWorld::Register(Collider* c) {
-  const int layer = c->gameObject()->Layer() & 31;
-  auto& list = layers_[layer];
-  if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
-  occupied_ |= 1u << layer;
+  if (c->slot_ < 0) {
+    // A collider is kept on its object's layer (a change of layer registers it anew).
+    const int layer = c->gameObject()->Layer() & 31;
+    c->layer_ = layer;
+    c->slot_ = static_cast<int>(layers_[layer].size());
+    layers_[layer].push_back(c);
+    ++live_[layer];
+    occupied_ |= 1u << layer;
+  }
   fresh_.push_back(c);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
-  // A collider is kept on its object's layer (a change of layer registers it anew).
-  const int layer = c->gameObject()->Layer() & 31;
-  std::erase(layers_[layer], c);
-  if (layers_[layer].empty()) occupied_ &= ~(1u << layer);
+  if (c->slot_ >= 0) {
+    const int layer = c->layer_;
+    layers_[layer][static_cast<size_t>(c->slot_)] = nullptr;
+    c->slot_ = -1;
+    holed_ |= 1u << layer;
+    if (--live_[layer] == 0) occupied_ &= ~(1u << layer);
+  }
   std::erase(fresh_, c);
   // Bodies that rested on it fall again.
   std::erase_if(touching_, [c](const Contact& k) {
@@ -216,14 +224,33 @@ void PhysicsWorld::Unregister(Collider* c) {
 }
 
 void PhysicsWorld::Register(Rigidbody* b) {
-  if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+  if (b->slot_ >= 0) return;
+  b->slot_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(b);
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
-  std::erase(bodies_, b);
+  if (b->slot_ >= 0) {
+    bodies_[static_cast<size_t>(b->slot_)] = nullptr;
+    b->slot_ = -1;
+    bodiesHoled_ = true;
+  }
   if (b->collider_ && b->collider_->body_ == b) b->collider_->body_ = nullptr;
   std::erase_if(touching_, [b](const Contact& k) { return k.body == b; });
   b->WakeUp();
+}
+
+void PhysicsWorld::Squeeze() {
+  for (uint32_t mask = holed_; mask; mask &= mask - 1) {
+    auto& list = layers_[std::countr_zero(mask)];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
+  }
+  holed_ = 0;
+  if (!bodiesHoled_) return;
+  std::erase(bodies_, nullptr);
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
+  bodiesHoled_ = false;
 }
 
 void PhysicsWorld::ObjectDestroyed(GameObject& object) {
@@ -251,7 +278,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   shorten();
   for (uint32_t mask = layerMask & occupied_; mask; mask &= mask - 1) {
     for (Collider* c : layers_[std::countr_zero(mask)]) {
-      if (c->isTrigger) continue;
+      if (!c || c->isTrigger) continue;
       const Bounds& bounds = c->WorldBounds();
       if (!bounds.Overlaps(segment) || !bounds.MeetsRay(origin, dir, reach)) continue;
       Vector3 normal;
@@ -329,12 +356,14 @@ bool PhysicsWorld::WasTouching(const Collider* a, const Collider* b) const {
 void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
   GameObject* bo = body.gameObject();
   mine.body_ = &body;
+  const uint32_t layers = body.contactMask & occupied_;
+  if (!layers && body.isKinematic) return;  // nothing to meet and no rest to keep track of
   Vector3 c = mine.WorldCenter();
   float r = mine.BoundingRadius();
   bool rested = false;
-  for (uint32_t mask = body.contactMask & occupied_; mask; mask &= mask - 1) {
+  for (uint32_t mask = layers; mask; mask &= mask - 1) {
     for (Collider* other : layers_[std::countr_zero(mask)]) {
-      if (!other->WorldBounds().OverlapsSphere(c, r)) continue;
+      if (!other || !other->WorldBounds().OverlapsSphere(c, r)) continue;
       if (other == &mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
       Vector3 closest = other->ClosestPoint(c);
       Vector3 d = c - closest;
@@ -373,6 +402,7 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
 }
 
 void PhysicsWorld::PhysicsStep(float delta) {
+  Squeeze();
   for (Rigidbody* b : bodies_) b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
 
   // Integrate the dynamic bodies.

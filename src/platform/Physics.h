@@ -76,6 +76,7 @@ class Collider : public Behaviour {
   friend class PhysicsWorld;
   const Shape shape_;
   Rigidbody* body_ = nullptr;  // the registered body on the same object, woken by contacts
+  int layer_ = -1, slot_ = -1;  // where the world keeps it while registered
 };
 
 class BoxCollider final : public Collider {
@@ -176,6 +177,7 @@ class Rigidbody : public Behaviour {
   friend class PhysicsWorld;
   Collider* collider_ = nullptr;
   bool colliderLooked_ = false;
+  int slot_ = -1;  // where the world keeps it while registered
   bool asleep_ = false;
   bool skipped_ = false;   // left alone through the current step: its contacts carry over
   float restTime_ = 0;     // seconds at rest on solid ground
@@ -225,9 +227,16 @@ class PhysicsWorld : public EngineModule {
   void TestContacts(Rigidbody& body, Collider& mine, float delta);
   bool WasTouching(const Collider* a, const Collider* b) const;
 
+  void Squeeze();
+
+  // In the order registered. A removal leaves a hole (null) until the next step squeezes it out,
+  // so that removing one of many bullets costs no shifting.
   std::vector<Collider*> layers_[32];
+  int live_[32] = {};
   uint32_t occupied_ = 0;  // layers with a collider
+  uint32_t holed_ = 0;     // layers with holes
   std::vector<Rigidbody*> bodies_;
+  bool bodiesHoled_ = false;
   std::vector<Contact> touching_;      // pairs overlapping after the last step
   std::vector<const Collider*> fresh_;  // registered since the last step: they enter nothing yet
   // Kept between steps so that a step allocates nothing.
