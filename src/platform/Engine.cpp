@@ -94,8 +94,9 @@ void Engine::BuildScene(int index) {
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* object = owned.get();
-  objects_.push_back(std::move(owned));
-  peakObjects_ = std::max(peakObjects_, objects_.size());
+  object->serial_ = nextSerial_++;
+  objects_.Add(object->serial_, std::move(owned));
+  peakObjects_ = std::max(peakObjects_, objects_.Live());
   if (parent) {
     object->parent_ = parent;
     parent->children_.push_back(object);
@@ -118,8 +119,8 @@ void Engine::MarkPersistent(GameObject* object) {
 
 std::vector<GameObject*> Engine::Roots() const {
   std::vector<GameObject*> roots;
-  for (auto& o : objects_)
-    if (!o->parent_) roots.push_back(o.get());
+  for (auto& [serial, o] : objects_)
+    if (o && !o->parent_) roots.push_back(o.get());
   return roots;
 }
 
@@ -128,10 +129,10 @@ void Engine::ComponentAdded(Component* component, unsigned traits) {
   auto* b = dynamic_cast<Behaviour*>(component);
   if (!b) return;
   b->order_ = nextOrder_++;
-  behaviours_.push_back(b);
+  behaviours_.Add(b->order_, b);
   if (config_.rendered || !(traits & Trait::PresentationOnly)) {
-    if (traits & Trait::HasUpdate) updates_.push_back(b);
-    if (traits & Trait::HasLateUpdate) lateUpdates_.push_back(b);
+    if (traits & Trait::HasUpdate) updates_.Add(b->order_, b);
+    if (traits & Trait::HasLateUpdate) lateUpdates_.Add(b->order_, b);
   }
   if (constructing_ > 0) pendingWake_.push_back(b);
   else if (b->gameObject()->ActiveInHierarchy()) {
@@ -195,7 +196,7 @@ void Engine::BehaviourEnabledChanged(Behaviour* b) {
 
 void Engine::SetPaused(bool paused) {
   paused_ = paused;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
+  for (size_t i = 0; i < behaviours_.Size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->awake_ && b->gameObject()->ActiveInHierarchy() && !b->gameObject()->IsDestroyed())
       Guard(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
@@ -240,8 +241,8 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-  const std::vector<Behaviour*>& list = late ? lateUpdates_ : updates_;
-  const size_t count = list.size();  // behaviours made in this pass have not started
+  const CreationList<Behaviour*>& list = late ? lateUpdates_ : updates_;
+  const size_t count = list.Size();  // behaviours made in this pass have not started
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i];
     if (!b || !b->started_ || !b->enabled_) continue;
@@ -255,7 +256,8 @@ void Engine::RunUpdates(bool late) {
 void Engine::EndOfFrame() {
   DestroyMarked();
   if (quitRequested_) {
-    for (auto& o : objects_) MarkDestroy(o.get());
+    for (auto& [serial, o] : objects_)
+      if (o) MarkDestroy(o.get());
     DestroyMarked();
     hasQuit_ = true;
     return;
@@ -286,27 +288,38 @@ void Engine::DestroyMarked() {
       for (EngineModule* m : modules_) m->ObjectDestroyed(*o);
       if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
     }
-    // One pass over each list, while the dying objects still exist to be asked.
+    // Out of every list, while the dying objects still exist to be asked; freed in creation order.
+    std::vector<std::unique_ptr<GameObject>> freed;
+    std::sort(batch.begin(), batch.end(), [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    for (GameObject* o : batch) {
+      for (auto& c : o->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+          behaviours_.Remove(b->order_);
+          updates_.Remove(b->order_);
+          lateUpdates_.Remove(b->order_);
+        }
+      freed.push_back(objects_.Remove(o->serial_));
+    }
     auto dead = [](const Component* c) { return c->gameObject()->dying_; };
-    std::erase_if(behaviours_, dead);
-    std::erase_if(updates_, dead);
-    std::erase_if(lateUpdates_, dead);
     for (auto& [type, list] : index_) std::erase_if(list, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingWake_, dead);
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
   }
+  behaviours_.SqueezeIfSparse();
+  updates_.SqueezeIfSparse();
+  lateUpdates_.SqueezeIfSparse();
+  objects_.SqueezeIfSparse();
 }
 
 void Engine::TearDownSilently() {
-  behaviours_.clear();
+  behaviours_.Clear();
   index_.clear();
-  updates_.clear();
-  lateUpdates_.clear();
+  updates_.Clear();
+  lateUpdates_.Clear();
   pendingStart_.clear();
   pendingWake_.clear();
   dying_.clear();
-  objects_.clear();
+  objects_.Clear();
 }
 
 // ---- Facades ---------------------------------------------------------------------------------------

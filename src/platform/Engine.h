@@ -29,6 +29,7 @@
 #include "platform/Application.h"
 #include "platform/EngineModule.h"
 #include "platform/Behaviour.h"
+#include "platform/CreationList.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
@@ -110,9 +111,9 @@ class Engine {
   GameObject* CreateObject(std::string name, GameObject* parent);
   void MarkDestroy(GameObject* object);
   void MarkPersistent(GameObject* object);
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects_.Live(); }
   size_t PeakObjectCount() const { return peakObjects_; }
-  size_t BehaviourCount() const { return behaviours_.size(); }
+  size_t BehaviourCount() const { return behaviours_.Live(); }
   // Every behaviour of type T in creation order (on active objects only, unless asked).
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -124,7 +125,7 @@ class Engine {
       for (Component* c : Indexed(typeid(T)))
         if (wanted(c)) out.push_back(static_cast<T*>(c));
     } else {
-      for (Behaviour* b : behaviours_)
+      for (auto& [order, b] : behaviours_)
         if (wanted(b))
           if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
     }
@@ -196,10 +197,10 @@ class Engine {
   bool hasQuit_ = false;
   bool paused_ = false;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;    // creation order
-  std::vector<Behaviour*> updates_;       // those with an Update, in the same order
-  std::vector<Behaviour*> lateUpdates_;   // those with a LateUpdate
+  CreationList<std::unique_ptr<GameObject>> objects_;
+  CreationList<Behaviour*> behaviours_;
+  CreationList<Behaviour*> updates_;      // those with an Update
+  CreationList<Behaviour*> lateUpdates_;  // those with a LateUpdate
   std::vector<std::pair<const std::type_info*, std::vector<Component*>>> index_;  // by indexed class
   std::vector<Behaviour*> pendingStart_;  // awake, not yet started
   std::vector<Behaviour*> pendingWake_;   // made inside a construction scope
@@ -207,6 +208,7 @@ class Engine {
   size_t peakObjects_ = 0;
   int constructing_ = 0;
   unsigned long long nextOrder_ = 0;
+  uint64_t nextSerial_ = 0;
 };
 
 namespace SceneManager {

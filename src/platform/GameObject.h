@@ -154,6 +154,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool dying_ = false;
   bool persistent_ = false;  // set on roots kept across scene loads
+  uint64_t serial_ = 0;      // creation number
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
