@@ -32,6 +32,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned traits) {
   Engine::Current().ComponentAdded(raw, traits);
 }
 
+void GameObject::CollidersMoved() { Engine::Current().physics().Moved(layer_); }
+
 void GameObject::SetLayer(int layer) {
   if (layer == layer_) return;
   // Physics keeps colliders by layer: move this object's live colliders to the new one.

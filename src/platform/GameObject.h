@@ -133,10 +133,12 @@ class GameObject final : public Object {
 
  private:
   friend class Engine;
+  friend class PhysicsWorld;
   explicit GameObject(std::string name) : name_(std::move(name)) {}
   void Attach(std::unique_ptr<Component> component, unsigned traits);
   void RefreshActive(bool parentActive);
   const Pose& DerivePose() const;
+  void CollidersMoved();  // tells physics
   void LocalChanged() {
     localKept_ = false;
     MarkPoseDirty();
@@ -145,6 +147,7 @@ class GameObject final : public Object {
   void MarkPoseDirty() {
     if (poseDirty_) return;
     poseDirty_ = true;
+    if (colliders_) CollidersMoved();
     for (GameObject* child : children_) child->MarkPoseDirty();
   }
 
@@ -155,6 +158,7 @@ class GameObject final : public Object {
   bool dying_ = false;
   bool persistent_ = false;  // set on roots kept across scene loads
   uint64_t serial_ = 0;      // creation number
+  int colliders_ = 0;        // registered with physics
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();

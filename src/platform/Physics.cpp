@@ -33,6 +33,9 @@ uint32_t Mask(std::initializer_list<const char*> names) {
 // ---- colliders and bodies ---------------------------------------------------------------------------
 
 void Collider::OnEnable() { Engine::Current().physics().Register(this); }
+void Collider::ShapeChanged() {
+  if (slot_ >= 0) Engine::Current().physics().Moved(layer_);
+}
 void Collider::OnDisable() { Engine::Current().physics().Unregister(this); }
 void Rigidbody::OnEnable() { Engine::Current().physics().Register(this); }
 void Rigidbody::OnDisable() { Engine::Current().physics().Unregister(this); }
@@ -76,19 +79,19 @@ bool Bounds::MeetsRay(Vector3 origin, Vector3 direction, float length) const {
 const BoxCollider::World& BoxCollider::Refresh() const {
   GameObject* o = gameObject();
   const GameObject::Pose& p = o->WorldPose();
-  if (!SameBits(size, worldSize_) || !SameBits(center, worldCenter_) || !SameBits(p.rotation, worldRotation_) ||
+  if (!SameBits(size_, worldSize_) || !SameBits(center_, worldCenter_) || !SameBits(p.rotation, worldRotation_) ||
       !SameBits(p.scale, worldScale_)) {
-    offset_ = p.rotation * Vector3::Scale(p.scale, center);
+    offset_ = p.rotation * Vector3::Scale(p.scale, center_);
     world_.rotation = p.rotation;
-    world_.half = Vector3::Scale(size, p.scale) * 0.5f;
+    world_.half = Vector3::Scale(size_, p.scale) * 0.5f;
     Vector3 ax = p.rotation * Vector3{world_.half.x, 0, 0}, ay = p.rotation * Vector3{0, world_.half.y, 0},
             az = p.rotation * Vector3{0, 0, world_.half.z};
     extent_ = {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
                std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
     worldRotation_ = p.rotation;
     worldScale_ = p.scale;
-    worldSize_ = size;
-    worldCenter_ = center;
+    worldSize_ = size_;
+    worldCenter_ = center_;
   }
   world_.center = p.position + offset_;
   world_.bounds = Padded(world_.center, extent_);
@@ -96,7 +99,7 @@ const BoxCollider::World& BoxCollider::Refresh() const {
   return world_;
 }
 
-float BoxCollider::BoundingRadius() const { return Vector3::Scale(size, gameObject()->LossyScale()).Magnitude() * 0.5f; }
+float BoxCollider::BoundingRadius() const { return Vector3::Scale(size_, gameObject()->LossyScale()).Magnitude() * 0.5f; }
 
 Vector3 BoxCollider::ClosestPoint(Vector3 p) const {
   const World& b = InWorld();
@@ -154,12 +157,12 @@ const SphereCollider::World& SphereCollider::Refresh() const {
   GameObject* o = gameObject();
   uint64_t version = o->PoseVersion();
   Vector3 s = o->LossyScale();
-  world_.center = o->TransformPoint(center);
-  world_.radius = radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  world_.center = o->TransformPoint(center_);
+  world_.radius = radius_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
   world_.bounds = Padded(world_.center, Vector3::One() * std::abs(world_.radius));
   worldVersion_ = version;
-  worldRadius_ = radius;
-  worldCenter_ = center;
+  worldRadius_ = radius_;
+  worldCenter_ = center_;
   return world_;
 }
 
@@ -202,6 +205,8 @@ void PhysicsWorld::Register(Collider* c) {
     layers_[layer].push_back(c);
     ++live_[layer];
     occupied_ |= 1u << layer;
+    ++c->gameObject()->colliders_;
+    Moved(layer);
   }
   fresh_.push_back(c);
 }
@@ -212,6 +217,8 @@ void PhysicsWorld::Unregister(Collider* c) {
     layers_[layer][static_cast<size_t>(c->slot_)] = nullptr;
     c->slot_ = -1;
     holed_ |= 1u << layer;
+    --c->gameObject()->colliders_;
+    Moved(layer);
     if (--live_[layer] == 0) occupied_ &= ~(1u << layer);
   }
   std::erase(fresh_, c);
@@ -242,15 +249,29 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
 
 void PhysicsWorld::Squeeze() {
   for (uint32_t mask = holed_; mask; mask &= mask - 1) {
-    auto& list = layers_[std::countr_zero(mask)];
+    const int layer = std::countr_zero(mask);
+    auto& list = layers_[layer];
     std::erase(list, nullptr);
     for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
+    Moved(layer);
   }
   holed_ = 0;
   if (!bodiesHoled_) return;
   std::erase(bodies_, nullptr);
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
   bodiesHoled_ = false;
+}
+
+const std::vector<Bounds>& PhysicsWorld::BoundsOf(int layer) const {
+  Snapshot& s = snapshots_[layer];
+  if (s.epoch == epoch_[layer]) return s.bounds;
+  const auto& list = layers_[layer];
+  s.bounds.resize(list.size());
+  const float inf = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < list.size(); ++i)
+    s.bounds[i] = list[i] ? list[i]->WorldBounds() : Bounds{Vector3::One() * inf, Vector3::One() * -inf};
+  s.epoch = epoch_[layer];
+  return s.bounds;
 }
 
 void PhysicsWorld::ObjectDestroyed(GameObject& object) {
@@ -277,10 +298,13 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   };
   shorten();
   for (uint32_t mask = layerMask & occupied_; mask; mask &= mask - 1) {
-    for (Collider* c : layers_[std::countr_zero(mask)]) {
-      if (!c || c->isTrigger) continue;
-      const Bounds& bounds = c->WorldBounds();
-      if (!bounds.Overlaps(segment) || !bounds.MeetsRay(origin, dir, reach)) continue;
+    const int layer = std::countr_zero(mask);
+    const std::vector<Bounds>& all = BoundsOf(layer);
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Bounds& bounds = all[i];
+      if (!bounds.Overlaps(segment)) continue;
+      Collider* c = layers_[layer][i];
+      if (c->isTrigger || !bounds.MeetsRay(origin, dir, reach)) continue;
       Vector3 normal;
       float t = c->Raycast(origin, dir, normal);
       if (t >= 0 && t <= hit.distance) {
@@ -362,8 +386,11 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
   float r = mine.BoundingRadius();
   bool rested = false;
   for (uint32_t mask = layers; mask; mask &= mask - 1) {
-    for (Collider* other : layers_[std::countr_zero(mask)]) {
-      if (!other || !other->WorldBounds().OverlapsSphere(c, r)) continue;
+    const int layer = std::countr_zero(mask);
+    const std::vector<Bounds>& all = BoundsOf(layer);
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (!all[i].OverlapsSphere(c, r)) continue;
+      Collider* other = layers_[layer][i];
       if (other == &mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
       Vector3 closest = other->ClosestPoint(c);
       Vector3 d = c - closest;

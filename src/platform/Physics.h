@@ -50,13 +50,19 @@ struct Bounds {
 class Collider : public Behaviour {
  public:
   bool isTrigger = false;
-  Vector3 center;  // in the object's own coordinates
+  // The shape's centre in the object's own coordinates. Shapes change through their setters, so
+  // that the broad phase hears of it.
+  Vector3 Center() const { return center_; }
+  void SetCenter(Vector3 center) {
+    center_ = center;
+    ShapeChanged();
+  }
   void OnEnable() override;
   void OnDisable() override;
   Rigidbody* AttachedRigidbody() const;
   // Radius of a sphere around the collider's world centre that holds it.
   virtual float BoundingRadius() const = 0;
-  Vector3 WorldCenter() const { return gameObject()->TransformPoint(center); }
+  Vector3 WorldCenter() const { return gameObject()->TransformPoint(center_); }
   // Closest point of the collider to `p` (p itself when inside), in world space.
   virtual Vector3 ClosestPoint(Vector3 p) const = 0;
   // Distance along the ray to the first hit, or a negative number.
@@ -71,6 +77,8 @@ class Collider : public Behaviour {
  protected:
   enum class Shape { Box, Sphere };
   explicit Collider(Shape shape) : shape_(shape) {}
+  void ShapeChanged();
+  Vector3 center_;
 
  private:
   friend class PhysicsWorld;
@@ -81,8 +89,12 @@ class Collider : public Behaviour {
 
 class BoxCollider final : public Collider {
  public:
-  Vector3 size = Vector3::One();
   BoxCollider() : Collider(Shape::Box) {}
+  Vector3 Size() const { return size_; }
+  void SetSize(Vector3 size) {
+    size_ = size;
+    ShapeChanged();
+  }
   float BoundingRadius() const override;
   Vector3 ClosestPoint(Vector3 p) const override;
   float Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const override;
@@ -96,12 +108,13 @@ class BoxCollider final : public Collider {
     Bounds bounds;
   };
   const World& InWorld() const {
-    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(size, worldSize_) && SameBits(center, worldCenter_);
+    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(size_, worldSize_) && SameBits(center_, worldCenter_);
     return current ? world_ : Refresh();
   }
 
  private:
   const World& Refresh() const;
+  Vector3 size_ = Vector3::One();
   mutable World world_;
   mutable uint64_t worldVersion_ = ~uint64_t{0};
   // What a move that only translates the box keeps (the scrolling ground's moves): the turned and
@@ -112,8 +125,12 @@ class BoxCollider final : public Collider {
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;
   SphereCollider() : Collider(Shape::Sphere) {}
+  float Radius() const { return radius_; }
+  void SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+  }
   float BoundingRadius() const override { return InWorld().radius; }
   Vector3 ClosestPoint(Vector3 p) const override;
   float Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const override;
@@ -126,12 +143,13 @@ class SphereCollider final : public Collider {
     Bounds bounds;
   };
   const World& InWorld() const {
-    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(radius, worldRadius_) && SameBits(center, worldCenter_);
+    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(radius_, worldRadius_) && SameBits(center_, worldCenter_);
     return current ? world_ : Refresh();
   }
 
  private:
   const World& Refresh() const;
+  float radius_ = 0.5f;
   mutable World world_;
   mutable uint64_t worldVersion_ = ~uint64_t{0};
   mutable float worldRadius_ = 0;
@@ -202,6 +220,8 @@ class PhysicsWorld : public EngineModule {
  public:
   Vector3 gravity{0, -9.81f, 0};
   bool drawn = true;  // something draws the scene (see Rigidbody::decorative)
+  // Something on the layer moved or changed shape: its bounds are gathered again when next asked.
+  void Moved(int layer) { ++epoch_[layer & 31]; }
   void Register(Collider* c);
   void Unregister(Collider* c);
   void Register(Rigidbody* b);
@@ -228,6 +248,8 @@ class PhysicsWorld : public EngineModule {
   bool WasTouching(const Collider* a, const Collider* b) const;
 
   void Squeeze();
+  // The bounds of the layer's colliders, by their place in the layer (holes never overlap).
+  const std::vector<Bounds>& BoundsOf(int layer) const;
 
   // In the order registered. A removal leaves a hole (null) until the next step squeezes it out,
   // so that removing one of many bullets costs no shifting.
@@ -237,6 +259,14 @@ class PhysicsWorld : public EngineModule {
   uint32_t holed_ = 0;     // layers with holes
   std::vector<Rigidbody*> bodies_;
   bool bodiesHoled_ = false;
+  // Each layer's bounds in one array, scanned by every ray and contact test without visiting the
+  // colliders; kept while nothing on the layer moves (for the ground: once a frame).
+  uint64_t epoch_[32] = {};
+  struct Snapshot {
+    uint64_t epoch = ~uint64_t{0};
+    std::vector<Bounds> bounds;
+  };
+  mutable Snapshot snapshots_[32];
   std::vector<Contact> touching_;      // pairs overlapping after the last step
   std::vector<const Collider*> fresh_;  // registered since the last step: they enter nothing yet
   // Kept between steps so that a step allocates nothing.

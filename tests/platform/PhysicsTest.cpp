@@ -41,7 +41,7 @@ GameObject* Ground(Vector3 at, Vector3 euler = {}) {
   g->SetLayer(Layers::NameToLayer("Ground"));
   g->SetPosition(at);
   g->SetRotation(Quaternion::Euler(euler));
-  g->AddComponent<BoxCollider>()->size = {20, 1, 20};
+  g->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
   return g;
 }
 
@@ -50,7 +50,7 @@ TEST(Physics, ABodyFallsLandsOnTheGroundOnceAndStays) {
   Ground({0, -0.5f, 0});
   GameObject* ball = GameObject::Create("ball");
   ball->SetPosition({0, 5, 0});
-  ball->AddComponent<SphereCollider>()->radius = 0.25f;
+  ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
   auto* body = ball->AddComponent<Rigidbody>();
   body->contactMask = Layers::Mask({"Ground"});
   auto* seen = ball->AddComponent<Contacts>();
@@ -76,13 +76,13 @@ TEST(Physics, TriggersFireOnEnteringButNotForObjectsThatAppearInside) {
   GameObject* shield = GameObject::Create("Shield");
   shield->SetLayer(Layers::NameToLayer("Shield"));
   auto* zone = shield->AddComponent<SphereCollider>();
-  zone->radius = 5;
+  zone->SetRadius(5);
   zone->isTrigger = true;
   auto make = [](const char* name, Vector3 at) {
     GameObject* b = GameObject::Create(name);
     b->SetPosition(at);
     auto* c = b->AddComponent<SphereCollider>();
-    c->radius = 0.1f;
+    c->SetRadius(0.1f);
     c->isTrigger = true;
     auto* body = b->AddComponent<Rigidbody>();
     body->isKinematic = true;
@@ -126,7 +126,7 @@ TEST(Physics, ATapThatNoWidgetTookReachesTheTappedObject) {
   eye->SetPosition({0, 0, -10});
   eye->AddComponent<Camera>();
   GameObject* target = GameObject::Create("coin");
-  target->AddComponent<SphereCollider>()->radius = 1;
+  target->AddComponent<SphereCollider>()->SetRadius(1);
   auto* seen = target->AddComponent<Contacts>();
   Screen& screen = host.engine().screen();
   host.engine().input().QueuePointerDown({screen.width / 2.f, screen.height / 2.f});
@@ -184,14 +184,14 @@ struct Field {
       Collider* c;
       if (i % 2 == 0) {
         auto* box = o->AddComponent<BoxCollider>();
-        box->size = {In(0.1f, 6), In(0.1f, 6), In(0.1f, 6)};
+        box->SetSize({In(0.1f, 6), In(0.1f, 6), In(0.1f, 6)});
         c = box;
       } else {
         auto* sphere = o->AddComponent<SphereCollider>();
-        sphere->radius = In(0.1f, 3);
+        sphere->SetRadius(In(0.1f, 3));
         c = sphere;
       }
-      c->center = Point(1);
+      c->SetCenter(Point(1));
       c->isTrigger = i % 7 == 0;
       colliders.push_back(c);
     }
@@ -238,7 +238,7 @@ TEST(Physics, TheBroadPhaseFindsExactlyWhatTheExactTestsFind) {
     probe->SetPosition({0, 1000, 0});
     host.Tick();
     toucher->met.clear();
-    sphere->radius = field.In(0.05f, 4);
+    sphere->SetRadius(field.In(0.05f, 4));
     probe->SetPosition(field.Point(12));
     host.Tick();
     std::set<const Collider*> expected;
@@ -264,7 +264,7 @@ struct Sleep : ::testing::Test {
     GameObject* o = GameObject::Create(name);
     o->SetLayer(Layers::NameToLayer(layer));
     o->SetPosition(at);
-    o->AddComponent<SphereCollider>()->radius = 0.25f;
+    o->AddComponent<SphereCollider>()->SetRadius(0.25f);
     auto* b = o->AddComponent<Rigidbody>();
     b->contactMask = mask;
     return b;
@@ -334,7 +334,7 @@ TEST(Physics, ADecorativeBodyFallsOnlyWhereSomethingIsDrawn) {
     Engine engine(config);
     GameObject* casing = GameObject::Create("casing");
     casing->SetPosition({0, 5, 0});
-    casing->AddComponent<SphereCollider>()->radius = 0.05f;
+    casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
     casing->AddComponent<Rigidbody>()->decorative = true;
     for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
     if (rendered) EXPECT_LT(casing->Position().y, 5.f);
@@ -347,10 +347,10 @@ TEST(Physics, ABodyDeepInsideABoxLeavesThroughTheNearestFace) {
   GameObject* slab = GameObject::Create("slab");
   slab->SetLayer(Layers::NameToLayer("Ground"));
   slab->SetPosition({0, -2, 0});
-  slab->AddComponent<BoxCollider>()->size = {20, 4, 20};
+  slab->AddComponent<BoxCollider>()->SetSize({20, 4, 20});
   GameObject* ball = GameObject::Create("ball");
   ball->SetPosition({9, -0.2f, 0});  // near the top face, far from the box's centre
-  ball->AddComponent<SphereCollider>()->radius = 0.05f;
+  ball->AddComponent<SphereCollider>()->SetRadius(0.05f);
   ball->AddComponent<Rigidbody>()->contactMask = Layers::Mask({"Ground"});
   host.Tick();
   EXPECT_NEAR(ball->Position().y, 0.05f, 0.01f);

@@ -155,7 +155,7 @@ TEST(Taps, ATapAWidgetTakesNeverReachesTheWorld) {
   GameObject::Create("Camera")->AddComponent<Camera>();
   GameObject* box = GameObject::Create("box");
   box->SetPosition({0, 0, 10});
-  box->AddComponent<BoxCollider>()->size = {4, 4, 1};
+  box->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
   auto* counter = box->AddComponent<TapCounter>();
   GameObject* middle = Node("middle", s.canvas, {0.5f, 0.5f}, {0, 0}, {300, 300});
   int clicks = 0;
