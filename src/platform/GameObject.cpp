@@ -66,14 +66,15 @@ const GameObject::Pose& GameObject::DerivePose() const {
     pose_ = {localPosition_, localRotation_, localScale_};
   } else {
     const Pose& p = parent_->WorldPose();
-    if (!localKept_ || !SameBits(p.rotation, parentRotation_) || !SameBits(p.scale, parentScale_)) {
-      offset_ = p.rotation * Vector3::Scale(p.scale, localPosition_);
-      pose_.rotation = p.rotation * localRotation_;
-      pose_.scale = Vector3::Scale(p.scale, localScale_);
+    if (!SameBits(p.rotation, parentRotation_) || !SameBits(p.scale, parentScale_)) {
       parentRotation_ = p.rotation;
       parentScale_ = p.scale;
-      localKept_ = true;
+      kept_ = 0;
     }
+    if (!(kept_ & kOffsetKept)) offset_ = p.rotation * Vector3::Scale(p.scale, localPosition_);
+    if (!(kept_ & kRotationKept)) pose_.rotation = p.rotation * localRotation_;
+    if (!(kept_ & kScaleKept)) pose_.scale = Vector3::Scale(p.scale, localScale_);
+    kept_ = kOffsetKept | kRotationKept | kScaleKept;
     pose_.position = p.position + offset_;
   }
   poseDirty_ = false;
@@ -104,7 +105,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   poseDirty_ = false;  // force the marking below to reach every descendant
-  LocalChanged();
+  LocalChanged(kOffsetKept | kRotationKept | kScaleKept);
   if (keepWorldPose) {
     SetPosition(pos);
     SetRotation(rot);

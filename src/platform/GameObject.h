@@ -38,17 +38,17 @@ class GameObject final : public Object {
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    LocalChanged();
+    LocalChanged(kOffsetKept);
   }
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q;
-    LocalChanged();
+    LocalChanged(kRotationKept);
   }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
-    LocalChanged();
+    LocalChanged(kScaleKept);
   }
   Vector3 Position() const { return WorldPose().position; }
   void SetPosition(Vector3 world);
@@ -139,8 +139,8 @@ class GameObject final : public Object {
   void RefreshActive(bool parentActive);
   const Pose& DerivePose() const;
   void CollidersMoved();  // tells physics
-  void LocalChanged() {
-    localKept_ = false;
+  void LocalChanged(unsigned lost) {
+    kept_ &= ~lost;
     MarkPoseDirty();
   }
   // A dirty object's descendants are dirty too, so marking stops where it finds one already marked.
@@ -164,9 +164,11 @@ class GameObject final : public Object {
   Vector3 localScale_ = Vector3::One();
   mutable Pose pose_;
   mutable bool poseDirty_ = true;
-  // While the local values are kept and the parent only moves, the world pose is the parent's
-  // position plus the same turned offset: what most children of a moving object need.
-  mutable bool localKept_ = false;
+  // The parts of the world pose still valid while the parent's rotation and scale stay as they were:
+  // the turned offset (kept while the local position is), the rotation and the scale. A child of an
+  // object that only moves needs nothing but its parent's position plus the same offset.
+  static constexpr unsigned kOffsetKept = 1, kRotationKept = 2, kScaleKept = 4;
+  mutable unsigned kept_ = 0;
   mutable Quaternion parentRotation_;
   mutable Vector3 parentScale_, offset_;
   mutable uint64_t poseVersion_ = 0;

@@ -50,7 +50,8 @@ namespace {
 
 // Room added around a collider's bounds, so that rounding in the exact tests never reaches past them.
 Bounds Padded(Vector3 center, Vector3 extent) {
-  float reach = std::max({std::abs(center.x), std::abs(center.y), std::abs(center.z), extent.x, extent.y, extent.z});
+  float reach = std::max(std::max(std::max(std::abs(center.x), std::abs(center.y)), std::max(std::abs(center.z), extent.x)),
+                         std::max(extent.y, extent.z));
   Vector3 room = extent + Vector3::One() * (1e-5f * reach + 1e-6f);
   return {center - room, center + room};
 }
