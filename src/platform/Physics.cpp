@@ -298,17 +298,20 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
                {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
   };
   shorten();
-  for (uint32_t mask = layerMask & occupied_; mask; mask &= mask - 1) {
-    const int layer = std::countr_zero(mask);
+  // The nearest hit, and of equally near ones the collider registered last (on the highest layer).
+  // Looking from the last one back finds the ground's bumps, laid on its base, before the base itself,
+  // which the shortened ray then passes by.
+  for (uint32_t mask = layerMask & occupied_; mask; mask &= ~(1u << (31 - std::countl_zero(mask)))) {
+    const int layer = 31 - std::countl_zero(mask);
     const std::vector<Bounds>& all = BoundsOf(layer);
-    for (size_t i = 0; i < all.size(); ++i) {
+    for (size_t i = all.size(); i-- > 0;) {
       const Bounds& bounds = all[i];
       if (!bounds.Overlaps(segment)) continue;
       Collider* c = layers_[layer][i];
       if (c->isTrigger || !bounds.MeetsRay(origin, dir, reach)) continue;
       Vector3 normal;
       float t = c->Raycast(origin, dir, normal);
-      if (t >= 0 && t <= hit.distance) {
+      if (t >= 0 && (found ? t < hit.distance : t <= hit.distance)) {
         hit = {origin + dir * t, normal, t, c};
         found = true;
         shorten();

@@ -34,14 +34,15 @@ class Rigidbody;
 // An axis-aligned box in the world: the broad phase's bounds of a collider.
 struct Bounds {
   Vector3 min, max;
+  // Both tests without branches: they reject most of what they see, in no order a predictor learns.
   bool Overlaps(const Bounds& o) const {
-    return o.max.x >= min.x && o.min.x <= max.x && o.max.y >= min.y && o.min.y <= max.y && o.max.z >= min.z &&
-           o.min.z <= max.z;
+    return (o.max.x >= min.x) & (o.min.x <= max.x) & (o.max.y >= min.y) & (o.min.y <= max.y) & (o.max.z >= min.z) &
+           (o.min.z <= max.z);
   }
   // Whether the bounds of the sphere at `c` with radius `r` overlap these.
   bool OverlapsSphere(Vector3 c, float r) const {
-    return c.x + r >= min.x && c.x - r <= max.x && c.y + r >= min.y && c.y - r <= max.y && c.z + r >= min.z &&
-           c.z - r <= max.z;
+    return (c.x + r >= min.x) & (c.x - r <= max.x) & (c.y + r >= min.y) & (c.y - r <= max.y) & (c.z + r >= min.z) &
+           (c.z - r <= max.z);
   }
   // Whether the ray from `origin` along `direction` meets these within `length`.
   bool MeetsRay(Vector3 origin, Vector3 direction, float length) const;
