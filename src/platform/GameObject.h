@@ -34,19 +34,22 @@ class GameObject final : public Object {
   void SetActive(bool active);
   bool IsDestroyed() const { return dying_; }  // marked for destruction at the end of this frame
 
-  // Transform.
+  // Transform. Setting a value an object already has changes nothing, and moves nothing below it.
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     LocalChanged(kOffsetKept);
   }
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
+    if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
     LocalChanged(kRotationKept);
   }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     LocalChanged(kScaleKept);
   }
