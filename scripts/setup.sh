@@ -5,12 +5,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build
+  build-essential cmake ninja-build clang libclang-rt-14-dev
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev xvfb xauth
+  libopenal-dev sox
   fonts-comfortaa fonts-material-design-icons-iconfont
-  emscripten chromium python3 fonttools
+  emscripten chromium python3 python3-matplotlib fonttools
 )
 # Node and npm for the browser tests: Debian's, unless the machine already has its own.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -66,6 +66,8 @@ void WebHost::Start(Engine::Config config) {
   InstallCallbacks();
   Resize();
   RegisterScenes(*engine_, content_);
+  engine_->audio().SetBank(content_.Sounds());
+  engine_->audio().OpenDevice();  // the browser starts it on the first touch
   engine_->Boot(kLoadingScene);
 }
 
@@ -234,6 +236,7 @@ std::string WebHost::Inspect(const std::string& what) {
     if (what == "state") return ToSaveText(DataBase::PlayerState());
     if (what == "stored") return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
     if (what == "game") return DescribeGame();
+    if (what == "ui") return DescribeUi();
     if (what == "frames") return json::Json{{"drawn", framesDrawn_}, {"contexts", contextsMade_}, {"lost", contextLost_}}.dump();
     if (what == "buttons") {
       json::Json list = json::Json::array();

@@ -32,8 +32,8 @@ class WebHost {
   // One animation frame.
   void Frame();
   // What the page's tests and tools ask for: "state" (the live record), "stored" (the record in the
-  // save store), "game" (the game dump), "buttons" (clickable buttons with their CSS rectangles on the
-  // canvas), "frames" (frames drawn, contexts made).
+  // save store), "game" (the game dump), "ui" (every widget, as the runner's `dump ui`), "buttons"
+  // (clickable buttons with their CSS rectangles on the canvas), "frames" (frames drawn, contexts made).
   std::string Inspect(const std::string& what);
 
  private:

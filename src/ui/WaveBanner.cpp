@@ -1,6 +1,8 @@
 #include "ui/WaveBanner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/NumberFormat.h"
@@ -28,12 +30,16 @@ void WaveBanner::OnEnable() {
   GameManager& game = *GameManager::instance;
   int index = DataBase::PlayerState().indexGroup;
   title->text = "WAVE " + std::to_string(index + 1);
-  coins = game.BonusWaveCoins * std::pow(game.FactorBonusWaveCoins, static_cast<float>(index - 1));
+  // The bonus grows by a factor per wave; from wave 916 at the default factor that passes the
+  // largest float, so it stops there.
+  coins = std::min(game.BonusWaveCoins * std::pow(game.FactorBonusWaveCoins, static_cast<float>(index - 1)),
+                   std::numeric_limits<float>::max());
   bonus->text = "bonus " + NumberFormat::N1(coins);
   cntCoin = 0;
 }
 
 void WaveBanner::Update() {
+  if (!GameManager::instance->IsGame()) coins = 0;  // the run has ended: the rest of its bonus with it
   if (coins <= 0) return;
   timeCoin -= Time::UnscaledDeltaTime();
   if (timeCoin > 0) return;
@@ -62,7 +68,7 @@ void WaveBanner::SendPiece(float value) {
       .SetEase(Ease::InBack)
       .SetUnscaled()
       .OnComplete([self, value] {
-        GameManager::instance->AddMoney(value);
+        if (GameManager::instance->IsGame()) GameManager::instance->AddMoney(value);  // a lost run's bonus pays nothing
         Destroy(self.Get());
       });
 }

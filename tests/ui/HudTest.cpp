@@ -2,6 +2,9 @@
 // that opens the cards on kill N + 1, the cards' value lines and a picked card, the wave bonus's pieces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "GameHost.h"
 #include "UiDriver.h"
 #include "progress/DataBase.h"
@@ -35,15 +38,53 @@ TEST(Counters, BackgroundWidthFollowsTheNumberOfCharacters) {
   DataBase::PlayerState().money = 999.7f;
   GameManager::instance->AddMoney(0);
   EXPECT_EQ(coins->txt->text, "999") << "rounded down";
-  EXPECT_EQ(coins->bg->sizeDelta.x, 112);
+  EXPECT_EQ(coins->bg->sizeDelta.x, coins->iconClearance + 112) << "the table's width beside the icon";
   EXPECT_EQ(coins->icon->gameObject()->LocalScale(), coins->saveiconScale * 1.5f) << "the icon punches";
   GameManager::instance->AddMoney(0.3f);
   EXPECT_EQ(coins->txt->text, "1000");
-  EXPECT_EQ(coins->bg->sizeDelta.x, 131);
+  EXPECT_EQ(coins->bg->sizeDelta.x, coins->iconClearance + 131);
   auto* diamonds = FindObjectsOfType<DiamondInformer>().at(0);
   GameManager::instance->AddDiamond(12345);
   EXPECT_EQ(diamonds->txt->text, "12345");
-  EXPECT_EQ(diamonds->bg->sizeDelta.x, 150);
+  EXPECT_EQ(diamonds->bg->sizeDelta.x, diamonds->iconClearance + 150);
+}
+
+// Read off the screen as the runner's `dump ui` gives it: every digit, or the compact form where they
+// cannot fit, inside the counter and clear of its icon, also while the coin icon is swollen.
+TEST(Counters, ShowEveryAmountTheRecordCanHoldClearOfTheirIcons) {
+  struct Case {
+    float money;
+    int diamonds;
+    const char* coinText;
+    const char* diamondText;
+  } cases[] = {
+      {0, 0, "0", "0"},
+      {99, 9, "99", "9"},
+      {123456, 98765, "123456", "98765"},
+      {123456789.f, 98765, "123456792", "98765"},  // what the 32-bit record holds of 123,456,789
+      {3.4028235e38f, 2147483647, "3.4e38", "2147483647"},
+  };
+  Level l;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coinText);
+    DataBase::PlayerState().money = c.money;
+    DataBase::PlayerState().diamond = c.diamonds;
+    GameManager::OnCoinsChanged.Invoke();  // the coin icon swells
+    GameManager::OnDiamondChanged.Invoke();
+    for (bool swollen : {true, false}) {
+      SCOPED_TRACE(swollen ? "icon swollen" : "icon at rest");
+      for (const char* counter : {"CoinInformer", "DiamondInformer"}) {
+        json::Json text = test::UiWidget(std::string(counter) + "/Background/Count");
+        json::Json icon = test::UiWidget(std::string(counter) + "/Icon");
+        ASSERT_FALSE(text.is_null() || icon.is_null()) << counter;
+        EXPECT_EQ(text["text"], std::string(counter)[0] == 'C' ? c.coinText : c.diamondText);
+        EXPECT_TRUE(text["fits"]) << text.dump();
+        EXPECT_FALSE(test::Overlap(test::RectOf(text["textRect"]), test::RectOf(icon["rect"])))
+            << text.dump() << " over " << icon.dump();
+      }
+      l.Seconds(0.3f);
+    }
+  }
 }
 
 TEST(KillMeter, OpensTheCardsOnTheKillAfterTheGoalAndAPickedCardClosesThem) {
@@ -115,6 +156,28 @@ TEST(WaveBonus, IsSentInPiecesTheLastOfThemAFraction) {
   EXPECT_EQ(odd[10], 4);
   EXPECT_EQ(odd[1], 5);
   EXPECT_EQ(odd.size(), 4u) << "and one piece of about 0.6";
+}
+
+TEST(WaveBonus, StaysFiniteAtAnyWaveAndUnchangedBelow900) {
+  Level l;
+  PlayerState& s = DataBase::PlayerState();
+  auto* banner = UiScript::instance->waveBanner->GetComponent<WaveBanner>();
+  for (int wave : {899, 915, 916, 5000, 1'000'000}) {
+    s.indexGroup = wave;
+    UiScript::instance->ShowWaveBanner();
+    EXPECT_TRUE(std::isfinite(banner->coins)) << wave;
+    if (wave == 899) {
+      EXPECT_EQ(banner->coins, 5.f * std::pow(1.1f, 898.f));
+    }
+    EXPECT_EQ(banner->bonus->text.find("inf"), std::string::npos) << banner->bonus->text;
+    UiScript::instance->waveBanner->SetActive(false);
+  }
+  s.money = std::numeric_limits<float>::max();
+  GameManager::instance->AddMoney(1e38f);
+  l.Tick();
+  EXPECT_TRUE(std::isfinite(s.money));
+  auto* counter = FindObjectsOfType<CoinInformer>().at(0);
+  EXPECT_EQ(counter->txt->text, "3.4e38") << "the largest amount in its compact form, not a wrapped integer";
 }
 
 TEST(WaveBonus, TheBannerPaysItsBonusThroughTheIncomeFactorAlsoWhilePaused) {
