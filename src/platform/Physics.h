@@ -4,11 +4,12 @@
 // the world. Stepped in frame step 2 (taps in step 1).
 //
 // Contacts are looked for between each awake rigid body and the colliders on the layers of its contact
-// mask, so a body only pays for what it can touch; each collider's cached world bounds reject the
-// pairs and rays that cannot meet it before the exact test. A contact "enters" when two colliders
-// that were apart in the previous step overlap; objects that appear already overlapping have not
-// entered each other. Dynamic bodies are resolved against solid colliders as spheres (their
-// collider's bounding sphere).
+// mask, so a body only pays for what it can touch; each layer's array of world bounds rejects the
+// pairs and rays that cannot meet a collider before the exact test. A contact "enters" when two
+// colliders that were apart in the previous step overlap; objects that appear already overlapping
+// have not entered each other. Dynamic bodies are resolved against solid colliders as spheres (their
+// collider's bounding sphere). Bodies at rest sleep (see Rigidbody), and decorative bodies are left
+// alone where nothing is drawn. Every shortcut gives the contacts and hits the exact tests give.
 #pragma once
 
 #include <cstdint>
