@@ -9,7 +9,8 @@
 // colliders that were apart in the previous step overlap; objects that appear already overlapping
 // have not entered each other. Dynamic bodies are resolved against solid colliders as spheres (their
 // collider's bounding sphere). Bodies at rest sleep (see Rigidbody), and decorative bodies are left
-// alone where nothing is drawn. Every shortcut gives the contacts and hits the exact tests give.
+// alone where nothing is drawn. The bounds reject only what the exact tests would: rays and contacts
+// come out as they would without them.
 #pragma once
 
 #include <cstdint>
