@@ -13,7 +13,7 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -14,7 +14,7 @@
 #include "app/BattleContent.h"
 #include "platform/Json.h"
 #include "platform/Synth.h"
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace kg {
 

@@ -3,7 +3,8 @@
 #include "battle/EnemyManager.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
 #include "progress/LevelManager.h"
 #include "platform/EventSystem.h"
@@ -18,6 +19,7 @@ namespace kg::GameStatics {
 
 void Reset() {
   DataBase::ResetStatics();
+  GameEvents::ResetStatics();
   TargetManager::ResetStatics();
   GameManager::ResetStatics();
   LevelManager::ResetStatics();

@@ -6,6 +6,7 @@
 #include "app/LevelUi.h"
 #include "app/LevelWorld.h"
 #include "app/Templates.h"
+#include "battle/BattleLink.h"
 #include "battle/EnemyManager.h"
 #include "battle/Place.h"
 #include "battle/PlaceManager.h"
@@ -61,6 +62,7 @@ void BuildLevelScene(const Content& content) {
   GameObject* controller = GameObject::Create("GameManager");
   auto* game = controller->AddComponent<GameManager>();
   content.ApplyTo(*game);
+  game->battlefield = &BattleLink::Instance();
   game->ship = vessel;
   game->shield = shield;
   game->prefabCoin = templates::Pickup(true);

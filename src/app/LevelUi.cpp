@@ -13,7 +13,7 @@
 #include "app/UiKit.h"
 #include "platform/EventSystem.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 #include "ui/CurrencyInformers.h"

@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "world/BgManager.h"
 #include "world/CameraController.h"
 #include "world/PlayerController.h"

@@ -5,7 +5,7 @@
 
 #include "battle/EnemyManager.h"
 #include "platform/Time.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -12,7 +12,7 @@
 #include "platform/Analytics.h"
 #include "platform/Json.h"
 #include "platform/Object.h"
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace kg {
 

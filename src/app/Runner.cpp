@@ -21,7 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/Json.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg {
 

@@ -3,7 +3,7 @@
 #include "app/Content.h"
 #include "app/LevelScene.h"
 #include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/LevelManager.h"
 
 namespace kg {

@@ -8,7 +8,7 @@
 
 #include "app/UiTheme.h"
 #include "platform/Widgets.h"
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace kg {
 class ButtonUpgradeHero;

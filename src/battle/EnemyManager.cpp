@@ -6,10 +6,10 @@
 #include "battle/EnemyGroup.h"
 #include "battle/Player.h"
 #include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
-#include "progress/RunRules.h"
-#include "ui/UiScript.h"
+#include "core/RunRules.h"
 #include "world/Coin.h"
 #include "world/Util.h"
 
@@ -30,7 +30,7 @@ void EnemyManager::AddGroup() {
     game.IsBonusWave = true;
     curWaveIndex = 0;
     Spawn(prefabBonus);
-    UiScript::instance->UpdateWaveNum(true);
+    GameEvents::OnWaveStarted.Invoke(state.indexGroup, true);
     return;
   }
   game.IsBonusWave = false;
@@ -40,14 +40,14 @@ void EnemyManager::AddGroup() {
   if (state.LoseWave == -1 || state.indexGroup - state.LoseWave >= game.LoseWaveRange) Balance(group);
   else Thin(group);
   group.Index = RunRules::NextWave(state);
-  UiScript::instance->UpdateWaveNum(false);
+  GameEvents::OnWaveStarted.Invoke(group.Index, false);
 }
 
 void EnemyManager::Balance(EnemyGroup& group) {
   GameManager& game = *GameManager::instance;
   int wave = DataBase::PlayerState().indexGroup;
   if (wave < game.WaveNoBalance) return;
-  float p = game.CalcPlayerGroup(), e = game.CalcEnemyGroup(group);
+  float p = CalcPlayerGroup(), e = CalcEnemyGroup(group);
   Debug::Log(fmt::format("balance players = {}; enemies = {}", p, e));
   lastSpawn.players = p, lastSpawn.enemies = e;
   float factor = game.balanceFactors.back().factor;
@@ -101,7 +101,7 @@ void EnemyManager::Thin(EnemyGroup& group) {
 }
 
 void EnemyManager::EndWave() {
-  UiScript::instance->ShowWaveBanner();
+  GameEvents::OnWaveEnded.Invoke();
   for (Coin* coin : FindObjectsOfType<Coin>())
     if (!coin->isDone) coin->Done();
   Util::DelayCall(this, timeNextGroup, [this, losses = losses_] {
@@ -123,13 +123,13 @@ void EnemyGroup::Update() {
   EnemyManager::instance->EndWave();
 }
 
-float GameManager::CalcPlayerGroup() {
+float EnemyManager::CalcPlayerGroup() {
   float sum = 0;
   for (Player* p : FindObjectsOfType<Player>()) sum += p->Power();
   return sum;
 }
 
-float GameManager::CalcEnemyGroup(EnemyGroup& enemyGroup) {
+float EnemyManager::CalcEnemyGroup(EnemyGroup& enemyGroup) {
   float sum = 0;
   for (Enemy* e : enemyGroup.gameObject()->GetComponentsInChildren<Enemy>(true)) sum += e->Power();
   return sum;

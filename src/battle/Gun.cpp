@@ -4,7 +4,8 @@
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -36,6 +37,7 @@ void Gun::Shot(GameObject* target) {
   GameObject* shot = bullet.Instantiate(barrel->Position());
   float m = game.TimeBonusDamage > 0 ? game.ValueBonusDamage / 100.f + 1.f : 1.f;
   shot->GetComponent<Bullet>()->Init(target, m * (damage * state.Damage));
+  if (!isEnemy) GameEvents::OnShot.Invoke(level, barrel->Position());
   fx->Play();
   animator->Play("Fire", 0);
   current_bulet = current_bulet + 1 == 10 ? 0 : current_bulet + 1;

@@ -19,6 +19,7 @@ class Gun : public Behaviour {
   float speedAttack = 1.f;
   float damage = 10.f;
   bool isEnemy = false;
+  int level = 0;  // the hero's level: a hero's shots are told with it (GameEvents::OnShot)
   Ref<GameObject> barrel;
   Ref<ParticleSystem> fx;
   Ref<Animator> animator;

@@ -9,9 +9,10 @@
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
-#include "progress/RunRules.h"
+#include "core/RunRules.h"
 
 namespace kg {
 
@@ -84,7 +85,9 @@ Vector3 PlaceManager::AddPlayer(int level) {
 }
 
 Vector3 PlaceManager::AddPlayer(int slot, int level) {
-  return CreateHero(RunRules::AddUnit(DataBase::PlayerState(), slot, level))->gameObject()->Position();
+  Vector3 at = CreateHero(RunRules::AddUnit(DataBase::PlayerState(), slot, level))->gameObject()->Position();
+  GameEvents::OnHeroPlaced.Invoke(slot, level);
+  return at;
 }
 
 void PlaceManager::AddSlot() {
@@ -92,6 +95,7 @@ void PlaceManager::AddSlot() {
     if (place->IsLock()) {
       RunRules::OpenSlot(DataBase::PlayerState(), place->index);
       place->Unlock();
+      GameEvents::OnSlotOpened.Invoke(place->index);
       return;
     }
 }
@@ -145,6 +149,7 @@ void PlaceManager::Merge() {
     GameManager::instance->IsBlockMerge = false;
   });
   AnalyticsManager::CustomEvent("merge", {{"unit_level", lvl + 1}}, false);
+  GameEvents::OnMerge.Invoke(lvl + 1);
 }
 
 void PlaceManager::RemovePlayer(Player* player) {

@@ -5,10 +5,9 @@
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
-#include "platform/NumberFormat.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
 
 namespace kg {
 
@@ -17,6 +16,7 @@ void Player::Start() {
   maxHealh = health;
   TargetManager::Join(TargetManager::players, this);
   gun = gameObject()->GetComponent<Gun>();
+  if (Info) gun->level = Info->level;
   distanceAttack = gun->distanceAttack;
 }
 
@@ -53,7 +53,7 @@ void Player::Damage(float dmg, bool isHitEffect) {
   if (isHitEffect) game.HitEffect(pos + Vector3{0, 1, 0});
   else game.SmokeEffect(pos + Vector3{0, 1, 0});
   game.ShipDamage();
-  UiScript::instance->AddFlyText(pos + Vector3{0, 2, 0}, NumberFormat::N1(dmg), Color::Red(), 0);
+  GameEvents::OnHit.Invoke(pos, dmg, HitOn::hero);
   health -= dmg;
   hpBar->SetProgress(health / maxHealh);
   if (health <= 0) Dead();

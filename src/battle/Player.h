@@ -7,7 +7,7 @@
 
 #include "battle/ITarget.h"
 #include "platform/Behaviour.h"
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace kg {
 

@@ -11,7 +11,7 @@
 #include "app/Scenes.h"
 #include "platform/Json.h"
 #include "platform/Widgets.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg {
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "battle/PlaceManager.h"
 #include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
-#include "progress/RunRules.h"
+#include "core/RunRules.h"
 
 namespace kg {
 
@@ -27,6 +27,7 @@ void GameManager::ApplyBonus(const CardInfo& info) {
   float m = info.value / 100.f + 1.f;
   Debug::Log("Apply bonus = " + std::string(json::NameOf(info.type)));
   ShowImprEffect();
+  GameEvents::OnCardChosen.Invoke(info.type);
   RunRules::MultiplyRun(DataBase::PlayerState(), info.type, m);
   switch (info.type) {
     case CardType::damage:
@@ -34,10 +35,10 @@ void GameManager::ApplyBonus(const CardInfo& info) {
     case CardType::distanceAttack:
     case CardType::income: break;
     case CardType::addHealth:
-    case CardType::addMaxHealth: PlaceManager::instance->AddPlayerHealth(m, false); break;
-    case CardType::addHero: PlaceManager::instance->AddPlayer(info.ext); break;
-    case CardType::freeCell: PlaceManager::instance->AddSlot(); break;
-    case CardType::freeMerge: PlaceManager::instance->Merge(); break;
+    case CardType::addMaxHealth: Battle().AddPlayerHealth(m, false); break;
+    case CardType::addHero: Battle().AddPlayer(info.ext); break;
+    case CardType::freeCell: Battle().AddSlot(); break;
+    case CardType::freeMerge: Battle().Merge(); break;
     case CardType::money: AddMoney(info.value); break;
     case CardType::bonusDamage: ValueBonusDamage = info.value, TimeBonusDamage = info.time; break;
     case CardType::bonusIncome: ValueBonusIncome = info.value, TimeBonusIncome = info.time; break;

@@ -2,18 +2,16 @@
 // as pickups, and pricing and carrying out the three build actions.
 #include <stdexcept>
 
-#include "battle/PlaceManager.h"
-#include "battle/TargetManager.h"
 #include "platform/Analytics.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
-#include "progress/RunRules.h"
+#include "core/RunRules.h"
 
 namespace kg {
 
 namespace {
 [[noreturn]] void BadType() { throw std::out_of_range("type: not a build action"); }
-int HeroesInPlay() { return static_cast<int>(TargetManager::players.size()); }
 }  // namespace
 
 void GameManager::AddMoney(float count) {
@@ -39,18 +37,18 @@ int GameManager::GetLevelMerge() { return RunRules::MergeLevel(DataBase::PlayerS
 
 int GameManager::GetCost(ButtonControlType type) {
   switch (type) {
-    case ButtonControlType::addHero: return 5 * HeroesInPlay();
+    case ButtonControlType::addHero: return 5 * Battle().HeroesInPlay();
     case ButtonControlType::merge: return mergeCost.at(static_cast<size_t>(GetLevelMerge()));
-    case ButtonControlType::addSlot: return slotsCost.at(static_cast<size_t>(PlaceManager::instance->GetUnlockPlace()));
+    case ButtonControlType::addSlot: return slotsCost.at(static_cast<size_t>(Battle().GetUnlockPlace()));
   }
   BadType();
 }
 
-bool GameManager::IsAddHero() { return !IsBlockMerge && HeroesInPlay() < PlaceManager::instance->GetUnlockPlace(); }
+bool GameManager::IsAddHero() { return !IsBlockMerge && Battle().HeroesInPlay() < Battle().GetUnlockPlace(); }
 
 bool GameManager::IsMerge() { return !IsBlockMerge && RunRules::CanMerge(DataBase::PlayerState()); }
 
-bool GameManager::IsAddSlot() { return PlaceManager::instance->GetUnlockPlace() < PlaceManager::instance->PlacesCount(); }
+bool GameManager::IsAddSlot() { return Battle().GetUnlockPlace() < Battle().PlacesCount(); }
 
 bool GameManager::IsAvailableUpdate(ButtonControlType type) {
   switch (type) {
@@ -64,13 +62,20 @@ bool GameManager::IsAvailableUpdate(ButtonControlType type) {
 void GameManager::BuyUpgrade(ButtonControlType type) {
   switch (type) {
     case ButtonControlType::addHero: {
-      Vector3 pos = PlaceManager::instance->AddPlayer(0);
+      Vector3 pos = Battle().AddPlayer(0);
       CreateEffect(pos);
       AnalyticsManager::CustomEvent("buy_unit", {{"unit_level", 0}}, false);
+      GameEvents::OnPurchase.Invoke(type);
       return;
     }
-    case ButtonControlType::merge: PlaceManager::instance->Merge(); return;
-    case ButtonControlType::addSlot: PlaceManager::instance->AddSlot(); return;
+    case ButtonControlType::merge:
+      Battle().Merge();
+      GameEvents::OnPurchase.Invoke(type);
+      return;
+    case ButtonControlType::addSlot:
+      Battle().AddSlot();
+      GameEvents::OnPurchase.Invoke(type);
+      return;
   }
   BadType();
 }

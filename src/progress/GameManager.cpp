@@ -1,22 +1,18 @@
 // GameManager lifecycle and game flow: start, the per-frame bonus countdown, loss, win, saving, effects.
 #include "progress/GameManager.h"
 
-#include "battle/EnemyManager.h"
-#include "battle/PlaceManager.h"
-#include "battle/TargetManager.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
-#include "progress/RunRules.h"
-#include "ui/UiScript.h"
-#include "world/Util.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "core/RunRules.h"
 
 namespace kg {
 
 Ref<GameManager> GameManager::instance;
-Event GameManager::OnCoinsChanged;
-Event GameManager::OnDiamondChanged;
+Event<> GameManager::OnCoinsChanged;
+Event<> GameManager::OnDiamondChanged;
 
 void GameManager::ResetStatics() {
   instance = nullptr;
@@ -63,34 +59,36 @@ void GameManager::StartGame() {
   isGame_ = true;
   if (RunRules::BeginGame(DataBase::PlayerState()) == RunRules::GameStart::returning) {
     // Coming back after the app was closed counts as losing the run.
-    PlaceManager::instance->StartLose();
+    Battle().StartLose();
     Lose();
     return;
   }
-  PlaceManager::instance->StartGame();
-  EnemyManager::instance->StartGame();
+  Battle().StartGame();
 }
 
 void GameManager::Lose() {
-  TargetManager::instance->Clear();
+  Battle().Lose();
   isGame_ = false;
   PlayerState& state = DataBase::PlayerState();
   AnalyticsManager::CustomEvent("lose_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
   RunRules::ApplyLoss(state, {.waveResetLose = WaveResetLose, .waveResetIndexArt = WaveResetIndexArt});
-  EnemyManager::instance->Lose();
   OnDiamondChanged.Invoke();
-  // The fail screen opens on a later frame, after this frame's work.
-  Util::DelayCall(this, 0, [] { UiScript::instance->ShowFail(); });
+  GameEvents::OnLoss.Invoke();
 }
 
 void GameManager::Win() {
   Engine::Current().preferences().SetInt("platform", 0);
   isGame_ = false;
-  UiScript::instance->ShowWin();
+  GameEvents::OnWin.Invoke();
 }
 
 void GameManager::ChechLose() {
-  if (TargetManager::players.empty()) Lose();
+  if (Battle().HeroesInPlay() == 0) Lose();
+}
+
+Battlefield& GameManager::Battle() const {
+  if (!battlefield) throw MissingReference("GameManager.battlefield: the controller has no battle to run");
+  return *battlefield;
 }
 
 void GameManager::ShipDamage() {

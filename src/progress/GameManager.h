@@ -14,17 +14,17 @@
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Template.h"
-#include "progress/GameTables.h"
+#include "core/GameTables.h"
+#include "progress/Battlefield.h"
 
 namespace kg {
-
-class EnemyGroup;
 
 class GameManager : public Behaviour {
  public:
   static Ref<GameManager> instance;
 
   // ---- set in the scene (content/game.json and the level's objects) ----
+  Battlefield* battlefield = nullptr;  // the vessel, the waves and the target registry
   float gameSpeed = 1.f;
   std::vector<ShopItemInfo> shopItems;
   Template prefabCoin;
@@ -58,8 +58,8 @@ class GameManager : public Behaviour {
   bool IsBlockMerge = false;
   bool IsBonusWave = false;
 
-  static Event OnCoinsChanged;
-  static Event OnDiamondChanged;
+  static Event<> OnCoinsChanged;
+  static Event<> OnDiamondChanged;
 
   float ValueBonusDamage = 0, TimeBonusDamage = 0;
   float ValueBonusIncome = 0, TimeBonusIncome = 0;
@@ -110,10 +110,6 @@ class GameManager : public Behaviour {
   void SetSkin(int id);
   void GetNewSkin();
 
-  // ---- wave strength (used by the wave director) ----
-  float CalcPlayerGroup();
-  float CalcEnemyGroup(EnemyGroup& enemyGroup);
-
   static void ResetStatics();
 
   // The designer-set values, as content/game.json names them.
@@ -132,6 +128,7 @@ class GameManager : public Behaviour {
 
  private:
   void UpdateUpgradeHeroProgress(UpgradeType type);
+  Battlefield& Battle() const;
   const Upgrade& UpgradeRow(UpgradeType type) const;
   bool isGame_ = false;
 };

@@ -1,7 +1,7 @@
 // GameManager's skins: selecting a skin and granting the next one for free.
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
-#include "progress/RunRules.h"
+#include "core/RunRules.h"
 
 namespace kg {
 

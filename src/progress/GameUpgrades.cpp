@@ -1,10 +1,10 @@
 // GameManager's permanent upgrades: the level bookkeeping in the record and buying levels with diamonds.
 #include <stdexcept>
 
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
-#include "progress/RunRules.h"
-#include "ui/UiScript.h"
+#include "core/RunRules.h"
 
 namespace kg {
 
@@ -35,10 +35,10 @@ void GameManager::BuyUpgradeHero(UpgradeType type) {
   int level = ++record.level;
   AddDiamond(-row.items.at(static_cast<size_t>(level)).cost);
   switch (type) {
-    case UpgradeType::addMoney: UiScript::instance->ShowUpdateInformer(2); break;
-    case UpgradeType::addOpenSlot: UiScript::instance->ShowUpdateInformer(1); break;
+    case UpgradeType::addMoney:
+    case UpgradeType::addOpenSlot: GameEvents::OnUpgradeBought.Invoke(type); break;
     case UpgradeType::addStartUnit:
-      UiScript::instance->ShowUpdateInformer(0);
+      GameEvents::OnUpgradeBought.Invoke(type);
       // The extra starting hero needs a slot: the open-slot upgrade rises with it, free of charge.
       RunRules::UpgradeRecord(state, UpgradeType::addOpenSlot).level += 1;
       break;

@@ -6,7 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Json.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg {
 

@@ -8,7 +8,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/TextLayout.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -1,7 +1,7 @@
 #include "ui/GameProgress.h"
 
 #include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg {
 

@@ -6,7 +6,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/Tween.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

@@ -13,7 +13,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Template.h"
 #include "platform/Widgets.h"
-#include "progress/GameTables.h"
+#include "core/GameTables.h"
 
 namespace kg {
 

@@ -5,7 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg {
 

@@ -4,7 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

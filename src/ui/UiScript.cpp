@@ -7,7 +7,9 @@
 #include "platform/Engine.h"
 #include "platform/Tween.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "platform/NumberFormat.h"
 #include "progress/GameManager.h"
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"
@@ -20,9 +22,27 @@ Ref<UiScript> UiScript::instance;
 namespace {
 void Show(const Ref<GameObject>& element) { element->SetActive(true); }
 void Hide(const Ref<GameObject>& element) { element->SetActive(false); }
+constexpr Color kCoinYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
 }  // namespace
 
 // ---- Start and developer keys --------------------------------------------------------------------
+
+void UiScript::Awake() {
+  instance = this;
+  GameEvents::OnHit.AddListener(this, [this](Vector3 at, float damage, HitOn on) {
+    if (on == HitOn::obstacle) return;
+    AddFlyText(at + Vector3{0, on == HitOn::hero ? 2.f : 1.f, 0}, NumberFormat::N1(damage), Color::Red(), 0);
+  });
+  GameEvents::OnEnemyKilled.AddListener(
+      this, [this](Vector3 at, float coins) { AddFlyText(at, NumberFormat::F1(coins), kCoinYellow, 0.3f); });
+  GameEvents::OnWaveStarted.AddListener(this, [this](int, bool isBonus) { UpdateWaveNum(isBonus); });
+  GameEvents::OnWaveEnded.AddListener(this, [this] { ShowWaveBanner(); });
+  GameEvents::OnWindBack.AddListener(this, [this] { WaveNumBack(); });
+  // The fail screen opens on a later frame, after the work of the frame that lost.
+  GameEvents::OnLoss.AddListener(this, [this] { Util::DelayCall(this, 0, [this] { ShowFail(); }); });
+  GameEvents::OnWin.AddListener(this, [this] { ShowWin(); });
+  GameEvents::OnUpgradeBought.AddListener(this, [this](UpgradeType type) { ShowUpdateInformer(static_cast<int>(type)); });
+}
 
 void UiScript::Start() {
   ShowGameUi(true);
@@ -37,7 +57,10 @@ void UiScript::Start() {
   Haptics& haptics = Engine::Current().haptics();
   haptics.SetEnabled(DataBase::PlayerState().vibration);
   for (Button* button : gameObject()->GetComponentsInChildren<Button>(true))
-    button->AddListener([] { Engine::Current().haptics().Medium(); });
+    button->AddListener([] {
+      Engine::Current().haptics().Medium();
+      GameEvents::OnButtonTap.Invoke();
+    });
   UpdateWaveNum(false);
   bool normal = StoredSpeed() == 1.f;
   SetSpeedIcon(!normal);
@@ -146,11 +169,13 @@ void UiScript::ShowShop() {
 void UiScript::ShowWin() {
   Show(WinPopup);
   HideGameUi();
+  GameEvents::OnPopup.Invoke(true);
 }
 
 void UiScript::ShowFail() {
   Show(FailPopup);
   HideGameUi();
+  GameEvents::OnPopup.Invoke(false);
 }
 
 void UiScript::OnRestart() {

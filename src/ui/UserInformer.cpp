@@ -2,14 +2,20 @@
 
 #include "platform/Engine.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
-#include "progress/RunRules.h"
+#include "core/RunRules.h"
 #include "ui/UiScript.h"
 
 namespace kg {
 
 Ref<UserInformer> UserInformer::instance;
+
+void UserInformer::Awake() {
+  instance = this;
+  GameEvents::OnEnemyDied.AddListener(this, [this](Vector3) { AddCountDie(); });
+}
 
 int UserInformer::Goal() const {
   const auto& goals = GameManager::instance->ImprovementsList;

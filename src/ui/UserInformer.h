@@ -9,7 +9,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Tween.h"
 #include "platform/Widgets.h"
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace kg {
 
@@ -29,7 +29,8 @@ class UserInformer : public Behaviour {
   Color color_finish = Color::White();
   TweenHandle color_tween;
 
-  void Awake() override { instance = this; }
+  // Registers the instance; every enemy's death counts (GameEvents::OnEnemyDied).
+  void Awake() override;
   void Update() override;
   void AddCountDie();
   void UpdateProgress(UpgradeType type, float val);

@@ -7,7 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/NumberFormat.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

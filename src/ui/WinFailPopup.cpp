@@ -3,8 +3,8 @@
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
-#include "progress/RunRules.h"
+#include "core/DataBase.h"
+#include "core/RunRules.h"
 #include "ui/UiScript.h"
 
 namespace kg {

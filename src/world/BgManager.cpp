@@ -2,10 +2,10 @@
 
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
-#include "progress/RunRules.h"
-#include "ui/UiScript.h"
+#include "core/RunRules.h"
 #include "world/Util.h"
 
 namespace kg {
@@ -37,7 +37,7 @@ void BgManager::Start() {
   for (int i = 0; i < back; ++i) CreateBg(-90.f - TileLength * static_cast<float>(i), idx);
   for (GameObject* tile : gameObject()->Children())
     Tweens::LocalMoveZ(tile, tile->LocalPosition().z + TileLength * static_cast<float>(back), 0.5f);
-  UiScript::instance->WaveNumBack();
+  GameEvents::OnWindBack.Invoke();
   Util::DelayCall(this, 1.f, [] { RunRules::EndWindBack(DataBase::PlayerState()); });
 }
 

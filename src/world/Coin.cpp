@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Tween.h"
+#include "core/GameEvents.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -43,6 +44,7 @@ void Coin::Done() {
     if (game.IsGame()) {  // a lost (or won) run has ended: its pickups pay nothing
       if (self->isCoin) game.AddMoney(1);
       else game.AddDiamond(1);
+      GameEvents::OnPickup.Invoke(self->isCoin);
     }
     Destroy(self->gameObject());
   });

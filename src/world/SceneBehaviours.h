@@ -58,13 +58,13 @@ class DestroyDelay : public Behaviour {
 
 class DestroyObject : public Behaviour {
  public:
-  Event myEvent;
+  Event<> myEvent;
   void PlayEvent() { myEvent.Invoke(); }
 };
 
 class AnimationEvents : public Behaviour {
  public:
-  Event myEvent;
+  Event<> myEvent;
   void PlayEvent() { myEvent.Invoke(); }
 };
 

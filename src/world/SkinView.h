@@ -5,7 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg {
 

@@ -10,7 +10,7 @@
 #include "RunnerProcess.h"
 #include "app/Bot.h"
 #include "platform/Json.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

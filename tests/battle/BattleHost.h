@@ -7,7 +7,7 @@
 #include "GameHost.h"
 #include "app/Templates.h"
 #include "battle/EnemyManager.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg::test {
 

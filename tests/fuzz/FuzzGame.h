@@ -14,7 +14,7 @@
 #include "app/Scenes.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg::fuzz {
 

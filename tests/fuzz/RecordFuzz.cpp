@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "FuzzGame.h"
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "battle/BattleHost.h"
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -10,7 +10,7 @@
 #include "battle/EnemyManager.h"
 #include "battle/TargetManager.h"
 #include "platform/Files.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "progress/LevelManager.h"
 #include "ui/UiScript.h"

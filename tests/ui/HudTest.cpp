@@ -7,7 +7,7 @@
 
 #include "GameHost.h"
 #include "UiDriver.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/CurrencyInformers.h"
 #include "ui/Improvements.h"

@@ -5,7 +5,7 @@
 
 #include "GameHost.h"
 #include "UiDriver.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiScript.h"

@@ -6,7 +6,7 @@
 #include "GameHost.h"
 #include "UiDriver.h"
 #include "platform/Files.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiAnimationScript.h"

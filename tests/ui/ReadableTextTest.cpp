@@ -4,7 +4,7 @@
 
 #include "GameHost.h"
 #include "UiDriver.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

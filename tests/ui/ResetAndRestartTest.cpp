@@ -10,7 +10,7 @@
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "platform/Files.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

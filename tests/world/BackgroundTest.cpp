@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHost.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "world/BgManager.h"
 
 namespace kg {

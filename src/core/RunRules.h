@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "progress/GameTables.h"
-#include "progress/PlayerState.h"
+#include "core/GameTables.h"
+#include "core/PlayerState.h"
 
 namespace kg::RunRules {
 

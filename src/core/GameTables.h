@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Json.h"
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace kg {
 

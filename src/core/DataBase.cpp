@@ -1,9 +1,9 @@
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 #include <fmt/format.h>
 
 #include "platform/Engine.h"
-#include "progress/RunRules.h"
+#include "core/RunRules.h"
 
 namespace kg {
 

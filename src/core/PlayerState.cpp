@@ -1,4 +1,4 @@
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "progress/RunRules.h"
+#include "core/RunRules.h"
 
 #include <algorithm>
 #include <limits>

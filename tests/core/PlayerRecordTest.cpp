@@ -10,7 +10,7 @@
 #include "GameHost.h"
 #include "ReadOnlyFolder.h"
 #include "platform/Files.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "progress/RunRules.h"
+#include "core/RunRules.h"
 
 namespace kg {
 namespace {
