@@ -7,7 +7,6 @@
 
 #include "app/GameSounds.h"
 #include "platform/Files.h"
-#include "progress/GameManager.h"
 
 namespace kg {
 
@@ -42,7 +41,7 @@ void RequireIn(T value, T lo, T hi, const std::string& file, const std::string& 
   Require(value >= lo && value <= hi, file, fmt::format("{}: {} is outside {} to {}", field, value, lo, hi));
 }
 
-void ValidateGame(const GameManager& g) {
+void ValidateGame(const GameTuning& g) {
   const std::string f = kGameFile;
   for (UpgradeType type : {UpgradeType::addStartUnit, UpgradeType::addOpenSlot, UpgradeType::addMoney}) {
     int rows = 0;
@@ -254,10 +253,9 @@ Content Content::FromTexts(const Texts& texts) {
     return it->second;
   };
   Content c;
-  c.game_ = ParseFile(kGameFile, text(kGameFile));
-  GameManager probe;
-  c.ReadRecord(kGameFile, c.game_, probe);
-  ValidateGame(probe);
+  c.ReadRecord(kGameFile, ParseFile(kGameFile, text(kGameFile)), c.game_);
+  ValidateGame(c.game_);
+  const GameTuning& probe = c.game_;
   c.ReadRecord(kWorldFile, ParseFile(kWorldFile, text(kWorldFile)), c.world_);
   ValidateWorld(c.world_);
   c.ReadRecord(kUiFile, ParseFile(kUiFile, text(kUiFile)), c.ui_);
@@ -290,7 +288,5 @@ Content Content::FromTexts(const Texts& texts) {
   c.limits_.upgradeLevels[static_cast<size_t>(UpgradeType::addOpenSlot)] += highest(UpgradeType::addStartUnit);
   return c;
 }
-
-void Content::ApplyTo(GameManager& game) const { ReadRecord(kGameFile, game_, game); }
 
 }  // namespace kg

@@ -14,11 +14,10 @@
 #include "app/BattleContent.h"
 #include "platform/Json.h"
 #include "platform/Synth.h"
+#include "core/GameTables.h"
 #include "core/PlayerState.h"
 
 namespace kg {
-
-class GameManager;
 
 struct ContentError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -35,8 +34,8 @@ class Content {
   static Content FromTexts(const Texts& texts);
   static std::filesystem::path DefaultFolder();
 
-  // Fills the designer-set values of a game controller.
-  void ApplyTo(GameManager& game) const;
+  // The game controller's designer-set values.
+  const GameTuning& Game() const { return game_; }
 
   const std::filesystem::path& Folder() const { return folder_; }
   const WorldContent& World() const { return world_; }
@@ -53,7 +52,7 @@ class Content {
   void ReadRecord(const std::string& file, const json::Json& json, T& out) const;
 
   std::filesystem::path folder_;
-  json::Json game_;
+  GameTuning game_;
   WorldContent world_;
   UiTheme ui_;
   BattleContent battle_;

@@ -61,7 +61,7 @@ void BuildLevelScene(const Content& content) {
 
   GameObject* controller = GameObject::Create("GameManager");
   auto* game = controller->AddComponent<GameManager>();
-  content.ApplyTo(*game);
+  static_cast<GameTuning&>(*game) = content.Game();
   game->battlefield = &BattleLink::Instance();
   game->ship = vessel;
   game->shield = shield;

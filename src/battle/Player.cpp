@@ -17,10 +17,9 @@ void Player::Start() {
   TargetManager::Join(TargetManager::players, this);
   gun = gameObject()->GetComponent<Gun>();
   if (Info) gun->level = Info->level;
-  distanceAttack = gun->distanceAttack;
 }
 
-float Player::GetDmg() { return gun->damage; }
+float Player::GetDmg() { return damage; }
 
 void Player::Update() {
   float dt = Time::DeltaTime();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "battle/ITarget.h"
+#include "battle/UnitSpecs.h"
 #include "platform/Behaviour.h"
 #include "core/PlayerState.h"
 
@@ -14,14 +15,12 @@ namespace kg {
 class Gun;
 class HPBar;
 
-class Player : public Behaviour, public ITarget {
+// Its level's record (HeroSpec) is its tuning and its gun's; its health changes as it plays.
+class Player : public Behaviour, public ITarget, public HeroSpec {
  public:
-  float health = 100.f;
   Ref<GameObject> spine;
   Ref<HPBar> hpBar;
-  float power = 1.f;
   float timerRotate = 0.f;
-  float distanceAttack = 0.f;
   Vector3 targetDirection;
   float speed_r = 0.f;
   std::shared_ptr<UnitItem> Info;  // the same record the player record holds

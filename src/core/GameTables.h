@@ -1,5 +1,6 @@
 // The tables that designers set on the game controller: build actions, permanent upgrade rows,
-// bonus cards, skins and wave balance rows. Plain records, read from content/ at scene start.
+// bonus cards, skins and wave balance rows, and the controller's whole tuning (GameTuning). Plain
+// records, read from content/game.json once, when the app starts.
 #pragma once
 
 #include <array>
@@ -53,6 +54,42 @@ struct BalanceFactor {
   int maxWave = 0;
   float factor = 1;
   static constexpr auto Fields() { return std::tuple{json::F("maxWave", &BalanceFactor::maxWave), json::F("factor", &BalanceFactor::factor)}; }
+};
+
+// The game controller's designer-set tables and values (content/game.json): prices, the upgrade and
+// card tables, the wave and balance settings. The defaults are the game's where the file gives none.
+struct GameTuning {
+  float gameSpeed = 1.f;  // not read: the speed in play is the "gameSpeed" setting
+  std::vector<ShopItemInfo> shopItems;
+  std::vector<Upgrade> upgrades;
+  std::vector<CardInfo> cards;
+  int WaveResetLose = 3;
+  int WaveResetIndexArt = 2;
+  int WaveNoBalance = 5;
+  float EnemyBalanceHealth = 10.f;
+  float EnemyBalanceDamage = 15.f;
+  std::vector<BalanceFactor> balanceFactors;
+  int BonusWave = 5;
+  int LoseWaveRange = 5;
+  float BonusWaveCoins = 5.f;
+  float FactorBonusWaveCoins = 1.1f;
+  std::vector<int> ImprovementsList;
+  std::vector<int> slotsCost;
+  std::vector<int> mergeCost;
+  bool IsCheat = false;
+
+  static constexpr auto Fields() {
+    using G = GameTuning;
+    using json::F;
+    return std::tuple{F("gameSpeed", &G::gameSpeed), F("shopItems", &G::shopItems), F("upgrades", &G::upgrades),
+                      F("cards", &G::cards), F("WaveResetLose", &G::WaveResetLose),
+                      F("WaveResetIndexArt", &G::WaveResetIndexArt), F("WaveNoBalance", &G::WaveNoBalance),
+                      F("EnemyBalanceHealth", &G::EnemyBalanceHealth), F("EnemyBalanceDamage", &G::EnemyBalanceDamage),
+                      F("balanceFactors", &G::balanceFactors), F("BonusWave", &G::BonusWave),
+                      F("LoseWaveRange", &G::LoseWaveRange), F("BonusWaveCoins", &G::BonusWaveCoins),
+                      F("FactorBonusWaveCoins", &G::FactorBonusWaveCoins), F("ImprovementsList", &G::ImprovementsList),
+                      F("slotsCost", &G::slotsCost), F("mergeCost", &G::mergeCost), F("IsCheat", &G::IsCheat)};
+  }
 };
 
 }  // namespace kg
