@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Content.h"
-#include "app/GameStatics.h"
+#include "platform/Statics.h"
 #include "app/Scenes.h"
 #include "app/Templates.h"
 #include "battle/Bullet.h"
@@ -28,7 +28,7 @@ void BM_BattleFrame(benchmark::State& state) {
   std::filesystem::remove_all(config.dataDir);
   Engine engine(config);
   engine.log().SetSink([](bool, std::string_view) {});
-  GameStatics::Reset();
+  Statics::ResetAll();
   PlayerState& s = DataBase::PlayerState();
   s.slots = {0, 1, 2, 3, 4};
   s.units.clear();

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameStatics.h"
+#include "platform/Statics.h"
 #include "platform/Engine.h"
 
 namespace kg::test {
@@ -28,7 +28,7 @@ class TestHost {
   }
   ~TestHost() {
     engine_.reset();
-    GameStatics::Reset();
+    Statics::ResetAll();
   }
 
   // A new app process on the same folders.
@@ -55,7 +55,7 @@ class TestHost {
 
  private:
   void Start() {
-    GameStatics::Reset();
+    Statics::ResetAll();
     dataDir_ = folder_ / "data";
     Engine::Config config;
     config.app.version = "1.4";

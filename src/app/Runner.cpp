@@ -16,7 +16,7 @@
 #include "app/GameDump.h"
 #include "app/GameSounds.h"
 #include "app/RunStats.h"
-#include "app/GameStatics.h"
+#include "platform/Statics.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
@@ -131,7 +131,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   config.seed = options.seed;
   config.rendered = options.host != nullptr;
   Engine engine(std::move(config));
-  GameStatics::Reset();
+  Statics::ResetAll();
   engine.analytics().OpenFile(options.analytics);
   RunStats stats(engine.clock());
   engine.analytics().SetObserver([&stats](const std::string& name, const AnalyticsParams& params) { stats.Observe(name, params); });

@@ -12,10 +12,12 @@
 #include "core/RunRules.h"
 #include "world/Coin.h"
 #include "world/Util.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<EnemyManager> EnemyManager::instance;
+const Statics::OnReset resetEnemyManager{[] { EnemyManager::instance = nullptr; }};
 
 EnemyGroup& EnemyManager::Spawn(const Template& group) {
   GameObject* copy = group.Instantiate(startPoint->Position(), Quaternion::Identity(), gameObject());

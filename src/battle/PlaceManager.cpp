@@ -13,10 +13,12 @@
 #include "core/GameEvents.h"
 #include "progress/GameManager.h"
 #include "core/RunRules.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<PlaceManager> PlaceManager::instance;
+const Statics::OnReset resetPlaceManager{[] { PlaceManager::instance = nullptr; }};
 
 void PlaceManager::StartGame() {
   PlayerState& state = DataBase::PlayerState();

@@ -1,4 +1,5 @@
 #include "battle/TargetManager.h"
+#include "platform/Statics.h"
 
 #include <cmath>
 
@@ -7,6 +8,7 @@ namespace kg {
 Ref<TargetManager> TargetManager::instance;
 TargetList TargetManager::players;
 TargetList TargetManager::enemies;
+const Statics::OnReset resetTargetManager{[] { TargetManager::ResetStatics(); }};
 
 void TargetManager::ResetStatics() {
   instance = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "core/RunRules.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
@@ -12,6 +13,7 @@ bool DataBase::isInit = false;
 RecordLimits DataBase::limits_;
 bool DataBase::saveBlocked_ = false;
 bool DataBase::saveFailing_ = false;
+const Statics::OnReset resetDataBase{[] { DataBase::ResetStatics(); }};
 
 void DataBase::ResetStatics() {
   _playerState = kg::PlayerState{};

@@ -1,4 +1,5 @@
 #include "core/GameEvents.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
@@ -21,6 +22,7 @@ Event<bool> GameEvents::OnPickup;
 Event<> GameEvents::OnWindBack;
 Event<bool> GameEvents::OnPopup;
 Event<> GameEvents::OnButtonTap;
+const Statics::OnReset resetGameEvents{[] { GameEvents::ResetStatics(); }};
 
 void GameEvents::ResetStatics() {
   OnShot.Clear();

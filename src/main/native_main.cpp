@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Bot.h"
+#include "app/DeveloperKeys.h"
 #include "app/Runner.h"
 #include "main/DesktopHost.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   o.configDir = UserFolder("XDG_CONFIG_HOME", ".config");
 
   CLI::App cli{"Keelguard: heroes on a vessel hold back endless waves.", "keelguard"};
+  cli.footer("Developer keys (in a window, or `key K` in a script):\n" + kg::DeveloperKeyHelp());
   auto* headless = cli.add_flag("--headless", o.headless, "no window, no rendering");
   cli.add_option("--data", o.dataDir, "the persistent data folder (saves)")->capture_default_str();
   cli.add_option("--config", o.configDir, "where preferences.json lives")->capture_default_str();

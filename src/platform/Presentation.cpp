@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<Camera> Camera::main;
+const Statics::OnReset resetCamera{[] { Camera::main = nullptr; }};
 
 void ParticleSystem::Play() {
   ++playCount;

@@ -7,12 +7,14 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<GameManager> GameManager::instance;
 Event<> GameManager::OnCoinsChanged;
 Event<> GameManager::OnDiamondChanged;
+const Statics::OnReset resetGameManager{[] { GameManager::ResetStatics(); }};
 
 void GameManager::ResetStatics() {
   instance = nullptr;
@@ -31,14 +33,6 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (Input::GetKeyDown(Key::S)) Lose();
-  if (Input::GetKeyDown(Key::J)) {
-    for (const CardInfo& card : cards)
-      if (card.type == CardType::bonusShield) {
-        ApplyBonus(card);
-        break;
-      }
-  }
   if (!isGame_) return;
   float dt = Time::DeltaTime();
   TimeBonusDamage -= dt;

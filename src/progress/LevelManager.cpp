@@ -7,10 +7,12 @@
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "core/DataBase.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<LevelManager> LevelManager::instance;
+const Statics::OnReset resetLevelManager{[] { LevelManager::ResetStatics(); }};
 
 void LevelManager::Awake() {
   if (instance) {
@@ -50,13 +52,6 @@ void LevelManager::EnsureGameSpeed() {
   std::string quoted = json::Json(text).dump(-1, ' ', false, json::Json::error_handler_t::replace);
   Debug::LogError(fmt::format("save: \"gameSpeed\" holds {}, which is neither 1 nor 2; it is set to 1", quoted));
   store.Save("gameSpeed", 1.0f);
-}
-
-void LevelManager::Update() {
-  if (Input::GetKeyDown(Key::Q)) {
-    ResetSave();
-    Application::Quit();
-  }
 }
 
 void LevelManager::StartLevel() {

@@ -16,7 +16,6 @@ class LevelManager : public Behaviour {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void NextLevel();
   void Restart() { StartLevel(); }
 

@@ -14,10 +14,12 @@
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"
 #include "world/Util.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<UiScript> UiScript::instance;
+const Statics::OnReset resetUiScript{[] { UiScript::instance = nullptr; }};
 
 namespace {
 void Show(const Ref<GameObject>& element) { element->SetActive(true); }
@@ -65,20 +67,6 @@ void UiScript::Start() {
   bool normal = StoredSpeed() == 1.f;
   SetSpeedIcon(!normal);
   Time::SetTimeScale(normal ? 1.f : 2.f);
-}
-
-void UiScript::Update() {
-  GameManager& game = *GameManager::instance;
-  if (Input::GetKeyDown(Key::G)) ShowGameUi(true);
-  if (Input::GetKeyDown(Key::H)) ShowMenuUi(true);
-  if (Input::GetKeyDown(Key::W)) ShowWin();
-  if (Input::GetKeyDown(Key::F)) ShowFail();
-  if (Input::GetKeyDown(Key::I)) ShowImprove();
-  if (Input::GetKeyDown(Key::T)) Time::SetTimeScale(5);
-  if (Input::GetKeyDown(Key::M)) {
-    game.AddMoney(100);
-    game.AddDiamond(100);
-  }
 }
 
 // ---- Screens -------------------------------------------------------------------------------------

@@ -7,10 +7,12 @@
 #include "progress/GameManager.h"
 #include "core/RunRules.h"
 #include "ui/UiScript.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<UserInformer> UserInformer::instance;
+const Statics::OnReset resetUserInformer{[] { UserInformer::instance = nullptr; }};
 
 void UserInformer::Awake() {
   instance = this;
@@ -46,10 +48,6 @@ void UserInformer::UpdateProgress(UpgradeType type, float val) {
       p.progress->fillAmount = val;
       return;
     }
-}
-
-void UserInformer::Update() {
-  if (Input::GetKeyDown(Key::U)) UiScript::instance->Improvements->SetActive(true);
 }
 
 }  // namespace kg

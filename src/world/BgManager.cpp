@@ -7,10 +7,12 @@
 #include "progress/GameManager.h"
 #include "core/RunRules.h"
 #include "world/Util.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<BgManager> BgManager::instance;
+const Statics::OnReset resetBgManager{[] { BgManager::instance = nullptr; }};
 
 int BgManager::ArtIndex(int tilesAhead) const {
   if (arts.empty()) throw MissingReference("BgManager.arts has no tile template");

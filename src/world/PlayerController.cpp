@@ -2,10 +2,12 @@
 
 #include "platform/Engine.h"
 #include "progress/GameManager.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<PlayerController> PlayerController::instance;
+const Statics::OnReset resetPlayerController{[] { PlayerController::instance = nullptr; }};
 
 void PlayerController::Update() {
   if (!GameManager::instance->IsGame()) return;
@@ -14,12 +16,6 @@ void PlayerController::Update() {
     isMouseDown = true;
   }
   if (Input::GetMouseButtonUp(0)) isMouseDown = false;
-  if (Input::GetKeyDown(Key::Q)) {
-    Preferences& prefs = Engine::Current().preferences();
-    prefs.DeleteAll();
-    prefs.Save();
-    SceneManager::LoadScene(SceneManager::ActiveSceneName());
-  }
 }
 
 }  // namespace kg

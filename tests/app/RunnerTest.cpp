@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "RunnerProcess.h"
+#include "app/DeveloperKeys.h"
 #include "app/Runner.h"
 #include "platform/Files.h"
 
@@ -284,6 +285,21 @@ TEST(Runner, AStartWithAnyStoredTextOrFileGoesOnToTheLevel) {
       EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out.substr(0, 2000);
     }
   }
+}
+
+// One table of developer keys: --help and docs/runner.md list every key with what it does, in order.
+TEST(Runner, HelpAndTheDocsListTheDeveloperKeysOfTheTable) {
+  Result help = RunKeelguard("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find(DeveloperKeyHelp()), std::string::npos) << help.out;
+  std::ifstream doc(KEELGUARD_SCRIPTS "/../docs/runner.md");
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(doc, line);)
+    if (line.starts_with("| `") && line.size() > 6 && line[4] == '`' && line[3] >= 'A' && line[3] <= 'Z') rows.push_back(line);
+  std::vector<std::string> want;
+  for (const DeveloperKey& k : DeveloperKeyTable())
+    want.push_back(std::string("| `") + static_cast<char>('A' + static_cast<int>(k.key)) + "` | " + k.what + " |");
+  EXPECT_EQ(rows, want) << "docs/runner.md's developer keys differ from src/app/DeveloperKeys.cpp";
 }
 
 TEST(Runner, APreferencesPipeIsNotWaitedFor) {

@@ -10,7 +10,7 @@
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
-#include "app/GameStatics.h"
+#include "platform/Statics.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -45,7 +45,7 @@ inline std::string PlayBriefly(const Content& content, const std::string* record
   fs::path data = Folder() / "data";
   files::EmptyFolder(Folder());
   if (record) files::WriteAtomic(data / "player_state", *record);
-  GameStatics::Reset();
+  Statics::ResetAll();
   {
     Engine::Config config;
     config.dataDir = data;
@@ -66,7 +66,7 @@ inline std::string PlayBriefly(const Content& content, const std::string* record
     engine.Quit();
     engine.Tick(1.f / 30.f);
   }
-  GameStatics::Reset();
+  Statics::ResetAll();
   return firstError;
 }
 
