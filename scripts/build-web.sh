@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version with Debian's emscripten into web-build/: the page shell from web/, the
 # program (keelguard.js, .wasm, .data), the manifest, icons and the service worker, stamped with the
-# build's version, plus a gzip copy of each file for the server to send compressed.
+# build's version, plus a brotli and a gzip copy of each file for the server to send compressed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs  # emscripten's own JavaScript tools look for their modules there
@@ -22,6 +22,6 @@ sed -e "s/@VERSION@/$version/" -e "s|@FILES@|$files|" web/sw.js >"$out"/sw.js
 echo "$version" >"$out"/version.txt
 # Compressed copies, sent by scripts/serve-web.py to browsers that accept them.
 for f in "$out"/*; do
-  case "$f" in *.png) ;; *) gzip -9 -k -n "$f" ;; esac
+  case "$f" in *.png) ;; *) gzip -9 -k -n "$f" && brotli -q 11 -k "$f" ;; esac
 done
 echo "build-web: $out/ ($version)"
