@@ -20,6 +20,10 @@ namespace kg {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The drawing buffer's pixels per CSS pixel at most: a phone at ratio 3 draws 2.25 times the pixels of
+// ratio 2 for a picture that looks the same at arm's length, and loses its 60 frames a second for it.
+// The page's loading script caps its early canvas size the same way.
+constexpr double kMaxPixelRatio = 2;
 
 EM_JS(void, kg_console, (int isError, const char* line), {
   var text = UTF8ToString(line);
@@ -161,7 +165,7 @@ void WebHost::Frame() {
 void WebHost::Resize() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  double ratio = emscripten_get_device_pixel_ratio();
+  double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
   int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   int canvasWidth = 0, canvasHeight = 0;
