@@ -1,9 +1,10 @@
-# The browser build's libraries: nlohmann-json, fmt and stb are header-only, read from Debian's packages.
-# Only their own folders go on the include path (linked into the build folder), never /usr/include,
-# whose C library headers would shadow emscripten's.
+# The browser build's outside libraries are header-only, read from Debian's packages: stb, and of
+# nlohmann-json only its number writer (the JSON value itself is our own, platform/JsonValue.h). Only
+# their own folders go on the include path (linked into the build folder), never /usr/include, whose C
+# library headers would shadow emscripten's.
 set(KG_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${KG_WEB_INCLUDE})
-foreach(dir nlohmann fmt stb)
+foreach(dir nlohmann stb)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/setup.sh")
   endif()
@@ -11,9 +12,6 @@ foreach(dir nlohmann fmt stb)
 endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${KG_WEB_INCLUDE})
-add_library(fmt::fmt INTERFACE IMPORTED)
-target_include_directories(fmt::fmt SYSTEM INTERFACE ${KG_WEB_INCLUDE})
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 
 # The engine catches errors per callback: exceptions must work at compile and link time.
 add_compile_options(-fexceptions -Oz)

@@ -5,8 +5,6 @@
 #include <iostream>
 #include <sstream>
 
-#include <fmt/format.h>
-
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
@@ -15,6 +13,7 @@
 #include "app/Scenes.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
+#include "platform/Format.h"
 #include "platform/Json.h"
 #include "progress/DataBase.h"
 
@@ -45,11 +44,11 @@ std::vector<ScriptCommand> ParseScript(std::istream& in) {
     if (!(words >> c.verb)) continue;
     for (std::string w; words >> w;) c.args.push_back(w);
     auto bad = [&](const std::string& why) {
-      throw std::invalid_argument(fmt::format("script line {}: {}: {}", number, c.verb, why));
+      throw std::invalid_argument(Format("script line {}: {}: {}", number, c.verb, why));
     };
     auto known = std::find_if(kVerbs.begin(), kVerbs.end(), [&](auto& v) { return v.first == c.verb; });
     if (known == kVerbs.end()) bad("unknown command");
-    if (static_cast<int>(c.args.size()) != known->second) bad(fmt::format("takes {} argument(s)", known->second));
+    if (static_cast<int>(c.args.size()) != known->second) bad(Format("takes {} argument(s)", known->second));
     double n = 0;
     if ((c.verb == "frames" || c.verb == "wait") && (!ParseNumber(c.args[0], n) || n < 0)) bad("needs a number of 0 or more");
     if (c.verb == "tap" && (!ParseNumber(c.args[0], n) || !ParseNumber(c.args[1], n))) bad("needs two numbers");

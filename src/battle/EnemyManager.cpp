@@ -1,11 +1,10 @@
 #include "battle/EnemyManager.h"
 
-#include <fmt/format.h>
-
 #include "battle/Enemy.h"
 #include "battle/EnemyGroup.h"
 #include "battle/Player.h"
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
@@ -47,7 +46,7 @@ void EnemyManager::Balance(EnemyGroup& group) {
   int wave = DataBase::PlayerState().indexGroup;
   if (wave < game.WaveNoBalance) return;
   float p = game.CalcPlayerGroup(), e = game.CalcEnemyGroup(group);
-  Debug::Log(fmt::format("balance players = {}; enemies = {}", p, e));
+  Debug::Log(Format("balance players = {}; enemies = {}", p, e));
   float factor = game.balanceFactors.back().factor;
   for (const BalanceFactor& row : game.balanceFactors)
     if (row.maxWave >= wave) {
@@ -56,7 +55,7 @@ void EnemyManager::Balance(EnemyGroup& group) {
     }
   if (e > 0 && factor * p > e) {
     float r = factor * p / e;
-    Debug::Log(fmt::format("correct balance = {}", r));
+    Debug::Log(Format("correct balance = {}", r));
     for (Enemy* enemy : group.gameObject()->GetComponentsInChildren<Enemy>(true))
       enemy->CorrectBalance(r / game.EnemyBalanceHealth + 1, r / game.EnemyBalanceDamage + 1);
   }
@@ -92,7 +91,7 @@ void EnemyManager::Thin(EnemyGroup& group) {
     list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))]->AddMoney(c);
     money -= c;
   }
-  Debug::Log(fmt::format("Delete enemy {}", removed));
+  Debug::Log(Format("Delete enemy {}", removed));
 }
 
 void EnemyManager::EndWave() {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "battle/Place.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Tween.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
@@ -36,7 +35,7 @@ void PlaceManager::Init() {
     bool knownLevel = u->level >= 0 && u->level < static_cast<int>(prefabPlayer.size());
     bool knownSlot = u->slot >= 0 && u->slot < PlacesCount();
     if (!knownLevel || !knownSlot) {
-      Debug::LogError(fmt::format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
+      Debug::LogError(Format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
                                   u->level, knownLevel ? "the vessel has no such slot" : "no hero of that level exists"));
       std::erase(state.units, u);
       continue;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
+#include "platform/Format.h"
 
 namespace kg::NumberFormat {
 
@@ -12,7 +12,7 @@ std::string Fixed(double value, int decimals) {
   double scale = std::pow(10.0, decimals);
   double rounded = std::round(value * scale) / scale;
   if (rounded == 0) rounded = 0;
-  return fmt::format("{:.{}f}", rounded, decimals);
+  return FixedText(rounded, decimals);
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "platform/Preferences.h"
 
-#include <nlohmann/json.hpp>
-
+#include "platform/JsonValue.h"
 #include "platform/Log.h"
 
 namespace kg {
@@ -13,7 +12,7 @@ void Preferences::EnsureLoaded() {
   if (file_.empty()) return;
   auto text = preferences_backend::Read(file_);
   if (!text) return;
-  auto json = nlohmann::json::parse(*text, nullptr, false);
+  auto json = json::Json::parse(*text, nullptr, false);
   if (!json.is_object()) {
     Debug::LogError("preferences: " + file_.string() + " is not a JSON object; starting with none");
     return;
@@ -53,7 +52,7 @@ void Preferences::DeleteAll() {
 void Preferences::Save() {
   EnsureLoaded();
   if (file_.empty()) return;
-  nlohmann::json json = nlohmann::json::object();
+  json::Json json = json::Json::object();
   for (auto& [key, value] : values_) json[key] = value;
   try {
     preferences_backend::Write(file_, json.dump());

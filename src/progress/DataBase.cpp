@@ -1,8 +1,7 @@
 #include "progress/DataBase.h"
 
-#include <fmt/format.h>
-
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -23,7 +22,7 @@ bool ReadStored(SaveStore& store, const std::string& key, const std::string& tex
   if (FromSaveText(text, out, problems)) {
     if (!problems.Empty()) {
       std::string kept = store.KeepAside(key);
-      Debug::LogError(fmt::format("save: \"{}\" has members that could not be read ({}); they keep their defaults. "
+      Debug::LogError(Format("save: \"{}\" has members that could not be read ({}); they keep their defaults. "
                                   "The stored text is kept as \"{}\"",
                                   key, problems.Joined(), kept));
     }
@@ -33,12 +32,12 @@ bool ReadStored(SaveStore& store, const std::string& key, const std::string& tex
   auto previous = store.LoadPrevious(key);
   json::Problems ignored;
   if (previous && !previous->empty() && FromSaveText(*previous, out, ignored)) {
-    Debug::LogError(fmt::format("save: \"{}\" could not be read; kept it as \"{}\" and went on with the previous "
+    Debug::LogError(Format("save: \"{}\" could not be read; kept it as \"{}\" and went on with the previous "
                                 "copy",
                                 key, kept));
     return true;
   }
-  Debug::LogError(fmt::format("save: \"{}\" could not be read; kept it as \"{}\" and started a new record", key, kept));
+  Debug::LogError(Format("save: \"{}\" could not be read; kept it as \"{}\" and started a new record", key, kept));
   return false;
 }
 
@@ -73,7 +72,7 @@ void DataBase::ResetGame() {
 
 void DataBase::ResetAfterLose() {
   kg::PlayerState& state = PlayerState();
-  Debug::Log(fmt::format("ResetAfterLose {}   {}", state.units.size(), state.slots.size()));
+  Debug::Log(Format("ResetAfterLose {}   {}", state.units.size(), state.slots.size()));
   if (!state.units.empty()) {
     if (state.slots.empty()) state.slots = {0};
     return;
