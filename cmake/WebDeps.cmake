@@ -13,12 +13,18 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${KG_WEB_INCLUDE})
 
-# The engine catches errors per callback: exceptions must work at compile and link time.
-add_compile_options(-fexceptions -Oz)
-add_link_options(-fexceptions -Oz)
-# The renderer's fonts: subsets of Debian's font files, packed into the data file (cmake/WebPage.cmake).
-set(KG_FONT_TEXT /fonts/text.ttf)
-set(KG_FONT_ICONS /fonts/icons.ttf)
+# The engine catches errors per callback: exceptions must work at compile and link time. They are
+# WebAssembly's own (browsers have them since 2022: Chrome 95, Firefox 100, Safari 15.2): a quarter
+# smaller and much faster than emscripten's default, which goes out to JavaScript around every call
+# that may throw.
+add_compile_options(-fwasm-exceptions -Oz)
+add_link_options(-fwasm-exceptions -Oz)
+# The renderer's font atlas is baked at build time from Debian's font files and packed into the data
+# file (cmake/WebPage.cmake); the renderer loads it from there.
+find_file(KG_FONT_TEXT Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(KG_FONT_ICONS MaterialIcons-Regular.ttf PATHS /usr/share/fonts/truetype/material-design-icons-iconfont
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(KG_FONT_ATLAS /fonts/atlas.kga)
 set(KG_STB_INCLUDE ${KG_WEB_INCLUDE})
 set(KG_GLES "")
 # The content is packed into the page's data file, mounted at /content.

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev xvfb xauth
   fonts-comfortaa fonts-material-design-icons-iconfont
-  emscripten chromium python3 fonttools brotli
+  emscripten chromium python3 brotli
 )
 # Node and npm for the browser tests: Debian's, unless the machine already has its own.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -31,6 +31,13 @@ EM_JS(void, kg_console, (int isError, const char* line), {
   else console.log(text);
 });
 
+// A content file was refused: the page shows the error instead of the game.
+EM_JS(void, kg_fatal, (const char* message), {
+  var text = UTF8ToString(message);
+  console.error(text);
+  if (Module['onFatal']) Module['onFatal'](text);
+});
+
 // The page hides its loading bar and starts its timers on the first frame.
 EM_JS(void, kg_page_event, (const char* name), {
   var handler = Module[UTF8ToString(name)];
@@ -41,41 +48,79 @@ EM_JS(void, kg_page_event, (const char* name), {
 
 // ---- Set-up ----------------------------------------------------------------------------------------
 
-WebHost::WebHost(Content content) : content_(std::move(content)) {
-  if (!CreateContext()) {
-    kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
-    return;
-  }
-  MakeRenderer();
-  emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
-    auto* host = static_cast<WebHost*>(self);
-    host->contextLost_ = true;
-    // Its GL objects are gone with the context; deleting them now is a harmless no-op.
-    host->renderer_.reset();
-    return true;  // asks the browser to restore it
-  });
-  emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
-    auto* host = static_cast<WebHost*>(self);
-    host->contextLost_ = false;
-    ++host->contextsMade_;
-    host->MakeRenderer();
-    kg_console(false, "the WebGL context is back; drawing goes on");
-    return true;
-  });
-}
+namespace {
 
-void WebHost::Start(Engine::Config config) {
-  engine_ = std::make_unique<Engine>(std::move(config));
-  engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
-  InstallCallbacks();
-  Resize();
-  RegisterScenes(*engine_, content_);
-  engine_->Boot(kLoadingScene);
-}
+// The page's loading bar: the share of the start done, after the downloads.
+EM_JS(void, kg_start_progress, (double done), {
+  if (Module['onStartProgress']) Module['onStartProgress'](done);
+});
+
+// Frames the level scene runs before its first is shown: its behaviours start in the first (the line-up,
+// the wave, the ground) and the interface shows their values in the second (prices, the wave number).
+constexpr int kUnseenSceneFrames = 2;
+constexpr float kStep = 1.f / 60.f;
+// The start's time in one animation frame: a slow phone (four times slower) still keeps each task
+// well under the 50 ms that make a page feel stuck, while a fast one does several steps per frame.
+constexpr double kStartBudgetMs = 8;
+
+}  // namespace
+
+WebHost::WebHost(Engine::Config config) : config_(std::move(config)) {}
 
 WebHost::~WebHost() {
   renderer_.reset();  // GL objects go while the context is still current
   if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+void WebHost::StartStep() {
+  switch (stage_) {
+    case Stage::content:
+      try {
+        content_ = Content::Load(Content::DefaultFolder());
+      } catch (const ContentError& e) {
+        kg_fatal((std::string("error: ") + e.what()).c_str());
+        stage_ = Stage::failed;
+        return;
+      }
+      stage_ = Stage::context;
+      break;
+    case Stage::context:
+      if (CreateContext()) renderer_ = std::make_unique<render::Renderer>(render::RendererConfig{}, render::Renderer::InSteps{});
+      else kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
+      stage_ = Stage::renderer;
+      break;
+    case Stage::renderer:
+      try {
+        if (renderer_ && !renderer_->Prepare()) break;
+      } catch (const std::exception& e) {
+        kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
+        renderer_.reset();
+      }
+      stage_ = Stage::storage;
+      break;
+    case Stage::storage:
+      if (storageLoaded_) stage_ = Stage::boot;
+      break;
+    case Stage::boot:
+      engine_ = std::make_unique<Engine>(std::move(config_));
+      engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
+      InstallCallbacks();
+      Resize();
+      RegisterScenes(*engine_, *content_);
+      engine_->Boot(kLoadingScene);
+      engine_->Tick(kStep);
+      stage_ = Stage::scene;
+      break;
+    case Stage::scene:
+      Resize();
+      engine_->Tick(kStep);
+      if (engine_->ActiveSceneIndex() != kLoadingScene && ++sceneFrames_ >= kUnseenSceneFrames) stage_ = Stage::running;
+      break;
+    default: break;
+  }
+  // The bar's share of each stage; the renderer's steps and the scene's frames fill theirs as they go.
+  static constexpr double kShare[] = {0, 0.1, 0.15, 0.6, 0.65, 0.8, 1};
+  kg_start_progress(kShare[static_cast<int>(stage_)]);
 }
 
 void WebHost::MakeRenderer() {
@@ -103,6 +148,21 @@ bool WebHost::CreateContext() {
   }
   emscripten_webgl_make_context_current(context_);
   ++contextsMade_;
+  emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    auto* host = static_cast<WebHost*>(self);
+    host->contextLost_ = true;
+    // Its GL objects are gone with the context; deleting them now is a harmless no-op.
+    host->renderer_.reset();
+    return true;  // asks the browser to restore it
+  });
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    auto* host = static_cast<WebHost*>(self);
+    host->contextLost_ = false;
+    ++host->contextsMade_;
+    host->MakeRenderer();
+    kg_console(false, "the WebGL context is back; drawing goes on");
+    return true;
+  });
   return true;
 }
 
@@ -140,9 +200,27 @@ void WebHost::InstallCallbacks() {
 // ---- The frame -------------------------------------------------------------------------------------
 
 void WebHost::Frame() {
+  if (stage_ != Stage::running) {
+    // Steps of the start while this frame's share of time lasts; the next frame goes on.
+    double start = emscripten_get_now();
+    do {
+      Stage before = stage_;
+      StartStep();
+      if (stage_ == before && stage_ == Stage::storage) break;  // the saves are still loading
+    } while (stage_ != Stage::running && stage_ != Stage::failed && emscripten_get_now() - start < kStartBudgetMs);
+    if (stage_ != Stage::running) return;
+    // The level scene is complete: its first frame is drawn now, and the page shows it.
+    if (renderer_ && !contextLost_) {
+      renderer_->Render(*engine_, viewport_);
+      ++framesDrawn_;
+    }
+    lastFrameMs_ = emscripten_get_now();
+    kg_page_event("onFirstFrame");
+    return;
+  }
   double now = emscripten_get_now();
   // The real frame time, capped so that a stall (a busy phone, a tab switch) is not one giant step.
-  float step = lastFrameMs_ < 0 ? 1.f / 60.f : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
+  float step = lastFrameMs_ < 0 ? kStep : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
   lastFrameMs_ = now;
   if (hidden_ || engine_->HasQuit()) return;
   Resize();
@@ -155,10 +233,6 @@ void WebHost::Frame() {
   if (renderer_ && !contextLost_) {
     renderer_->Render(*engine_, viewport_);
     ++framesDrawn_;
-  }
-  if (!firstFrameShown_) {
-    firstFrameShown_ = true;
-    kg_page_event("onFirstFrame");
   }
 }
 
@@ -223,7 +297,7 @@ void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
 }
 
 void WebHost::OnVisibility(bool hidden) {
-  if (hidden == hidden_) return;
+  if (hidden == hidden_ || !engine_) return;
   hidden_ = hidden;
   // The phone's pause: the game pauses and saves at once (each save is synced to the browser storage).
   engine_->SetPaused(hidden);

@@ -4,10 +4,13 @@
 // stands in for it on desktop browsers, keys A-Z are the developer keys. The page being hidden is the
 // app's pause; nothing is drawn while it is hidden or while the WebGL context is lost, and a restored
 // context gets fresh GL resources while the game goes on untouched.
-// Frame runs only once Start has run.
+// The start is spread over animation frames, one short step each (content, context, the renderer's
+// parts, the saves, the boot, the level scene's first frames), so that no task blocks the page and its
+// loading bar moves; the first frame drawn shows the level scene complete.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Content.h"
@@ -21,15 +24,14 @@ namespace kg {
 
 class WebHost {
  public:
-  // Makes the WebGL context and the renderer: the slow part of the start, done while the browser
-  // still loads the stored saves.
-  explicit WebHost(Content content);
+  // Nothing happens until the first Frame. `config` is the app's, used when it boots.
+  explicit WebHost(Engine::Config config);
   ~WebHost();
 
-  // Starts the app once the stored saves are loaded (the app reads them as it boots).
-  void Start(Engine::Config config);
+  // The stored saves are in the data folder: the app may boot (it reads them as it does).
+  void StorageLoaded() { storageLoaded_ = true; }
 
-  // One animation frame.
+  // One animation frame: a step of the start, or a frame of the game.
   void Frame();
   // What the page's tests and tools ask for: "state" (the live record), "stored" (the record in the
   // save store), "game" (the game dump), "buttons" (clickable buttons with their CSS rectangles on the
@@ -37,6 +39,8 @@ class WebHost {
   std::string Inspect(const std::string& what);
 
  private:
+  enum class Stage { content, context, renderer, storage, boot, scene, running, failed };
+  void StartStep();
   void InstallCallbacks();
   bool CreateContext();
   void Resize();
@@ -47,13 +51,17 @@ class WebHost {
   void OnMouse(int eventType, const EmscriptenMouseEvent& event);
   void OnVisibility(bool hidden);
 
-  Content content_;
-  std::unique_ptr<Engine> engine_;  // from Start on
+  Engine::Config config_;
+  Stage stage_ = Stage::content;
+  bool storageLoaded_ = false;
+  int sceneFrames_ = 0;  // frames run in the level scene before the first is shown
+  std::optional<Content> content_;
+  std::unique_ptr<Engine> engine_;  // from the boot on
   std::unique_ptr<render::Renderer> renderer_;
   render::Viewport viewport_;
   double cssScale_ = 1;  // framebuffer pixels per CSS pixel
   int context_ = 0;
-  bool contextLost_ = false, hidden_ = false, firstFrameShown_ = false;
+  bool contextLost_ = false, hidden_ = false;
   long touchId_ = -1;  // the finger that is the pointer, -1 when none is down
   bool mouseDown_ = false;
   double lastFrameMs_ = -1;

@@ -132,21 +132,30 @@ CameraView SceneCamera() {
 
 // ---- models and instance upload ------------------------------------------------------------------
 
-SceneRenderer::SceneRenderer() {
-  program_ = LinkProgram(kSceneVertex, kSceneFragment, "scene");
-  uViewProj_ = glGetUniformLocation(program_, "u_viewProj");
-  uCamera_ = glGetUniformLocation(program_, "u_camera");
-  uGlow_ = glGetUniformLocation(program_, "u_glow");
-  uRim_ = glGetUniformLocation(program_, "u_rim");
-  skyProgram_ = LinkProgram(kSkyVertex, kSkyFragment, "sky");
+SceneRenderer::SceneRenderer()
+    : pendingScene_(std::make_unique<PendingProgram>(kSceneVertex, kSceneFragment, "scene")),
+      pendingSky_(std::make_unique<PendingProgram>(kSkyVertex, kSkyFragment, "sky")) {
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceBuffer_);
+}
+
+void SceneRenderer::BuildModels() {
   shadow_ = Upload(BuildShadowDisc(), {Finish::Glowing, 0});
   MeshBuilder spark;
   spark.Ball({0, 0, 0}, {1, 1, 1}, Color::White(), 0);
   spark_ = Upload(spark.Take(), {Finish::Glowing, 0});
-  // Every model up front (heroes in the free skin), so no frame of play stalls to build one.
   for (const std::string& kind : ModelKinds()) ModelFor(kind, 0);
+}
+
+void SceneRenderer::Finish() {
+  program_ = pendingScene_->Finish();
+  skyProgram_ = pendingSky_->Finish();
+  pendingScene_.reset();
+  pendingSky_.reset();
+  uViewProj_ = glGetUniformLocation(program_, "u_viewProj");
+  uCamera_ = glGetUniformLocation(program_, "u_camera");
+  uGlow_ = glGetUniformLocation(program_, "u_glow");
+  uRim_ = glGetUniformLocation(program_, "u_rim");
 }
 
 SceneRenderer::~SceneRenderer() {

@@ -45,8 +45,13 @@ struct WorldBar {
 
 class SceneRenderer {
  public:
+  // Starts its programs building and makes its buffers; BuildModels and Finish complete it.
   SceneRenderer();
   ~SceneRenderer();
+  // Every model up front (heroes in the free skin), so that no frame of play stalls to build one.
+  void BuildModels();
+  // Waits for the programs; throws std::runtime_error when one did not build.
+  void Finish();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -72,6 +77,7 @@ class SceneRenderer {
   void AddMesh(const GameObject& object, const MeshRenderer& mesh, const Mat4& world);
   float GlowOf(const Model& model) const;
 
+  std::unique_ptr<PendingProgram> pendingScene_, pendingSky_;
   GLuint program_ = 0, skyProgram_ = 0, skyVao_ = 0;
   GLint uViewProj_ = -1, uCamera_ = -1, uGlow_ = -1, uRim_ = -1;
   GLuint instanceBuffer_ = 0;
