@@ -10,6 +10,7 @@
 #include "app/GameDump.h"
 #include "app/Scenes.h"
 #include "platform/Json.h"
+#include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "progress/DataBase.h"
 
@@ -158,6 +159,7 @@ bool WebHost::CreateContext() {
   emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
     auto* host = static_cast<WebHost*>(self);
     host->contextLost_ = false;
+    host->wake_ = true;
     ++host->contextsMade_;
     host->MakeRenderer();
     kg_console(false, "the WebGL context is back; drawing goes on");
@@ -188,6 +190,7 @@ void WebHost::InstallCallbacks() {
                                     if (e->repeat || e->ctrlKey || e->altKey || e->metaKey) return false;
                                     char c = e->key[1] == 0 ? static_cast<char>(std::toupper(e->key[0])) : 0;
                                     if (c >= 'A' && c <= 'Z') host->engine_->input().QueueKey(static_cast<Key>(c - 'A'));
+                                    host->wake_ = true;
                                     return false;
                                   });
   emscripten_set_visibilitychange_callback(this, true,
@@ -223,20 +226,29 @@ void WebHost::Frame() {
   float step = lastFrameMs_ < 0 ? kStep : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
   lastFrameMs_ = now;
   if (hidden_ || engine_->HasQuit()) return;
-  Resize();
+  bool resized = Resize();
+  if (still_ && !wake_ && !resized) return;
+  wake_ = false;
   engine_->Tick(step);
+  ++framesTicked_;
   if (engine_->HasQuit()) {
     emscripten_cancel_main_loop();
     kg_page_event("onQuit");
     return;
   }
+  uint64_t picture = lastPicture_;
   if (renderer_ && !contextLost_) {
     renderer_->Render(*engine_, viewport_);
     ++framesDrawn_;
+    picture = renderer_->Stats().picture;
   }
+  // Still: the next frame would run no logic that changes anything and draw the same picture again.
+  still_ = Time::TimeScale() == 0 && !engine_->tweens().AnyUnscaled() && !engine_->scheduler().AnyUnscaled() &&
+           picture == lastPicture_;
+  lastPicture_ = picture;
 }
 
-void WebHost::Resize() {
+bool WebHost::Resize() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
@@ -244,10 +256,12 @@ void WebHost::Resize() {
   int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   int canvasWidth = 0, canvasHeight = 0;
   emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
-  if (width != canvasWidth || height != canvasHeight) emscripten_set_canvas_element_size(kCanvas, width, height);
+  bool changed = width != canvasWidth || height != canvasHeight;
+  if (changed) emscripten_set_canvas_element_size(kCanvas, width, height);
   cssScale_ = cssWidth > 0 ? width / cssWidth : ratio;
   viewport_ = render::FitPortrait(width, height);
   engine_->screen() = {viewport_.width, viewport_.height};
+  return changed;
 }
 
 // ---- Input -----------------------------------------------------------------------------------------
@@ -258,6 +272,7 @@ Vector2 WebHost::ToScreen(double cssX, double cssY) const {
 }
 
 void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
+  wake_ = true;
   InputState& input = engine_->input();
   for (int i = 0; i < event.numTouches; ++i) {
     const EmscriptenTouchPoint& t = event.touches[i];
@@ -284,6 +299,7 @@ void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
 
 void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
   if (event.button != 0 && eventType != EMSCRIPTEN_EVENT_MOUSEMOVE) return;
+  wake_ = true;
   Vector2 at = ToScreen(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
   InputState& input = engine_->input();
   input.QueuePointerMove(at);
@@ -299,6 +315,7 @@ void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
 void WebHost::OnVisibility(bool hidden) {
   if (hidden == hidden_ || !engine_) return;
   hidden_ = hidden;
+  wake_ = true;
   // The phone's pause: the game pauses and saves at once (each save is synced to the browser storage).
   engine_->SetPaused(hidden);
   lastFrameMs_ = -1;
@@ -312,7 +329,16 @@ std::string WebHost::Inspect(const std::string& what) {
     if (what == "state") return ToSaveText(DataBase::PlayerState());
     if (what == "stored") return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
     if (what == "game") return DescribeGame();
-    if (what == "frames") return json::Json{{"drawn", framesDrawn_}, {"contexts", contextsMade_}, {"lost", contextLost_}}.dump();
+    if (what.starts_with("resave ")) {
+      PlayerState record;
+      json::Problems problems;
+      if (!FromSaveText(what.substr(7), record, problems) || !problems.Empty())
+        return json::Json{{"error", "not a record: " + problems.Joined()}}.dump();
+      return ToSaveText(record);
+    }
+    if (what == "frames")
+      return json::Json{{"drawn", framesDrawn_}, {"ticked", framesTicked_}, {"still", still_}, {"contexts", contextsMade_}, {"lost", contextLost_}}
+          .dump();
     if (what == "buttons") {
       json::Json list = json::Json::array();
       double k = 1.0 / cssScale_;

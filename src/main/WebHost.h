@@ -4,6 +4,9 @@
 // stands in for it on desktop browsers, keys A-Z are the developer keys. The page being hidden is the
 // app's pause; nothing is drawn while it is hidden or while the WebGL context is lost, and a restored
 // context gets fresh GL resources while the game goes on untouched.
+// While the game stands still (game time stopped, nothing on unscaled time, and the last frame drew the
+// same picture as the one before) no frame is ticked or drawn until input, a resize or the page's
+// return wakes it: an open window costs a phone's battery nothing.
 // The start is spread over animation frames, one short step each (content, context, the renderer's
 // parts, the saves, the boot, the level scene's first frames), so that no task blocks the page and its
 // loading bar moves; the first frame drawn shows the level scene complete.
@@ -35,7 +38,8 @@ class WebHost {
   void Frame();
   // What the page's tests and tools ask for: "state" (the live record), "stored" (the record in the
   // save store), "game" (the game dump), "buttons" (clickable buttons with their CSS rectangles on the
-  // canvas), "frames" (frames drawn, contexts made).
+  // canvas), "frames" (frames ticked and drawn, whether the game stands still, contexts made),
+  // "resave TEXT" (the save text this build writes for a record read from TEXT).
   std::string Inspect(const std::string& what);
 
  private:
@@ -43,7 +47,7 @@ class WebHost {
   void StartStep();
   void InstallCallbacks();
   bool CreateContext();
-  void Resize();
+  bool Resize();  // true when the drawing buffer's size changed
   void MakeRenderer();
   // A point in CSS pixels on the canvas, as screen pixels of the portrait area (origin top left).
   Vector2 ToScreen(double cssX, double cssY) const;
@@ -62,10 +66,12 @@ class WebHost {
   double cssScale_ = 1;  // framebuffer pixels per CSS pixel
   int context_ = 0;
   bool contextLost_ = false, hidden_ = false;
+  bool still_ = false, wake_ = true;
+  uint64_t lastPicture_ = 0;
   long touchId_ = -1;  // the finger that is the pointer, -1 when none is down
   bool mouseDown_ = false;
   double lastFrameMs_ = -1;
-  long long framesDrawn_ = 0;
+  long long framesDrawn_ = 0, framesTicked_ = 0;
   int contextsMade_ = 0;
 };
 

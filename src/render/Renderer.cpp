@@ -86,6 +86,8 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   DrawHealthBars(aspect, canvas);
   if (interfaceVisible_) PaintWidgets(batch_);
   if (painter_) painter_(batch_, engine);
+  stats_.Mix(batch_.Vertices());
+  stats_.Mix(&viewport, sizeof viewport);
   ui_->Draw(batch_, canvas.x, canvas.y, stats_);
   glDisable(GL_SCISSOR_TEST);
 }

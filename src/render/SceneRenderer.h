@@ -80,6 +80,7 @@ class SceneRenderer {
   std::unique_ptr<PendingProgram> pendingScene_, pendingSky_;
   GLuint program_ = 0, skyProgram_ = 0, skyVao_ = 0;
   GLint uViewProj_ = -1, uCamera_ = -1, uGlow_ = -1, uRim_ = -1;
+  GLint uSky_[6] = {-1, -1, -1, -1, -1, -1};  // forward, right, up, top, horizon, sea
   GLuint instanceBuffer_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Model>> models_;
   std::vector<Model*> drawOrder_;

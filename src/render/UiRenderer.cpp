@@ -88,6 +88,7 @@ void UiRenderer::Finish() {
   program_ = pending_->Finish();
   pending_.reset();
   uProjection_ = glGetUniformLocation(program_, "u_projection");
+  uAtlas_ = glGetUniformLocation(program_, "u_atlas");
 }
 
 void UiRenderer::SetAtlas(const FontAtlas& font) {
@@ -117,7 +118,7 @@ void UiRenderer::Draw(const UiBatch& batch, float canvasWidth, float canvasHeigh
   glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection.m);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  glUniform1i(glGetUniformLocation(program_, "u_atlas"), 0);
+  glUniform1i(uAtlas_, 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(UiVertex)),

@@ -28,7 +28,7 @@ class UiRenderer {
  private:
   std::unique_ptr<PendingProgram> pending_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
-  GLint uProjection_ = -1;
+  GLint uProjection_ = -1, uAtlas_ = -1;
 };
 
 }  // namespace kg::render
