@@ -3,14 +3,17 @@
 // and refused, and everything written (saves, dumps, messages) comes out byte for byte the same.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Json.h"
+#include "progress/PlayerState.h"
 
 namespace kg {
 namespace {
@@ -110,6 +113,21 @@ TEST(Json, ObjectsKeepTheirOrderAndListsGrow) {
   EXPECT_EQ(json::Json::array({json::Json::object()}).dump(), "[{}]");
   EXPECT_EQ(json::Json::parse(R"({"a":[1,2.0]})"), json::Json({{"a", {1, 2}}}));
   EXPECT_EQ(json::Json("bad \xff byte").dump(), "\"bad \xEF\xBF\xBD byte\"");
+}
+
+// tests/web/record.json is a record as nlohmann-json wrote it (odd floats included: one that Grisu2
+// writes with a digit more than the shortest, the largest float, one below 1e-4). This build reads and
+// writes it byte for byte; the browser test does the same with the browser build.
+TEST(Json, WritesTheSharedRecordTextByteForByte) {
+  auto text = files::ReadText(std::filesystem::path(__FILE__).parent_path() / "../web/record.json");
+  ASSERT_TRUE(text.has_value());
+  PlayerState state;
+  json::Problems problems;
+  ASSERT_TRUE(FromSaveText(*text, state, problems));
+  EXPECT_TRUE(problems.Empty()) << problems.Joined();
+  EXPECT_EQ(ToSaveText(state), *text);
+  EXPECT_EQ(state.SpeedAttack, 1.1f * 1.1f * 1.1f);
+  EXPECT_EQ(state.DistanceAttack, 1.0000637f);
 }
 
 TEST(Format, FillsPatternsAsFmtDoes) {
