@@ -178,6 +178,18 @@ bool operator==(const Json& a, const Json& b) {
 
 namespace {
 
+// The length of the valid UTF-8 sequence at `at` of `s` (overlong forms and surrogates are not), or 0.
+size_t Utf8Length(std::string_view s, size_t at) {
+  auto byte = [&](size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u; };
+  auto tail = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  unsigned c = byte(0), c1 = byte(1);
+  if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) return (c == 0xE0 ? c1 >= 0xA0 : c == 0xED ? c1 < 0xA0 : true) && tail(1) && tail(2) ? 3 : 0;
+  if (c >= 0xF0 && c <= 0xF4)
+    return (c == 0xF0 ? c1 >= 0x90 : c == 0xF4 ? c1 < 0x90 : true) && tail(1) && tail(2) && tail(3) ? 4 : 0;
+  return 0;
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {
@@ -304,25 +316,6 @@ class Reader {
     }
   }
 
-  // The length of the valid UTF-8 sequence at `at` (overlong forms and surrogates are not), or 0.
-  size_t Utf8Length(size_t at) const {
-    auto byte = [&](size_t i) { return at + i < text_.size() ? static_cast<unsigned char>(text_[at + i]) : 0u; };
-    unsigned c = byte(0);
-    auto tail = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-      unsigned c1 = byte(1);
-      bool ok = (c == 0xE0 ? c1 >= 0xA0 : c == 0xED ? c1 < 0xA0 : true) && tail(1) && tail(2);
-      return ok ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-      unsigned c1 = byte(1);
-      bool ok = (c == 0xF0 ? c1 >= 0x90 : c == 0xF4 ? c1 < 0x90 : true) && tail(1) && tail(2) && tail(3);
-      return ok ? 4 : 0;
-    }
-    return 0;
-  }
-
   bool String(std::string& out) {
     ++at_;  // the opening quote
     for (;;) {
@@ -331,7 +324,7 @@ class Reader {
       if (c == '"') return ++at_, true;
       if (c < 0x20) return Fail("a control character in a text");
       if (c >= 0x80) {
-        size_t n = Utf8Length(at_);
+        size_t n = Utf8Length(text_, at_);
         if (n == 0) return Fail("a text that is not UTF-8");
         out.append(text_.substr(at_, n));
         at_ += n;
@@ -470,18 +463,7 @@ void WriteString(std::string& out, std::string_view s) {
       out += static_cast<char>(c);
       continue;
     }
-    size_t n = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    bool ok = n > 0 && i + n <= s.size();
-    for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok && n == 3) {
-      auto c1 = static_cast<unsigned char>(s[i + 1]);
-      ok = c == 0xE0 ? c1 >= 0xA0 : c == 0xED ? c1 < 0xA0 : true;
-    }
-    if (ok && n == 4) {
-      auto c1 = static_cast<unsigned char>(s[i + 1]);
-      ok = c == 0xF0 ? c1 >= 0x90 : c == 0xF4 ? c1 < 0x90 : true;
-    }
-    if (ok) {
+    if (size_t n = Utf8Length(s, i)) {
       out.append(s.substr(i, n));
       i += n - 1;
     } else {
