@@ -58,7 +58,8 @@ EM_JS(void, kg_start_progress, (double done), {
 
 // Frames the level scene runs before its first is shown: its behaviours start in the first (the line-up,
 // the wave, the ground) and the interface shows their values in the second (prices, the wave number).
-constexpr int kUnseenSceneFrames = 2;
+// Whatever happens, the game shows after a second of unseen frames.
+constexpr int kUnseenSceneFrames = 2, kMostUnseenFrames = 60;
 constexpr float kStep = 1.f / 60.f;
 // The start's time in one animation frame: a slow phone (four times slower) still keeps each task
 // well under the 50 ms that make a page feel stuck, while a fast one does several steps per frame.
@@ -103,23 +104,30 @@ void WebHost::StartStep() {
       if (storageLoaded_) stage_ = Stage::boot;
       break;
     case Stage::boot:
-      engine_ = std::make_unique<Engine>(std::move(config_));
-      engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
-      InstallCallbacks();
-      Resize();
-      RegisterScenes(*engine_, *content_);
+      if (!engine_) {
+        engine_ = std::make_unique<Engine>(std::move(config_));
+        engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
+        InstallCallbacks();
+        Resize();
+        RegisterScenes(*engine_, *content_);
+        break;
+      }
       engine_->Boot(kLoadingScene);
       engine_->Tick(kStep);
+      ++framesTicked_;
       stage_ = Stage::scene;
       break;
     case Stage::scene:
       Resize();
       engine_->Tick(kStep);
-      if (engine_->ActiveSceneIndex() != kLoadingScene && ++sceneFrames_ >= kUnseenSceneFrames) stage_ = Stage::running;
+      ++framesTicked_;
+      if ((engine_->ActiveSceneIndex() != kLoadingScene && ++sceneFrames_ >= kUnseenSceneFrames) ||
+          framesTicked_ >= kMostUnseenFrames)
+        stage_ = Stage::running;
       break;
     default: break;
   }
-  // The bar's share of each stage; the renderer's steps and the scene's frames fill theirs as they go.
+  // How much of the start is done once each stage begins.
   static constexpr double kShare[] = {0, 0.1, 0.15, 0.6, 0.65, 0.8, 1};
   kg_start_progress(kShare[static_cast<int>(stage_)]);
 }
@@ -148,6 +156,8 @@ bool WebHost::CreateContext() {
     return false;
   }
   emscripten_webgl_make_context_current(context_);
+  // The renderer asks whether its programs are built instead of waiting for them.
+  emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
   ++contextsMade_;
   emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
     auto* host = static_cast<WebHost*>(self);

@@ -1,6 +1,7 @@
 // Shader compilation with readable errors, started early and waited for late.
 #include "render/Gl.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -25,6 +26,17 @@ GLuint StartShader(GLenum type, const char* source) {
   return shader;
 }
 
+// Whether the driver builds programs in the background and tells when they are done.
+bool ParallelCompile() {
+  static const bool supported = [] {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_KHR_parallel_shader_compile") != nullptr;
+  }();
+  return supported;
+}
+
+constexpr GLenum kCompletionStatus = 0x91B1;  // COMPLETION_STATUS_KHR
+
 }  // namespace
 
 PendingProgram::PendingProgram(const char* vertexSource, const char* fragmentSource, std::string name)
@@ -42,6 +54,13 @@ PendingProgram::~PendingProgram() {
   if (vertex_) glDeleteShader(vertex_);
   if (fragment_) glDeleteShader(fragment_);
   if (program_) glDeleteProgram(program_);
+}
+
+bool PendingProgram::Done() const {
+  if (!ParallelCompile()) return true;
+  GLint done = 0;
+  glGetProgramiv(program_, kCompletionStatus, &done);
+  return done != 0;
 }
 
 GLuint PendingProgram::Finish() {

@@ -18,6 +18,9 @@ class PendingProgram {
   PendingProgram(const PendingProgram&) = delete;
   PendingProgram& operator=(const PendingProgram&) = delete;
 
+  // Whether Finish would not wait: the driver says it is built (KHR_parallel_shader_compile), or it
+  // cannot say, and then Finish is the only way to know.
+  bool Done() const;
   GLuint Finish();
 
  private:

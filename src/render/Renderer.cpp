@@ -55,8 +55,12 @@ bool Renderer::Prepare() {
       }
       ui_->SetAtlas(font_);
       break;
-    case 2: scene_->BuildModels(); break;
+    case 2:
+      if (!scene_->BuildNextModel()) return false;
+      break;
     case 3:
+      // Where the driver tells, the programs are waited for only once built; else now.
+      if (!scene_->ProgramsDone() || !ui_->ProgramDone()) return false;
       scene_->Finish();
       ui_->Finish();
       break;

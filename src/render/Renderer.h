@@ -41,7 +41,7 @@ class Renderer {
   // Ready at once; throws std::runtime_error when a font cannot be read or a shader does not build.
   explicit Renderer(RendererConfig config = {});
   // For hosts that must not block (the browser's page): a renderer made in steps, one per call of
-  // Prepare, each a few milliseconds, so that programs build in the background meanwhile.
+  // Prepare, each a few milliseconds (a model, the atlas), so that programs build in the background.
   struct InSteps {};
   Renderer(RendererConfig config, InSteps);
   ~Renderer();

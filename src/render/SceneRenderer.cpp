@@ -139,12 +139,16 @@ SceneRenderer::SceneRenderer()
   glGenBuffers(1, &instanceBuffer_);
 }
 
-void SceneRenderer::BuildModels() {
-  shadow_ = Upload(BuildShadowDisc(), {Finish::Glowing, 0});
-  MeshBuilder spark;
-  spark.Ball({0, 0, 0}, {1, 1, 1}, Color::White(), 0);
-  spark_ = Upload(spark.Take(), {Finish::Glowing, 0});
-  for (const std::string& kind : ModelKinds()) ModelFor(kind, 0);
+bool SceneRenderer::BuildNextModel() {
+  const std::vector<std::string>& kinds = ModelKinds();
+  if (modelsBuilt_ == 0) {
+    shadow_ = Upload(BuildShadowDisc(), {Finish::Glowing, 0});
+    MeshBuilder spark;
+    spark.Ball({0, 0, 0}, {1, 1, 1}, Color::White(), 0);
+    spark_ = Upload(spark.Take(), {Finish::Glowing, 0});
+  }
+  if (modelsBuilt_ < kinds.size()) ModelFor(kinds[modelsBuilt_++], 0);
+  return modelsBuilt_ >= kinds.size();
 }
 
 void SceneRenderer::Finish() {

@@ -19,6 +19,7 @@ class UiRenderer {
 
   // Uploads the font's atlas.
   void SetAtlas(const FontAtlas& font);
+  bool ProgramDone() const { return pending_->Done(); }
   // Waits for the program; throws std::runtime_error when it did not build.
   void Finish();
 
