@@ -19,11 +19,10 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${KG_WE
 # that may throw.
 add_compile_options(-fwasm-exceptions -Oz)
 add_link_options(-fwasm-exceptions -Oz)
-# The renderer's font atlas is baked at build time from Debian's font files and packed into the data
-# file (cmake/WebPage.cmake); the renderer loads it from there.
-find_file(KG_FONT_TEXT Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_file(KG_FONT_ICONS MaterialIcons-Regular.ttf PATHS /usr/share/fonts/truetype/material-design-icons-iconfont
-          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# The fonts are subsets of Debian's font files in the data file: the text font, which the engine layer
+# measures text with, and the renderer's atlas, baked from both at build time (cmake/WebPage.cmake).
+set(KG_FONT_TEXT /fonts/text.ttf)
+set(KG_FONT_ICONS /fonts/icons.ttf)
 set(KG_FONT_ATLAS /fonts/atlas.kga)
 set(KG_STB_INCLUDE ${KG_WEB_INCLUDE})
 set(KG_GLES "")

@@ -15,10 +15,28 @@ target_link_options(keelguard PRIVATE
   --emit-symbol-map
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
 
-# The renderer's font atlas, baked by its own code at build time (a node tool) and packed into the data
-# file: the page downloads neither the fonts nor the baker, and starts without baking. Its distances
-# keep 6 of their 8 bits: a quarter less to download (44 KB gzip against 58), and no edge moves
-# by a visible amount.
+# The fonts, as subsets of Debian's font files: the text font keeps printable ASCII and its kerning (so
+# text lays out as on the desktop), the icon font the icons the renderer names (read from its table in
+# src/render/Font.cpp). The engine layer measures text with the text font, which the data file carries.
+find_program(KG_PYFTSUBSET pyftsubset REQUIRED)
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp KG_ICON_LINES REGEX "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]")
+string(REGEX MATCHALL "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]" KG_ICON_CODES "${KG_ICON_LINES}")
+string(REPLACE "0x" "U+" KG_ICON_CODES "${KG_ICON_CODES}")
+string(REPLACE ";" "," KG_ICON_CODES "${KG_ICON_CODES}")
+set(KG_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
+add_custom_command(OUTPUT ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KG_WEB_FONTS}
+  COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf --unicodes=U+0020-007E,U+00B7,U+00D7,U+2026,U+FFFD
+          --layout-features=kern --no-hinting --desubroutinize --output-file=${KG_WEB_FONTS}/text.ttf
+  COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf
+          --unicodes=${KG_ICON_CODES} --layout-features= --no-hinting --output-file=${KG_WEB_FONTS}/icons.ttf
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp
+  COMMENT "Subsetting the fonts for the browser build")
+
+# The renderer's font atlas, baked from those subsets by its own code at build time (a node tool) and
+# packed into the data file: the page downloads neither the icon font nor the baker, and starts
+# without baking. Its distances keep 6 of their 8 bits: a quarter less to download (44 KB gzip against
+# 58), and no edge moves by a visible amount.
 add_executable(kg_font_bake src/main/font_bake_main.cpp)
 target_compile_options(kg_font_bake PRIVATE ${KG_WARNINGS})
 target_link_libraries(kg_font_bake PRIVATE kg_render)
@@ -27,14 +45,14 @@ target_link_options(kg_font_bake PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLO
 # once, as node 20's fetch cannot load it from a file path.
 find_program(KG_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set_target_properties(kg_font_bake PROPERTIES CROSSCOMPILING_EMULATOR ${KG_NODE})
-set(KG_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
 add_custom_command(OUTPUT ${KG_WEB_FONTS}/atlas.kga
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KG_WEB_FONTS}
-  COMMAND kg_font_bake ${KG_FONT_TEXT} ${KG_FONT_ICONS} ${KG_WEB_FONTS}/atlas.kga 6
-  DEPENDS kg_font_bake
+  COMMAND kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf ${KG_WEB_FONTS}/atlas.kga 6
+  DEPENDS kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
   COMMENT "Baking the font atlas for the browser build")
-add_custom_target(kg_web_fonts DEPENDS ${KG_WEB_FONTS}/atlas.kga)
+add_custom_target(kg_web_fonts DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/atlas.kga)
 add_dependencies(keelguard kg_web_fonts)
-target_link_options(keelguard PRIVATE "SHELL:--preload-file ${KG_WEB_FONTS}/atlas.kga@/fonts/atlas.kga")
-# The renderer bakes its models at start: built for speed (a little more to download), the rest for size.
+target_link_options(keelguard PRIVATE "SHELL:--preload-file ${KG_WEB_FONTS}/text.ttf@/fonts/text.ttf"
+                                      "SHELL:--preload-file ${KG_WEB_FONTS}/atlas.kga@/fonts/atlas.kga")
+set_property(TARGET keelguard APPEND PROPERTY LINK_DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/atlas.kga)
+# The renderer builds its models at start: built for speed (a little more to download), the rest for size.
 target_compile_options(kg_render PRIVATE -O3)

@@ -25,5 +25,5 @@ echo '{"money":40,"Improvements":6,"indexGroup":7,"indexWinGroup":6,"slots":[0,1
 shot busy-wave 1200
 shot card-panel 200 "frames 120" "key I"
 shot fail-popup 260 "frames 120" "key S"
-shot shop 200 "frames 60" "key M" "key H" "frames 30" "click ShopBnt"
+shot shop 200 "frames 60" "key M" "click PauseButton" "frames 1" "click SkinsButton"
 echo "screenshots in $out"

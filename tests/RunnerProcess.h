@@ -16,8 +16,9 @@ struct RunResult {
   std::string out;  // standard output and error together
 };
 
-inline RunResult RunKeelguard(const std::string& args) {
-  std::string command = std::string(KEELGUARD_RUNNER) + " " + args + " 2>&1";
+// Runs a shell command line, standard error with standard output.
+inline RunResult RunCommand(const std::string& commandLine) {
+  std::string command = commandLine + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   std::array<char, 4096> buffer;
@@ -25,6 +26,8 @@ inline RunResult RunKeelguard(const std::string& args) {
   int status = pclose(pipe);
   return {WEXITSTATUS(status), out};
 }
+
+inline RunResult RunKeelguard(const std::string& args) { return RunCommand(std::string(KEELGUARD_RUNNER) + " " + args); }
 
 // An empty folder of its own for one test.
 inline std::filesystem::path FreshFolder(const std::string& name) {

@@ -1,5 +1,6 @@
 // Plays the level scene's interface from a test as the runner does: a tap on a named button in the
-// next frame, and reading what the screen shows.
+// next frame, a finger's tap where a button is drawn, and reading what the screen shows (the runner's
+// `dump ui`).
 #pragma once
 
 #include <string>
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
+#include "app/GameDump.h"
 #include "platform/EventSystem.h"
+#include "platform/Json.h"
 
 namespace kg::test {
 
@@ -21,6 +24,42 @@ inline bool Click(TestHost& host, const std::string& name) {
   return true;
 }
 
+// A finger's tap on the middle of the button whose path ends with `name`, as drawn, and that frame.
+// Fails the test, and returns false, when there is no such button or something else lies over it.
+inline bool Tap(TestHost& host, const std::string& name) {
+  Button* button = Widgets::FindClickable(name);
+  if (!button) {
+    ADD_FAILURE() << "no button " << name << " to tap";
+    return false;
+  }
+  Vector2 at = button->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center();
+  Button* reached = Widgets::HitTest(at).button;
+  if (reached != button) {
+    ADD_FAILURE() << "a tap on " << name << " reaches " << (reached ? reached->gameObject()->Path() : "no button");
+    return false;
+  }
+  host.engine().input().QueuePointerDown(Canvas::CanvasToScreen(at));
+  host.engine().input().QueuePointerUp(Canvas::CanvasToScreen(at));
+  host.Tick();
+  return true;
+}
+
 inline bool Showing(GameObject* o) { return o && o->ActiveInHierarchy(); }
+
+// The `dump ui` entry of the widget whose path is `path` or ends with "/" + `path`; null when none shows.
+inline json::Json UiWidget(const std::string& path) {
+  json::Json found, ui = json::Json::parse(DescribeUi());
+  for (const json::Json& w : ui["widgets"]) {
+    std::string p = w["path"];
+    if (p == path || p.ends_with("/" + path)) found = w;
+  }
+  return found;
+}
+
+inline Rect RectOf(const json::Json& r) { return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}; }
+
+inline bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 }  // namespace kg::test

@@ -1,5 +1,5 @@
 // The bot's choices, in the order it looks at the screen: a popup to close, the start offer, the card
-// panel, then the build buttons.
+// panel, then the build buttons; the profile decides which of them it takes up.
 #include "app/Bot.h"
 
 #include <array>
@@ -59,6 +59,21 @@ float Worth(const CardInfo& card) {
 
 }  // namespace
 
+std::optional<BotProfile> ParseBotProfile(std::string_view name) {
+  for (BotProfile p : {BotProfile::idle, BotProfile::builder, BotProfile::spender})
+    if (name == NameOf(p)) return p;
+  return std::nullopt;
+}
+
+const char* NameOf(BotProfile profile) {
+  switch (profile) {
+    case BotProfile::idle: return "idle";
+    case BotProfile::builder: return "builder";
+    case BotProfile::spender: return "spender";
+  }
+  return "";
+}
+
 void Bot::BeforeTick() {
   double now = Engine::Current().clock().unscaledTime;
   if (now < nextThink_) return;
@@ -101,15 +116,16 @@ bool Bot::BuyUpgrade(const char* const names[3]) {
 
 bool Bot::ChooseStartOffer() {
   if (!Showing(UiScript::instance->StartStuff)) return false;
-  return BuyUpgrade(kOfferButtons) || Tap("NoThanks") || true;
+  return (profile_ == BotProfile::spender && BuyUpgrade(kOfferButtons)) || Tap("NoThanks") || true;
 }
 
 bool Bot::ChooseCard() {
   UiScript& ui = *UiScript::instance;
   if (!Showing(ui.Improvements)) return false;
-  if (BuyUpgrade(kPanelButtons)) return true;
+  if (profile_ == BotProfile::spender && BuyUpgrade(kPanelButtons)) return true;
   // Wait until every card has dropped into place, then take the one worth most.
   std::string best;
+  const CardInfo* bestCard = nullptr;
   float bestWorth = -1;
   for (int i = 0; i < 3; ++i) {
     std::string name = "Card" + std::to_string(i);
@@ -117,14 +133,15 @@ bool Bot::ChooseCard() {
     if (!card) return true;
     auto* bonus = card->gameObject()->GetComponent<ButtonBonus>();
     float worth = bonus && bonus->info ? Worth(*bonus->info) : 0;
-    if (worth > bestWorth) best = name, bestWorth = worth;
+    if (worth > bestWorth) best = name, bestWorth = worth, bestCard = bonus ? bonus->info : nullptr;
   }
-  return Tap(best) || true;
+  if (Tap(best) && bestCard) picks_.push_back({Engine::Current().clock().unscaledTime, bestCard->type});
+  return true;
 }
 
 bool Bot::Build() {
   GameManager& game = *GameManager::instance;
-  if (!game.IsGame()) return false;
+  if (profile_ == BotProfile::idle || !game.IsGame()) return false;
   // A lit build button is one the player can afford and use; merges first, then heroes, and a slot
   // only once every open slot holds a hero.
   auto lit = [](const char* name) {

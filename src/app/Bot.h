@@ -3,17 +3,41 @@
 // buttons through the event system's click queue, the runner's `click` path. It thinks once every
 // `thinkSeconds` of unscaled time, as a quick player would, and taps at most one button each time.
 // The runner calls it before each frame's tick; it never changes game state itself.
+//
+// Its profile is the kind of player it stands for, so that a designer can see what each gets out of
+// the game: `idle` only closes popups and takes a card when offered, `builder` also spends its coins
+// on heroes, merges and slots, `spender` also buys every lasting upgrade its diamonds pay for.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "progress/GameTables.h"
 
 namespace kg {
 
+enum class BotProfile { idle, builder, spender };
+
+// The profile named `name` ("idle", "builder", "spender"), or none.
+std::optional<BotProfile> ParseBotProfile(std::string_view name);
+const char* NameOf(BotProfile profile);
+
 class Bot {
  public:
-  explicit Bot(float thinkSeconds = 0.3f) : thinkSeconds_(thinkSeconds) {}
+  explicit Bot(BotProfile profile = BotProfile::builder, float thinkSeconds = 0.3f)
+      : profile_(profile), thinkSeconds_(thinkSeconds) {}
   void BeforeTick();
   int Clicks() const { return clicks_; }
+  BotProfile Profile() const { return profile_; }
+
+  // The cards it took, with the unscaled time of the tap.
+  struct Pick {
+    double time;
+    CardType type;
+  };
+  const std::vector<Pick>& Picks() const { return picks_; }
 
  private:
   bool Think();
@@ -24,9 +48,11 @@ class Bot {
   bool BuyUpgrade(const char* const names[3]);
   bool Tap(const std::string& name);
 
+  BotProfile profile_;
   float thinkSeconds_;
   double nextThink_ = 0;
   int clicks_ = 0;
+  std::vector<Pick> picks_;
 };
 
 }  // namespace kg

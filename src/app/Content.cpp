@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/GameSounds.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "progress/GameManager.h"
@@ -15,6 +16,7 @@ constexpr const char* kGameFile = "game.json";
 constexpr const char* kWorldFile = "world.json";
 constexpr const char* kUiFile = "ui.json";
 constexpr const char* kBattleFile = "battle.json";
+constexpr const char* kSoundsFile = "sounds.json";
 
 void Require(bool ok, const std::string& file, const std::string& what) {
   if (!ok) throw ContentError(Format("content/{}: {}", file, what));
@@ -70,6 +72,16 @@ void ValidateWorld(const WorldContent& w) {
                           g.center.z));
     }
   }
+}
+
+void ValidateSounds(const SoundBank& bank) {
+  const std::string f = kSoundsFile;
+  json::Problems problems = Validate(bank);
+  Require(problems.Empty(), f, problems.Joined());
+  for (std::string_view name : sounds::kEffects)
+    Require(bank.Sound(name) != nullptr, f, Format("sounds: no sound named \"{}\"; the game plays it", name));
+  Require(bank.Music(sounds::kBattleMusic) != nullptr, f,
+          Format("music: no music named \"{}\"; the game plays it in battle", sounds::kBattleMusic));
 }
 
 }  // namespace
@@ -147,6 +159,8 @@ Content Content::Load(const std::filesystem::path& folder) {
     Require(size >= 16, kUiFile, "text sizes (titleSize, labelSize, smallSize) must be 16 or more to stay readable");
   c.ReadRecord(kBattleFile, c.ReadFile(kBattleFile), c.battle_);
   ValidateBattle(c.battle_, kBattleFile);
+  c.ReadRecord(kSoundsFile, c.ReadFile(kSoundsFile), c.sounds_);
+  ValidateSounds(c.sounds_);
   Require(probe.slotsCost.size() == c.battle_.places.size() + 1, kGameFile,
           Format("slotsCost: {} entries for {} slots; one more than the slots is needed", probe.slotsCost.size(),
                       c.battle_.places.size()));

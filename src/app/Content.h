@@ -11,6 +11,7 @@
 #include "app/UiTheme.h"
 #include "app/BattleContent.h"
 #include "platform/Json.h"
+#include "platform/Synth.h"
 
 namespace kg {
 
@@ -33,6 +34,7 @@ class Content {
   const WorldContent& World() const { return world_; }
   const UiTheme& Ui() const { return ui_; }
   const BattleContent& Battle() const { return battle_; }
+  const SoundBank& Sounds() const { return sounds_; }
 
  private:
   json::Json ReadFile(const std::string& name) const;
@@ -45,6 +47,7 @@ class Content {
   WorldContent world_;
   UiTheme ui_;
   BattleContent battle_;
+  SoundBank sounds_;
 };
 
 }  // namespace kg

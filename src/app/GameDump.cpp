@@ -6,6 +6,7 @@
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
+#include "platform/TextLayout.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 #include "world/Coin.h"
@@ -40,7 +41,44 @@ json::Json BuildActions(GameManager& game) {
   return out;
 }
 
+// Canvas units to a hundredth, which is finer than a pixel on any phone.
+json::Json Units(float v) { return std::round(static_cast<double>(v) * 100) / 100; }
+json::Json RectJson(const Rect& r) { return json::Json::array({Units(r.x), Units(r.y), Units(r.width), Units(r.height)}); }
+
+// One widget and, after it, those below it: as the renderer draws them, so in drawing order.
+void DescribeWidgets(const GameObject& o, float alpha, json::Json& out) {
+  if (!o.ActiveSelf() || o.IsDestroyed()) return;
+  if (auto* group = o.GetComponent<CanvasGroup>()) alpha *= std::clamp(group->alpha, 0.f, 1.f);
+  if (auto* rect = o.GetComponent<RectTransform>()) {
+    Rect r = rect->CanvasRect();
+    json::Json w = {{"path", o.Path()}, {"rect", RectJson(r)}};
+    if (alpha < 1) w["alpha"] = Units(alpha);
+    if (auto* image = o.GetComponent<Image>(); image && image->enabled) w["image"] = image->sprite;
+    if (auto* button = o.GetComponent<Button>()) w["button"] = button->interactable;
+    if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
+      float laidOut = rect->LayoutRect().height;
+      float size = text->fontSize * (laidOut > 0 ? r.height / laidOut : 1.f);
+      TextLayout layout = LayOutText(text->text, size, r, text->alignment);
+      w["text"] = text->text;
+      w["textSize"] = Units(size);
+      w["textRect"] = RectJson(layout.ink);
+      w["fits"] = layout.FitsIn(r);
+    }
+    out.push_back(std::move(w));
+  }
+  for (const GameObject* child : o.Children()) DescribeWidgets(*child, alpha, out);
+}
+
 }  // namespace
+
+std::string DescribeUi() {
+  std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  json::Json widgets = json::Json::array();
+  for (Canvas* canvas : canvases) DescribeWidgets(*canvas->gameObject(), 1.f, widgets);
+  Vector2 size = Canvas::Size();
+  return json::Json{{"canvas", json::Json::array({Units(size.x), Units(size.y)})}, {"widgets", widgets}}.dump();
+}
 
 std::string DescribeGame() {
   json::Json g;

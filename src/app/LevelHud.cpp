@@ -69,6 +69,7 @@ Text* AlignedLabel(const std::string& name, GameObject* parent, const Place& pla
 // ---- Counters and kill meter ---------------------------------------------------------------------
 
 // A counter: an icon and a background that grows away from it. `side` is 0 on the left, 1 on the right.
+// The icon sits over the background's inner end; the text keeps clear of it even while it swells.
 struct Counter {
   RectTransform* self;
   RectTransform* bg;
@@ -76,31 +77,40 @@ struct Counter {
   Text* txt;
 };
 
+constexpr float kCounterIcon = 100;    // the icon's size, at the counter's outer end
+constexpr float kCounterBgStart = 60;  // where the background begins, from the outer end
+constexpr float kIconClearance = kCounterIcon * (0.5f + CoinInformer::kPunch / 2) - kCounterBgStart + 5;
+
 Counter MakeCounter(const std::string& name, GameObject* root, const UiTheme& theme, const std::string& picture, float side) {
   float outward = side == 0 ? 1.f : -1.f;
-  GameObject* o = Node(name, root, {{side, 0}, {40 * outward, 310}, {340, 100}, {side, 0.5f}});
-  GameObject* bg = Node("Background", o, {{side, 0.5f}, {60 * outward, 0}, {78, 80}, {side, 0.5f}});
+  GameObject* o = Node(name, root, {{side, 0}, {40 * outward, 310}, {340, kCounterIcon}, {side, 0.5f}});
+  GameObject* bg = Node("Background", o, {{side, 0.5f}, {kCounterBgStart * outward, 0}, {78, 80}, {side, 0.5f}});
   AddImage(bg, "panel", theme.panel);
-  Text* txt = AddText(Stretch("Count", bg), "0", 44, theme.text);
-  GameObject* icon = Node("Icon", o, {{side, 0.5f}, {50 * outward, 0}, {100, 100}});
+  GameObject* count = Stretch("Count", bg);
+  auto* area = count->GetComponent<RectTransform>();
+  area->sizeDelta.x = -kIconClearance;
+  area->anchoredPosition.x = kIconClearance / 2 * outward;
+  Text* txt = AddText(count, "0", 44, theme.text);
+  GameObject* icon = Node("Icon", o, {{side, 0.5f}, {kCounterIcon / 2 * outward, 0}, {kCounterIcon, kCounterIcon}});
   AddImage(icon, picture, Color::White());
   return {o->GetComponent<RectTransform>(), bg->GetComponent<RectTransform>(), icon->GetComponent<RectTransform>(), txt};
 }
 
 void Counters(const UiTheme& theme, GameObject* root, GameObject*& coinIcon) {
+  auto fill = [](CurrencyCounter& counter, const Counter& made) {
+    counter.txt = made.txt;
+    counter.thisPos = made.self;
+    counter.bg = made.bg;
+    counter.iconClearance = kIconClearance;
+  };
   Counter coins = MakeCounter("CoinInformer", root, theme, theme.iconCoin, 0);
   auto* coin = coins.self->gameObject()->AddComponent<CoinInformer>();
-  coin->txt = coins.txt;
-  coin->thisPos = coins.self;
-  coin->bg = coins.bg;
+  fill(*coin, coins);
   coin->icon = coins.icon;
   coinIcon = coins.icon->gameObject();
 
   Counter diamonds = MakeCounter("DiamondInformer", root, theme, theme.iconDiamond, 1);
-  auto* diamond = diamonds.self->gameObject()->AddComponent<DiamondInformer>();
-  diamond->txt = diamonds.txt;
-  diamond->thisPos = diamonds.self;
-  diamond->bg = diamonds.bg;
+  fill(*diamonds.self->gameObject()->AddComponent<DiamondInformer>(), diamonds);
 }
 
 void KillMeter(const UiTheme& theme, GameObject* root) {

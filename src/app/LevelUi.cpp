@@ -16,6 +16,7 @@
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
+#include "ui/CurrencyInformers.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiScript.h"
 #include "ui/WinFailPopup.h"
@@ -36,6 +37,16 @@ class OfferAtStart : public Behaviour {
     if (!GameManager::instance->IsGame()) return;
     ui.ShowStartStuff();
     if (ui.StartStuff->ActiveSelf()) ui.SettPause(true);
+  }
+};
+
+// A panel that covers the game: the game waits while it shows and runs on at the stored speed when
+// it goes, however it is closed.
+class PauseWhileShown : public Behaviour {
+ public:
+  void OnEnable() override { UiScript::instance->SettPause(true); }
+  void OnDisable() override {
+    if (UiScript::instance) UiScript::instance->SettPause(false);
   }
 };
 
@@ -122,19 +133,22 @@ struct Builder {
 
   // ---- Menu --------------------------------------------------------------------------------------
 
+  // The menu: reached by closing the shop (or key H), over a paused game. A tap anywhere but on its
+  // buttons plays on; its buttons open the shop and the settings again.
   void Menu() {
-    Button* settings = MakeButton("SettingsBtn", root, {{0, 0}, {110, 320}, {160, 160}}, theme.iconSettings, "", theme,
+    GameObject* informer = Stretch("Informer", root);
+    informer->AddComponent<Button>()->AddListener([u = uiRef()] { u->ResumeGame(); });
+    Label("Caption", informer, {{0.5f, 0.5f}, {0, 300}, {900, 120}}, "TAP TO PLAY", theme.titleSize, theme.text);
+    ui.Informer = informer;
+    Button* settings = MakeButton("SettingsBtn", root, {{0, 0.45f}, {90, 210}, {160, 160}}, theme.iconSettings, "", theme,
                                   [u = uiRef()] {
                                     u->SettPause(true);
                                     u->SettingsPopupOn();
                                   });
     ui.SettingsBtn = settings->gameObject();
-    GameObject* informer = Label("Informer", root, {{0.5f, 0.5f}, {0, 300}, {900, 120}}, "TAP TO PLAY", theme.titleSize,
-                                 theme.text)->gameObject();
-    ui.Informer = informer;
     ui.InformerTapToPlay = Label("InformerTapToPlay", root, {{0.5f, 0.5f}, {0, 420}, {900, 80}}, "Tap to start",
                                  theme.labelSize, theme.textDim)->gameObject();
-    GameObject* progress = Node("GameProgress", root, {{0.5f, 0}, {0, 320}, {800, 60}});
+    GameObject* progress = Node("GameProgress", root, {{0.5f, 0}, {0, 540}, {800, 60}});
     AddImage(progress, "bar_back", theme.panel);
     ui.GameProgress = progress;
     Button* shop = MakeButton("ShopBnt", root, {{0, 0.45f}, {90, 0}, {170, 170}}, theme.iconShop, "", theme,
@@ -142,7 +156,7 @@ struct Builder {
     ui.ShopBnt = shop->gameObject()->GetComponent<RectTransform>();
     ui.BonusText = Label("BonusText", root, {{0.5f, 0}, {0, 420}, {900, 100}}, "BONUS", theme.titleSize, theme.accent)
                        ->gameObject();
-    // The menu is away while a game runs; UiScript brings it in (key H, closing the shop).
+    // The menu is away while a game runs; UiScript brings it in.
     for (GameObject* o : {ui.SettingsBtn.Get(), informer, ui.InformerTapToPlay.Get(), progress, shop->gameObject(),
                           ui.BonusText.Get()})
       o->SetActive(false);
@@ -167,8 +181,8 @@ struct Builder {
     float y = 370;
     for (const Kind& k : kinds) {
       UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}}, {{0, 0.5f}, {110, 0}, {150, 150}},
-                                 {{0.5f, 0.5f}, {20, 0}, {440, 90}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
-                                 {{1, 0.5f}, {-90, 0}, {120, 80}},   theme.labelSize};
+                                 {{0.5f, 0.5f}, {-10, 0}, {400, 90}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
+                                 {{1, 0.5f}, {-90, 0}, {120, 80}},   theme.smallSize + 4};
       MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
       y += 260;
     }
@@ -181,14 +195,16 @@ struct Builder {
   void ImprovementsPanel() {
     GameObject* window = nullptr;
     GameObject* panel = Layer("Improvements", window, {1000, 1720}, theme.panel);
-    Title(window, "CHOOSE A BONUS");
+    Title(window, "CHOOSE A BONUS")->fontSize = theme.titleSize * 0.85f;  // clear of the close button
     BuildCardPanel(theme, window);
+    panel->AddComponent<PauseWhileShown>();
     MakeButton("CloseImprovements", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
                [u = uiRef()] { u->HideImprove(); });
     ui.Improvements = panel;
   }
 
-  // Opened from the menu, which runs unpaused; closing it hands back to the menu (src/app/LevelShop.cpp).
+  // Opened from the settings (so over a paused game) or the menu; closing it hands back to the menu
+  // (src/app/LevelShop.cpp).
   void Shop() {
     GameObject* window = nullptr;
     GameObject* shop = Layer("ShopWindow", window, {960, 1500}, theme.panel);
@@ -216,18 +232,28 @@ struct Builder {
     GameObject* layer = Layer("SettingsPopup", window, {940, 1340}, theme.panel);
     auto* settings = layer->AddComponent<SettingsPopup>();
     Title(window, "SETTINGS");
+    // Closing the settings always goes back to the running game, wherever they were opened from.
     MakeButton("CloseSettings", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
-               [u = uiRef(), o = Ref<GameObject>(layer)] { u->SettOffPauseOff(o.Get()); });
+               [u = uiRef(), o = Ref<GameObject>(layer)] {
+                 u->SettOff(o.Get());
+                 u->ResumeGame();
+               });
     Switch(window, "vibration", "VIBRATION", 300);
     Switch(window, "music", "MUSIC", 480);
-    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 720}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
+    // The way to the skin shop: the settings are the game's pause.
+    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, 680}, {680, 160}}, theme.buildOn, "SKINS", theme,
+               [u = uiRef(), o = Ref<GameObject>(layer)] {
+                 u->SettOff(o.Get());
+                 u->ShowShop();
+               });
+    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 880}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
     settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
     settings->GameVersion = Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
     if (game.IsCheat) {
-      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 930}, {360, 140}}, theme.button, "+100", theme,
+      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1040}, {360, 120}}, theme.button, "+100", theme,
                  [u = uiRef()] { u->OnCheat1(); });
-      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 930}, {360, 140}}, theme.button, "SPEED", theme,
+      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1040}, {360, 120}}, theme.button, "SPEED", theme,
                  [u = uiRef()] { u->OnCheat2(); });
     }
 
@@ -236,7 +262,7 @@ struct Builder {
     Label("Question", sure, {{0.5f, 0}, {0, 380}, {860, 200}}, "Delete all progress?", theme.titleSize, theme.text);
     Label("Warning", sure, {{0.5f, 0}, {0, 520}, {860, 80}}, "Coins, diamonds and upgrades are lost", theme.smallSize,
           theme.textDim);
-    MakeButton("ResetYes", sure, {{0.5f, 0}, {-210, 760}, {360, 160}}, theme.button, "DELETE", theme,
+    MakeButton("ResetYes", sure, {{0.5f, 0}, {-210, 760}, {360, 160}}, theme.danger, "DELETE", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetYesPress(); });
     MakeButton("ResetNo", sure, {{0.5f, 0}, {210, 760}, {360, 160}}, theme.button, "KEEP", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetNoPress(); });
@@ -296,7 +322,7 @@ struct Builder {
     AddImage(Node("Icon", diamonds, {{0, 0.5f}, {80, 0}, {90, 90}}), theme.iconDiamond, Color::White());
     Text* count = Label("Count", diamonds, {{0.5f, 0.5f}, {50, 0}, {340, 110}}, "0", theme.titleSize, theme.text);
     auto show = [c = Ref<Text>(count)] {
-      if (c) c->text = std::to_string(DataBase::PlayerState().diamond);
+      if (c) c->text = CounterText(DataBase::PlayerState().diamond, c->fontSize, 300);
     };
     show();
     GameManager::OnDiamondChanged.AddListener(count, show);

@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
+#include "app/GameSounds.h"
 #include "app/RunStats.h"
 #include "app/GameStatics.h"
 #include "app/Scenes.h"
@@ -54,7 +56,8 @@ std::vector<ScriptCommand> ParseScript(std::istream& in) {
     if (c.verb == "tap" && (!ParseNumber(c.args[0], n) || !ParseNumber(c.args[1], n))) bad("needs two numbers");
     if (c.verb == "key" && (c.args[0].size() != 1 || !std::isalpha(static_cast<unsigned char>(c.args[0][0]))))
       bad("needs one letter A to Z");
-    if (c.verb == "dump" && c.args[0] != "state" && c.args[0] != "game") bad("dumps \"state\" or \"game\"");
+    if (c.verb == "dump" && c.args[0] != "state" && c.args[0] != "game" && c.args[0] != "ui")
+      bad("dumps \"state\", \"game\" or \"ui\"");
     commands.push_back(std::move(c));
   }
   return commands;
@@ -88,6 +91,16 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     return 2;
   }
 
+  std::unique_ptr<AudioOutput> audioOut;
+  if (!options.audioOut.empty()) {
+    try {
+      audioOut = std::make_unique<WavFileOutput>(options.audioOut);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "error: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
   Engine::Config config;
   config.app.version = KEELGUARD_VERSION;
   config.dataDir = options.dataDir;
@@ -96,9 +109,15 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   Engine engine(std::move(config));
   GameStatics::Reset();
   engine.analytics().OpenFile(options.analytics);
-  RunStats stats;
+  RunStats stats(engine.clock());
   engine.analytics().SetObserver([&stats](const std::string& name, const AnalyticsParams& params) { stats.Observe(name, params); });
   RegisterScenes(engine, content);
+  Audio& audio = engine.audio();
+  audio.SetBank(content.Sounds());
+  if (audioOut) audio.SetOutput(std::move(audioOut));
+  else if (options.host && options.deviceSound) audio.OpenDevice();
+  audio.SetMusicOn(false);  // until the record says otherwise (each frame, below)
+  audio.PlayMusic(sounds::kBattleMusic);
 
   const auto wallStart = std::chrono::steady_clock::now();
   const float dt = static_cast<float>(options.dt);
@@ -108,21 +127,27 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   FrameHost* host = options.host;
   if (frameLimit < 0 && script.empty() && !host) frameLimit = static_cast<long long>(std::llround(60.0 / options.dt));
   long long frames = 0;
+  double hostSeconds = 0;  // time the runner has run the app for, paused or not
   auto limitReached = [&] { return (frameLimit >= 0 && frames >= frameLimit) || (host && host->CloseRequested()); };
   std::optional<Bot> bot;
-  if (options.bot) bot.emplace();
+  if (options.bot) bot.emplace(*options.bot);
   auto tick = [&] {
     if (bot) bot->BeforeTick();
     if (!host) {
       engine.Tick(dt);
       ++frames;
-      return;
+      hostSeconds += dt;
+    } else {
+      float step = host->BeginFrame(engine, dt);
+      hostSeconds += step;
+      auto logicStart = std::chrono::steady_clock::now();
+      engine.Tick(step);
+      ++frames;
+      host->EndFrame(engine, frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
     }
-    float step = host->BeginFrame(engine, dt);
-    auto logicStart = std::chrono::steady_clock::now();
-    engine.Tick(step);
-    ++frames;
-    host->EndFrame(engine, frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
+    stats.AfterTick();
+    // The music follows the record's setting, which the settings' MUSIC switch writes.
+    audio.SetMusicOn(DataBase::PlayerState().music);
   };
 
   engine.Boot(kLoadingScene);
@@ -133,8 +158,8 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     if (v == "frames") {
       for (long long n = std::stoll(c.args[0]); n > 0 && !engine.HasQuit() && !limitReached(); --n) tick();
     } else if (v == "wait") {
-      double until = engine.clock().unscaledTime + std::stod(c.args[0]);
-      while (engine.clock().unscaledTime + 1e-9 < until && !engine.HasQuit() && !limitReached()) tick();
+      double until = hostSeconds + std::stod(c.args[0]);
+      while (hostSeconds + 1e-9 < until && !engine.HasQuit() && !limitReached()) tick();
     } else if (v == "key") {
       engine.input().QueueKey(static_cast<Key>(std::toupper(static_cast<unsigned char>(c.args[0][0])) - 'A'));
     } else if (v == "tap") {
@@ -144,7 +169,9 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     } else if (v == "pause" || v == "resume") {
       engine.SetPaused(v == "pause");
     } else if (v == "dump") {
-      out << (c.args[0] == "state" ? "state " + ToSaveText(DataBase::PlayerState()) : "game " + DescribeGame()) << "\n";
+      const std::string& what = c.args[0];
+      out << what << " " << (what == "state" ? ToSaveText(DataBase::PlayerState()) : what == "game" ? DescribeGame() : DescribeUi())
+          << "\n";
     } else if (v == "click") {
       Button* button = Widgets::FindClickable(c.args[0]);
       if (!button || !EventSystem::current) {
@@ -168,17 +195,28 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     engine.Quit();  // the end of a run is the app closing: everything is disabled, the record saved
     tick();
   }
+  if (std::string problem = audio.CloseOutput(); !problem.empty()) {
+    std::cerr << "error: " << problem << "\n";
+    if (exitCode == 0) exitCode = 1;
+  }
 
   if (options.report) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     double simulated = engine.clock().unscaledTime;
-    std::string report = stats.ReportJson(frames, simulated, wall, engine.PeakObjectCount());
-    if (host) {
-      json::Json withHost = json::Json::parse(report);
-      host->AddToReport(withHost);
-      report = withHost.dump();
+    json::Json report;
+    report["frames"] = frames;
+    report["simulated_seconds"] = simulated;
+    report["wall_seconds"] = wall;
+    report["speed"] = wall > 0 ? simulated / wall : 0.0;
+    report["peak_objects"] = engine.PeakObjectCount();
+    report.update(stats.Report());
+    if (bot) {
+      json::Json cards = json::Json::array();
+      for (const Bot::Pick& p : bot->Picks()) cards.push_back({{"t", std::round(p.time * 100) / 100}, {"card", json::NameOf(p.type)}});
+      report["bot"] = {{"profile", NameOf(bot->Profile())}, {"clicks", bot->Clicks()}, {"cards", cards}};
     }
-    out << "report " << report << "\n";
+    if (host) host->AddToReport(report);
+    out << "report " << report.dump() << "\n";
   }
   return exitCode;
 }

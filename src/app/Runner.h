@@ -13,6 +13,7 @@
 namespace kg {
 
 class Engine;
+enum class BotProfile;
 
 // A front end that shows the app (the desktop window). The runner drives the same frame loop through
 // it: before each Tick the host polls its events into the engine (input, screen, pause) and gives the
@@ -38,9 +39,11 @@ struct RunnerOptions {
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::string script;  // a file, "-" for standard input, empty for none
-  bool bot = false;
+  std::optional<BotProfile> bot;  // none: no built-in player
   std::string analytics;
   bool report = false;
+  std::string audioOut;       // a WAV file for the run's sound (headless); empty: none
+  bool deviceSound = true;    // a run with a host plays its sound on the sound device
   FrameHost* host = nullptr;  // none: headless
 };
 

@@ -29,6 +29,7 @@ struct UiTheme {
   std::string upgradeOn = "button_blue";
   std::string upgradeOff = "button_grey";
   std::string button = "button_blue";
+  std::string danger = "button_red";  // a choice that destroys something
   std::string speedX1 = "speed_x1";
   std::string speedX2 = "speed_x2";
   std::string switchOn = "switch_on";
@@ -55,7 +56,7 @@ struct UiTheme {
                       F("failFinish", &T::failFinish), F("winPanel", &T::winPanel), F("iconOn", &T::iconOn),
                       F("iconOff", &T::iconOff), F("flyText", &T::flyText), F("buildOn", &T::buildOn),
                       F("buildOff", &T::buildOff), F("upgradeOn", &T::upgradeOn), F("upgradeOff", &T::upgradeOff),
-                      F("button", &T::button), F("speedX1", &T::speedX1), F("speedX2", &T::speedX2),
+                      F("button", &T::button), F("danger", &T::danger), F("speedX1", &T::speedX1), F("speedX2", &T::speedX2),
                       F("switchOn", &T::switchOn), F("switchOff", &T::switchOff), F("iconHero", &T::iconHero),
                       F("iconMerge", &T::iconMerge), F("iconSlot", &T::iconSlot), F("iconCoin", &T::iconCoin),
                       F("iconDiamond", &T::iconDiamond), F("iconPause", &T::iconPause),

@@ -34,6 +34,7 @@ void EnemyManager::AddGroup() {
   game.IsBonusWave = false;
   AnalyticsManager::CustomEvent("start_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
   EnemyGroup& group = Spawn(prefabGroups.at(static_cast<size_t>(state.indexGroup) % prefabGroups.size()));
+  lastSpawn = {};
   if (state.LoseWave == -1 || state.indexGroup - state.LoseWave >= game.LoseWaveRange) Balance(group);
   else Thin(group);
   group.Index = state.indexGroup;
@@ -47,6 +48,7 @@ void EnemyManager::Balance(EnemyGroup& group) {
   if (wave < game.WaveNoBalance) return;
   float p = game.CalcPlayerGroup(), e = game.CalcEnemyGroup(group);
   Debug::Log(Format("balance players = {}; enemies = {}", p, e));
+  lastSpawn.players = p, lastSpawn.enemies = e;
   float factor = game.balanceFactors.back().factor;
   for (const BalanceFactor& row : game.balanceFactors)
     if (row.maxWave >= wave) {
@@ -56,6 +58,7 @@ void EnemyManager::Balance(EnemyGroup& group) {
   if (e > 0 && factor * p > e) {
     float r = factor * p / e;
     Debug::Log(Format("correct balance = {}", r));
+    lastSpawn.ratio = r;
     for (Enemy* enemy : group.gameObject()->GetComponentsInChildren<Enemy>(true))
       enemy->CorrectBalance(r / game.EnemyBalanceHealth + 1, r / game.EnemyBalanceDamage + 1);
   }
@@ -92,13 +95,16 @@ void EnemyManager::Thin(EnemyGroup& group) {
     money -= c;
   }
   Debug::Log(Format("Delete enemy {}", removed));
+  lastSpawn.removed = removed;
 }
 
 void EnemyManager::EndWave() {
   UiScript::instance->ShowWaveBanner();
   for (Coin* coin : FindObjectsOfType<Coin>())
     if (!coin->isDone) coin->Done();
-  Util::DelayCall(this, timeNextGroup, [this] { AddGroup(); });
+  Util::DelayCall(this, timeNextGroup, [this, losses = losses_] {
+    if (losses == losses_) AddGroup();
+  });
 }
 
 void EnemyGroup::Update() {

@@ -20,17 +20,29 @@ class EnemyManager : public Behaviour {
   Ref<GameObject> startPoint;
   float timeNextGroup = 3.f;
   int curWaveIndex = 0;
+  // What the last ordinary spawn did to its wave, for the runner's report: the strengths compared and
+  // the balance ratio applied (0 when the wave was not strengthened), or the enemies thinned out (-1
+  // when it was not thinned).
+  struct Adjustment {
+    float players = 0, enemies = 0, ratio = 0;
+    int removed = -1;
+  } lastSpawn;
 
   void Awake() override { instance = this; }
   void StartGame() { AddGroup(); }
   void EndWave();
-  void Lose() { curWaveIndex = 0; }
+  // Also cancels the next wave that the end of the last one scheduled: a lost run sends no more.
+  void Lose() {
+    curWaveIndex = 0;
+    ++losses_;
+  }
 
  private:
   void AddGroup();
   EnemyGroup& Spawn(const Template& group);
   void Balance(EnemyGroup& group);
   void Thin(EnemyGroup& group);
+  int losses_ = 0;
 };
 
 }  // namespace kg

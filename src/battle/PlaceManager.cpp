@@ -23,23 +23,39 @@ void PlaceManager::StartGame() {
 
 void PlaceManager::Init() {
   PlayerState& state = DataBase::PlayerState();
+  // A slot listed twice is one slot: the extra entry is dropped with an error line.
+  for (auto it = state.slots.begin(); it != state.slots.end();) {
+    if (std::find(state.slots.begin(), it, *it) == it) {
+      ++it;
+      continue;
+    }
+    Debug::LogError(Format("save: slot {} is listed twice among the unlocked slots; the extra entry is dropped", *it));
+    it = state.slots.erase(it);
+  }
   for (int i = 0; i < PlacesCount(); ++i) {
     Place& place = *places[static_cast<size_t>(i)];
     place.Init(i);
     if (std::find(state.slots.begin(), state.slots.end(), i) != state.slots.end()) place.Unlock();
   }
-  // A stored hero whose level has no template, or whose slot the vessel does not have, is dropped
-  // here with an error line; the rest of the record stays as it is.
+  // A stored hero whose level has no template, whose slot the vessel does not have, or whose slot an
+  // earlier hero of the record already takes, is dropped here with an error line; the rest of the
+  // record stays as it is.
   std::vector<std::shared_ptr<UnitItem>> units = state.units;
+  std::vector<int> taken;
   for (const auto& u : units) {
     bool knownLevel = u->level >= 0 && u->level < static_cast<int>(prefabPlayer.size());
     bool knownSlot = u->slot >= 0 && u->slot < PlacesCount();
-    if (!knownLevel || !knownSlot) {
+    bool freeSlot = std::find(taken.begin(), taken.end(), u->slot) == taken.end();
+    if (!knownLevel || !knownSlot || !freeSlot) {
+      const char* why = !knownLevel ? "no hero of that level exists"
+                        : !knownSlot ? "the vessel has no such slot"
+                                     : "another hero of the record stands there";
       Debug::LogError(Format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
-                                  u->level, knownLevel ? "the vessel has no such slot" : "no hero of that level exists"));
+                                  u->level, why));
       std::erase(state.units, u);
       continue;
     }
+    taken.push_back(u->slot);
     CreateHero(u);
   }
 }
@@ -112,9 +128,10 @@ std::optional<std::vector<int>> PlaceManager::GetMergePair() const {
 }
 
 void PlaceManager::Merge() {
+  GameManager& game = *GameManager::instance;
+  if (game.IsBlockMerge) return;  // one merge at a time: the flying pair's result has no hero yet
   auto pair = GetMergePair();
   if (!pair) return;
-  GameManager& game = *GameManager::instance;
   const auto& units = DataBase::PlayerState().units;
   std::shared_ptr<UnitItem> first = units[static_cast<size_t>((*pair)[0])], second = units[static_cast<size_t>((*pair)[1])];
   auto heroOf = [this](const std::shared_ptr<UnitItem>& record) -> Player* {
@@ -135,12 +152,18 @@ void PlaceManager::Merge() {
   p2->SetEnabled(false);
   RemovePlayer(p1);
   RemovePlayer(p2);
+  // The record holds the merged hero from the start, so that a save taken while the pair flies (a
+  // pause, a quit) has the merge finished; its hero appears when the flight ends.
+  auto merged = std::make_shared<UnitItem>(UnitItem{slot, lvl + 1});
+  DataBase::PlayerState().units.push_back(merged);
   Ref<GameObject> o1 = p1->gameObject(), o2 = p2->gameObject();
   Ref<PlaceManager> self = this;
-  Tweens::Move(o2.Get(), o1->Position(), 0.5f).OnComplete([o1, o2, self, slot, lvl] {
+  Tweens::Move(o2.Get(), o1->Position(), 0.5f).OnComplete([o1, o2, self, merged] {
     Destroy(o1.Get());
     Destroy(o2.Get());
-    self->AddPlayer(slot, lvl + 1);
+    // A loss during the flight has emptied the record: nothing is left to stand there.
+    const auto& record = DataBase::PlayerState().units;
+    if (std::find(record.begin(), record.end(), merged) != record.end()) self->CreateHero(merged);
     GameManager::instance->IsBlockMerge = false;
   });
   AnalyticsManager::CustomEvent("merge", {{"unit_level", lvl + 1}}, false);

@@ -110,6 +110,8 @@ void WebHost::StartStep() {
         InstallCallbacks();
         Resize();
         RegisterScenes(*engine_, *content_);
+        engine_->audio().SetBank(content_->Sounds());
+        engine_->audio().OpenDevice();  // the browser starts it on the first touch
         break;
       }
       engine_->Boot(kLoadingScene);
@@ -339,6 +341,7 @@ std::string WebHost::Inspect(const std::string& what) {
     if (what == "state") return ToSaveText(DataBase::PlayerState());
     if (what == "stored") return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
     if (what == "game") return DescribeGame();
+    if (what == "ui") return DescribeUi();
     if (what.starts_with("resave ")) {
       PlayerState record;
       json::Problems problems;

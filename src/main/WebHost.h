@@ -37,9 +37,10 @@ class WebHost {
   // One animation frame: a step of the start, or a frame of the game.
   void Frame();
   // What the page's tests and tools ask for: "state" (the live record), "stored" (the record in the
-  // save store), "game" (the game dump), "buttons" (clickable buttons with their CSS rectangles on the
-  // canvas), "frames" (frames ticked and drawn, whether the game stands still, contexts made),
-  // "resave TEXT" (the save text this build writes for a record read from TEXT).
+  // save store), "game" (the game dump), "ui" (every widget, as the runner's `dump ui`), "buttons"
+  // (clickable buttons with their CSS rectangles on the canvas), "frames" (frames ticked and drawn,
+  // whether the game stands still, contexts made), "resave TEXT" (the save text this build writes for
+  // a record read from TEXT).
   std::string Inspect(const std::string& what);
 
  private:

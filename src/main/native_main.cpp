@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Bot.h"
 #include "app/Runner.h"
 #include "main/DesktopHost.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   o.configDir = UserFolder("XDG_CONFIG_HOME", ".config");
 
   CLI::App cli{"Keelguard: heroes on a vessel hold back endless waves.", "keelguard"};
-  cli.add_flag("--headless", o.headless, "no window, no rendering");
+  auto* headless = cli.add_flag("--headless", o.headless, "no window, no rendering");
   cli.add_option("--data", o.dataDir, "the persistent data folder (saves)")->capture_default_str();
   cli.add_option("--config", o.configDir, "where preferences.json lives")->capture_default_str();
   cli.add_option("--content", o.contentDir, "the content folder (default: the one built in)");
@@ -35,9 +36,15 @@ int main(int argc, char** argv) {
   auto* frames = cli.add_option("--frames", o.frames, "run length in frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--seconds", o.seconds, "run length in seconds of unscaled time")->check(CLI::NonNegativeNumber)->excludes(frames);
   cli.add_option("--script", o.script, "drive the app from commands in FILE, or - for standard input");
-  cli.add_flag("--bot", o.bot, "a built-in player that plays through the buttons");
+  std::string bot;
+  cli.add_flag("--bot{builder}", bot,
+               "a built-in player that plays through the buttons: idle (closes popups, takes cards), builder (also "
+               "builds with its coins; the default) or spender (also buys every lasting upgrade it can), as --bot=NAME")
+      ->check(CLI::IsMember({"idle", "builder", "spender"}));
   cli.add_option("--analytics", o.analytics, "append analytics events to FILE as JSON lines");
   cli.add_flag("--report", o.report, "print a report line at the end");
+  cli.add_option("--audio-out", o.audioOut, "render the run's sound to FILE, a WAV (headless; no device is opened)")
+      ->needs(headless);
   kg::DesktopOptions window;
   auto* shot = cli.add_option("--screenshot", window.screenshot, "save frame --at as a PNG to FILE and quit (in a window)");
   cli.add_option("--at", window.screenshotAt, "the frame --screenshot saves, from 1")->check(CLI::PositiveNumber)->needs(shot);
@@ -50,6 +57,7 @@ int main(int argc, char** argv) {
     std::cerr << "error: " << e.what() << "\n(run keelguard --help for the flags)\n";
     return 2;
   }
+  if (!bot.empty()) o.bot = kg::ParseBotProfile(bot);
   if (o.headless) return kg::RunApp(o, std::cout);
 
   std::unique_ptr<kg::DesktopHost> host;
@@ -64,6 +72,7 @@ int main(int argc, char** argv) {
     return kg::RunApp(o, std::cout);
   }
   o.host = host.get();
+  o.deviceSound = window.screenshot.empty();  // a screenshot run is for its picture
   int code = kg::RunApp(o, std::cout);
   if (std::string problem = host->ScreenshotProblem(); code == 0 && !problem.empty()) {
     std::cerr << "error: " << problem << "\n";

@@ -176,6 +176,7 @@ void Engine::BehaviourEnabledChanged(Behaviour* b) {
 
 void Engine::SetPaused(bool paused) {
   paused_ = paused;
+  audio_.SetAppPaused(paused);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->awake_ && b->gameObject()->ActiveInHierarchy() && !b->gameObject()->IsDestroyed())
@@ -187,6 +188,11 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::Tick(float unscaledStep) {
   if (hasQuit_) return;
+  // A paused app is stopped, as a phone stops one in the background: its clocks and its world wait.
+  if (paused_) {
+    if (quitRequested_) EndOfFrame();
+    return;
+  }
   clock_.Advance(unscaledStep);
   input_.BeginFrame();
   // Widgets take taps first; what they leave is cast into the world.
@@ -202,6 +208,7 @@ void Engine::Tick(float unscaledStep) {
                [this](const std::function<void()>& action) { Guard(nullptr, "tween", action); });
   RunUpdates(true);
   EndOfFrame();
+  audio_.EndFrame(unscaledStep);
 }
 
 void Engine::RunStarts() {

@@ -7,7 +7,7 @@
 //   3 Start of new behaviours                            4 Update, in creation order
 //   5 waits that are due (routines, delayed calls)       6 tweens
 //   7 LateUpdate                                         8 render (front ends only, outside Tick)
-//   9 end of frame: destruction, then a pending scene load or quit
+//   9 end of frame: destruction, then a pending scene load or quit; then the frame's sound is mixed
 // A callback that throws is logged as an error line and the frame goes on with the next callback.
 //
 // Lifecycle: a behaviour gets Awake and then OnEnable when its object is created active (objects
@@ -25,6 +25,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/EngineModule.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -81,7 +82,9 @@ class Engine {
   void Tick(float unscaledStep);
   void Quit() { quitRequested_ = true; }
   bool HasQuit() const { return hasQuit_; }
-  // The app leaves or returns to the foreground: OnApplicationPause on every active behaviour.
+  // The app leaves or returns to the foreground: sound stops or goes on, and OnApplicationPause
+  // reaches every active behaviour. While paused, Tick stands still (no time passes, nothing runs) but
+  // for carrying out a quit.
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
 
@@ -95,6 +98,7 @@ class Engine {
   SaveStore& saveStore() { return saveStore_; }
   Preferences& preferences() { return preferences_; }
   Haptics& haptics() { return haptics_; }
+  Audio& audio() { return audio_; }
   const AppInfo& app() const { return config_.app; }
   Screen& screen() { return screen_; }
   PhysicsWorld& physics() { return physics_; }
@@ -165,6 +169,7 @@ class Engine {
   SaveStore saveStore_;
   Preferences preferences_;
   Haptics haptics_;
+  Audio audio_{log_, clock_};
   Screen screen_;
   PhysicsWorld physics_;
   std::vector<EngineModule*> modules_;

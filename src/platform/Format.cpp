@@ -61,20 +61,20 @@ std::string GeneralText(double value, bool single) {
 std::string ShortestText(double value) { return GeneralText(value, false); }
 std::string ShortestText(float value) { return GeneralText(value, true); }
 
-std::string FixedText(double value, int decimals) {
+std::string FixedText(double value, int decimals, bool exponent) {
   char text[400];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::snprintf(text, sizeof text, exponent ? "%.*e" : "%.*f", decimals, value);
   return text;
 }
 
-void FormatArg::AppendTo(std::string& out, int decimals) const {
+void FormatArg::AppendTo(std::string& out, int decimals, bool exponent) const {
   if (decimals >= 0) {
     switch (kind_) {
-      case Kind::integer: out += FixedText(static_cast<double>(int_), decimals); return;
-      case Kind::unsignedInteger: out += FixedText(static_cast<double>(uint_), decimals); return;
+      case Kind::integer: out += FixedText(static_cast<double>(int_), decimals, exponent); return;
+      case Kind::unsignedInteger: out += FixedText(static_cast<double>(uint_), decimals, exponent); return;
       case Kind::number:
-      case Kind::single: out += FixedText(number_, decimals); return;
-      default: throw std::invalid_argument("format: \"{:.Nf}\" takes a number");
+      case Kind::single: out += FixedText(number_, decimals, exponent); return;
+      default: throw std::invalid_argument("format: \"{:.Nf}\" and \"{:.Ne}\" take a number");
     }
   }
   switch (kind_) {
@@ -107,17 +107,18 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
     if (close == std::string_view::npos) throw std::invalid_argument("format: an unclosed \"{\" in \"" + std::string(pattern) + "\"");
     std::string_view spec = pattern.substr(i + 1, close - i - 1);
     int decimals = -1;
-    if (spec.size() >= 4 && spec.substr(0, 2) == ":." && spec.back() == 'f') {
+    bool exponent = spec.size() >= 4 && spec.back() == 'e';
+    if (spec.size() >= 4 && spec.substr(0, 2) == ":." && (spec.back() == 'f' || exponent)) {
       decimals = 0;
       for (char d : spec.substr(2, spec.size() - 3)) {
         if (d < '0' || d > '9' || decimals > 100) throw std::invalid_argument("format: bad \"{" + std::string(spec) + "}\"");
         decimals = decimals * 10 + (d - '0');
       }
     } else if (!spec.empty()) {
-      throw std::invalid_argument("format: \"{" + std::string(spec) + "}\" is not \"{}\" or \"{:.Nf}\"");
+      throw std::invalid_argument("format: \"{" + std::string(spec) + "}\" is not \"{}\", \"{:.Nf}\" or \"{:.Ne}\"");
     }
     if (next >= args.size()) throw std::invalid_argument("format: more \"{}\" than values in \"" + std::string(pattern) + "\"");
-    args[next++].AppendTo(out, decimals);
+    args[next++].AppendTo(out, decimals, exponent);
     i = close;
   }
   return out;

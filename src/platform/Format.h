@@ -1,5 +1,6 @@
 // Text from a pattern and values, for log lines, error messages and object names: each "{}" takes the
-// next value, "{:.Nf}" the next number with N decimals, "{{" and "}}" stand for braces (the pattern
+// next value, "{:.Nf}" the next number with N decimals ("{:.Ne}" in exponent form, d.ddde+XX), "{{"
+// and "}}" stand for braces (the pattern
 // language of fmt and std::format, in the part the game uses). Numbers are written in their shortest
 // text that reads back as the same number (1, 0.1, 1e+20), as fmt writes them.
 #pragma once
@@ -31,8 +32,9 @@ class FormatArg {
   FormatArg(const std::string& v) : FormatArg(std::string_view(v)) {}
   FormatArg(const char* v) : FormatArg(std::string_view(v)) {}
 
-  // Appends the value as "{}" writes it, or with `decimals` decimals (numbers only) when that is >= 0.
-  void AppendTo(std::string& out, int decimals) const;
+  // Appends the value as "{}" writes it, or with `decimals` decimals (numbers only) when that is >= 0,
+  // in exponent form when `exponent`.
+  void AppendTo(std::string& out, int decimals, bool exponent = false) const;
 
  private:
   Kind kind_;
@@ -64,7 +66,7 @@ ShortestDecimal Shortest(double value, bool single);
 // "{}"'s text of a number: fixed notation from 1e-4 up to below 1e16, else d.ddde+XX.
 std::string ShortestText(double value);
 std::string ShortestText(float value);
-// printf's "%.Nf".
-std::string FixedText(double value, int decimals);
+// printf's "%.Nf", or "%.Ne" when `exponent`.
+std::string FixedText(double value, int decimals, bool exponent = false);
 
 }  // namespace kg

@@ -135,6 +135,11 @@ Json::Members& Json::items() {
   return *object_;
 }
 
+void Json::update(const Json& other) {
+  if (!other.is_object()) other.Mismatch("an object");
+  for (const Member& m : *other.object_) (*this)[m.first] = m.second;
+}
+
 Json& Json::operator[](size_t index) {
   if (kind_ == Kind::null) *this = array();
   if (kind_ != Kind::array) Mismatch("a list");

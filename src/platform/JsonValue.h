@@ -106,6 +106,19 @@ class Json {
     }
   }
   const std::string& text() const;  // the text of a string value
+  // As nlohmann's: a value converts to what get<T> gives (`std::string name = j["name"];`).
+  template <class T>
+    requires(std::is_arithmetic_v<T> || std::is_same_v<T, std::string>)
+  operator T() const {
+    return get<T>();
+  }
+  // An object's member as T, or `fallback` when there is none.
+  template <class T>
+  T value(std::string_view key, const T& fallback) const {
+    const Json* found = Find(key);
+    return found ? found->get<T>() : fallback;
+  }
+  std::string value(std::string_view key, const char* fallback) const { return value(key, std::string(fallback)); }
 
   // Lists and objects: their number of items or members (0 for null, 1 for any other value).
   size_t size() const;
@@ -123,6 +136,8 @@ class Json {
   // The members in order, for `for (auto& [key, value] : j.items())`; empty for anything else.
   const Members& items() const;
   Members& items();
+  // Sets every member of the object `other` here, in its order (null turns into an object first).
+  void update(const Json& other);
 
   // Lists. The non-const [] of a null value or a list grows it to hold `index`.
   Json& operator[](size_t index);
@@ -138,6 +153,9 @@ class Json {
     return (*this)[static_cast<size_t>(index)];
   }
   const std::vector<Json>& list() const;  // the items of a list; empty for anything else
+  // For `for (const Json& item : j)` over a list.
+  std::vector<Json>::const_iterator begin() const { return list().begin(); }
+  std::vector<Json>::const_iterator end() const { return list().end(); }
   void push_back(Json item);              // null turns into a list first
 
   friend bool operator==(const Json& a, const Json& b);

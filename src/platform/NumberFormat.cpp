@@ -31,4 +31,28 @@ std::string N1(double value) {
   return out + plain.substr(start + digits);
 }
 
+std::string Compact(double value) {
+  if (!std::isfinite(value)) return F0(value);
+  std::string sign = value < 0 ? "-" : "";
+  double whole = std::floor(std::abs(value));
+  if (whole < 1000) return sign + Format("{:.0f}", whole);
+  auto tidy = [](std::string number) {  // 12.0 reads 12
+    if (number.ends_with(".0")) number.resize(number.size() - 2);
+    return number;
+  };
+  if (whole < 1e15) {
+    // Whole tenths of the unit, in integers, so that no rounding shows a digit more than there is.
+    static constexpr const char* kUnits[] = {"K", "M", "B", "T"};
+    auto n = static_cast<long long>(whole);
+    long long unit = 1000;
+    int k = 0;
+    while (k < 3 && n >= unit * 1000) unit *= 1000, ++k;
+    long long tenths = n / (unit / 10);
+    return sign + tidy(Format("{}.{}", tenths / 10, tenths % 10)) + kUnits[k];
+  }
+  // Twelve decimals of the mantissa, then cut to one: rounding at the twelfth never reaches the first.
+  std::string e = Format("{:.12e}", whole);
+  return sign + tidy(e.substr(0, 3)) + "e" + std::to_string(std::stoi(e.substr(e.find('e') + 1)));
+}
+
 }  // namespace kg::NumberFormat

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/Format.h"
+#include "platform/Json.h"
 #include "progress/DataBase.h"
 
 namespace kg {
@@ -31,7 +33,22 @@ void LevelManager::Start() {
 
 void LevelManager::EnsureGameSpeed() {
   SaveStore& store = Engine::Current().saveStore();
-  if (!store.KeyExists("gameSpeed")) store.Save("gameSpeed", 1.0f);
+  if (!store.KeyExists("gameSpeed")) {
+    store.Save("gameSpeed", 1.0f);
+    return;
+  }
+  // Only 1 and 2 are speeds the game sets; anything else (a damaged or hand-edited value) would come
+  // back at every start, so it is replaced.
+  float speed = 0;
+  try {
+    speed = store.LoadFloat("gameSpeed");
+  } catch (const std::exception&) {
+  }
+  if (speed == 1.f || speed == 2.f) return;
+  std::string text = store.Load("gameSpeed");
+  std::string quoted = json::Json(text).dump();  // quoted and escaped; bytes that are not UTF-8 become U+FFFD
+  Debug::LogError(Format("save: \"gameSpeed\" holds {}, which is neither 1 nor 2; it is set to 1", quoted));
+  store.Save("gameSpeed", 1.0f);
 }
 
 void LevelManager::Update() {

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 #include "platform/Files.h"
@@ -48,10 +47,7 @@ void FontAtlas::Load(const std::string& textFontPath, const std::string& iconFon
   glyphs_.clear();
   kerning_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  std::vector<uint32_t> text;
-  for (uint32_t c = 32; c < 127; ++c) text.push_back(c);
-  for (uint32_t c : {0xD7u, 0xB7u, 0x2026u, 0xFFFDu}) text.push_back(c);  // × · … and the replacement mark
-  Bake(ReadFile(textFontPath), text, kBakePixels, true);
+  Bake(ReadFile(textFontPath), FontMetrics::Codepoints(), kBakePixels, true);
   std::vector<uint32_t> icons;
   for (const IconName& icon : kIcons) icons.push_back(icon.codepoint);
   Bake(ReadFile(iconFontPath), icons, kBakePixels * 1.15f, false);
@@ -135,29 +131,6 @@ const Glyph* FontAtlas::Find(uint32_t codepoint) const {
 float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
   auto it = kerning_.find(PairKey(left, right));
   return it == kerning_.end() ? 0.f : it->second;
-}
-
-std::vector<uint32_t> DecodeUtf8(std::string_view text) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < text.size();) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    size_t extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
-    bool ok = extra > 0 && i + extra < text.size();
-    uint32_t cp = c & (0x3Fu >> extra);
-    for (size_t k = 1; ok && k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    out.push_back(ok ? cp : 0xFFFD);
-    i += ok ? extra + 1 : 1;
-  }
-  return out;
 }
 
 }  // namespace kg::render

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/TextLayout.h"
+
 namespace kg::render {
 
 struct Glyph {
@@ -20,7 +22,8 @@ struct Glyph {
 class FontAtlas {
  public:
   static constexpr int kAtlasSize = 1024;
-  static constexpr float kBakePixels = 52.f;  // line height the glyphs are baked at
+  // The line height the glyphs are baked at: the size the interface's text metrics are read at.
+  static constexpr float kBakePixels = FontMetrics::kReferencePixels;
   static constexpr int kPadding = 6;          // distance field reach, in atlas pixels
 
   // Loads and bakes; throws std::runtime_error naming the file that cannot be read.
@@ -51,8 +54,5 @@ class FontAtlas {
   float ascent_ = 0, descent_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
-
-// Decodes UTF-8; bad bytes come out as U+FFFD.
-std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 }  // namespace kg::render

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/TextLayout.h"
 #include "platform/Widgets.h"
 #include "render/Models.h"
 #include "render/Palette.h"
@@ -30,6 +31,7 @@ constexpr Picture kPictures[] = {
     {"button_green", Picture::kButton, kButton, {}},
     {"button_blue", Picture::kButton, Hex(0x4A90C2), {}},
     {"button_grey", Picture::kButton, kButtonOff, {}},
+    {"button_red", Picture::kButton, Hex(0xD9483B), {}},
     {"icon_hero", Picture::kIcon, Color::White(), "person"},
     {"icon_merge", Picture::kIcon, Color::White(), "merge"},
     {"icon_slot", Picture::kIcon, Color::White(), "lock"},
@@ -126,27 +128,8 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
   }
 }
 
-// Breaks `text` at spaces into lines no wider than `width`; a single word longer than that keeps its line.
-std::vector<std::string_view> WrapLines(const UiBatch& batch, std::string_view text, float size, float width) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.size();
-    if (batch.MeasureText(text.substr(start), size) > width) {
-      size_t fit = std::string_view::npos;
-      for (size_t space = text.find(' ', start); space != std::string_view::npos; space = text.find(' ', space + 1)) {
-        if (batch.MeasureText(text.substr(start, space - start), size) > width) break;
-        fit = space;
-      }
-      if (fit != std::string_view::npos) end = fit;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end < text.size() ? end + 1 : end;
-  }
-  return lines;
-}
-
-// `scale`: how much the rectangle's own and its parents' scales enlarge it (a popping label).
+// `scale`: how much the rectangle's own and its parents' scales enlarge it (a popping label). The
+// lines sit where the interface's text layout puts them, which is what headless runs report.
 void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha) {
   if (text.text.empty()) return;
   const float size = text.fontSize * scale;
@@ -154,17 +137,9 @@ void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha
   // Light text gets a dark outline, so it reads over the scene as well as on panels.
   float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
   float outline = luminance > 0.55f ? size * 0.07f : 0.f;
-  TextAlign align = TextAlign::Center;
-  float x = r.x + r.width / 2;
-  if (text.alignment == kg::TextAlign::Left) x = r.x, align = TextAlign::Left;
-  if (text.alignment == kg::TextAlign::Right) x = r.x + r.width, align = TextAlign::Right;
-  std::vector<std::string_view> lines = WrapLines(batch, text.text, size, r.width);
-  const float lineHeight = size * 1.15f;
-  float y = r.y + r.height / 2 - lineHeight * static_cast<float>(lines.size() - 1) / 2;
-  for (std::string_view line : lines) {
-    batch.Text(line, {x, y}, size, color, align, outline, kOutline.WithAlpha(0.85f * color.a));
-    y += lineHeight;
-  }
+  TextLayout layout = LayOutText(text.text, size, {r.x, r.y, r.width, r.height}, text.alignment);
+  for (const TextLine& line : layout.lines)
+    batch.Text(line.text, {line.x, line.middle}, size, color, TextAlign::Left, outline, kOutline.WithAlpha(0.85f * color.a));
 }
 
 void Paint(UiBatch& batch, const GameObject& object, float alpha) {

@@ -3,6 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Format.h"
+#include "platform/NumberFormat.h"
+#include "platform/TextLayout.h"
 #include "platform/Tween.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
@@ -10,19 +13,25 @@
 namespace kg {
 
 namespace {
-
 constexpr std::array<float, 10> kWidths{78, 98, 112, 131, 150, 167, 184, 202, 220, 237};
-
-void ShowCount(Text& txt, RectTransform& bg, const std::string& text) {
-  txt.text = text;
-  bg.sizeDelta.x = CounterWidth(text.size());
-}
-
+// Room left beside the text inside its part of the background.
+constexpr float kTextPadding = 24;
 }  // namespace
 
 float CounterWidth(size_t characters) {
   // Eleven characters or more fall back to the narrowest background.
   return characters >= 1 && characters <= kWidths.size() ? kWidths[characters - 1] : kWidths[0];
+}
+
+std::string CounterText(double value, float fontSize, float widest) {
+  std::string digits = std::isfinite(value) ? Format("{:.0f}", std::floor(value)) : NumberFormat::F0(value);
+  return FontMetrics::Interface().Measure(digits, fontSize) <= widest ? digits : NumberFormat::Compact(value);
+}
+
+void CurrencyCounter::ShowCount(double value) {
+  txt->text = CounterText(value, txt->fontSize, widestText);
+  float measured = FontMetrics::Interface().Measure(txt->text, txt->fontSize) + kTextPadding;
+  bg->sizeDelta.x = iconClearance + std::max(CounterWidth(txt->text.size()), measured);
 }
 
 void CoinInformer::Start() {
@@ -33,11 +42,10 @@ void CoinInformer::Start() {
 }
 
 void CoinInformer::ChangeInformer() {
-  double coins = std::floor(static_cast<double>(DataBase::PlayerState().money));
-  ShowCount(*txt, *bg, std::to_string(static_cast<long long>(coins)));
+  ShowCount(std::floor(static_cast<double>(DataBase::PlayerState().money)));
   GameObject* punched = icon->gameObject();
-  punched->SetLocalScale(saveiconScale * 1.5f);
-  Tweens::Scale(punched, saveiconScale, 0.2f);
+  punched->SetLocalScale(saveiconScale * kPunch);
+  Tweens::Scale(punched, saveiconScale, 0.2f).SetUnscaled();  // a purchase in the paused shop punches too
 }
 
 void DiamondInformer::Start() {
@@ -46,8 +54,6 @@ void DiamondInformer::Start() {
   ChangeInformer();
 }
 
-void DiamondInformer::ChangeInformer() {
-  ShowCount(*txt, *bg, std::to_string(DataBase::PlayerState().diamond));
-}
+void DiamondInformer::ChangeInformer() { ShowCount(DataBase::PlayerState().diamond); }
 
 }  // namespace kg

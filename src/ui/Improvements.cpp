@@ -64,17 +64,20 @@ void Improvements::OnEnable() {
     auto* rect = card->GetComponent<RectTransform>();
     rect->anchoredPosition = {static_cast<float>(btn_pos.at(i)), kCardStartY};
     Ref<GameObject> shown = card;
-    StartRoutine(static_cast<float>(i) * 0.1f, [shown, rect] {
-      if (!shown) return;
-      shown->SetActive(true);
-      float from = rect->anchoredPosition.y;
-      Tweens::Custom(shown.Get(), 0.3f, [rect, from](float t) {
-        rect->anchoredPosition.y = Mathf::LerpUnclamped(from, kCardRestY, t);
-      }).SetEase(Ease::OutBack);
-    });
+    StartRoutine(
+        static_cast<float>(i) * 0.1f,
+        [shown, rect] {
+          if (!shown) return;
+          shown->SetActive(true);
+          float from = rect->anchoredPosition.y;
+          Tweens::Custom(shown.Get(), 0.3f, [rect, from](float t) {
+            rect->anchoredPosition.y = Mathf::LerpUnclamped(from, kCardRestY, t);
+          }).SetEase(Ease::OutBack).SetUnscaled();
+        },
+        true);
   }
   bg_image->material.color = startColor_bg;
-  WidgetTweens::MaterialColor(bg_image.Get(), finishColor_bg, 0.5f);
+  WidgetTweens::MaterialColor(bg_image.Get(), finishColor_bg, 0.5f).SetUnscaled();
 }
 
 void Improvements::Update() {

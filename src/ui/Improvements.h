@@ -1,8 +1,10 @@
 // The card choice. `Improvements` is the panel: each time it shows it draws three cards, lays them out
-// as `ButtonBonus` copies named Card0, Card1, Card2 that drop into place one after another (game time),
-// and fades in its background; the background's shader time runs on unscaled time. A tapped card is
-// applied and closes the panel. `ImprovementsInfo` is the panel's table of the heroes' current values,
-// one `ImpItem` per line, refreshed ten times a second of game time and tinted while a timed bonus runs.
+// as `ButtonBonus` copies named Card0, Card1, Card2 that drop into place one after another, and fades
+// in its background. The scene pauses the game while the panel shows, so all of that, and the
+// background's shader time, runs on unscaled time. A tapped card is applied and closes the panel.
+// `ImprovementsInfo` is the panel's table of the heroes' current values, one `ImpItem` per line,
+// refreshed each time it shows and then ten times a second of game time, and tinted while a timed
+// bonus runs.
 #pragma once
 
 #include <string>
@@ -55,7 +57,7 @@ class ImprovementsInfo : public Behaviour {
   std::vector<Ref<ImpItem>> items;  // health, damage, attack speed, income, attack distance
   float time = 0;
 
-  void Start() override { Refresh(); }
+  void OnEnable() override { Refresh(); }
   void Update() override;
   void Refresh();
 };

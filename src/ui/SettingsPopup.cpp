@@ -18,7 +18,7 @@ void SettingsPopup::OnDisable() { SureWindow->SetActive(false); }
 void SettingsPopup::ResetPress() {
   SureWindow->SetActive(true);
   gameObject()->SetLocalScale(Vector3::One() * 1.05f);
-  Tweens::Scale(gameObject(), Vector3::One(), 0.15f);
+  Tweens::Scale(gameObject(), Vector3::One(), 0.15f).SetUnscaled();  // the settings are open while the game is paused
 }
 
 void SettingsPopup::ResetNoPress() { SureWindow->SetActive(false); }

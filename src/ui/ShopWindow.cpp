@@ -13,7 +13,7 @@ namespace {
 // Grows from 90 % to full size: opening, a press, the popup.
 void Bounce(GameObject* o) {
   o->SetLocalScale(Vector3::One() * 0.9f);
-  Tweens::Scale(o, Vector3::One(), 0.3f).SetEase(Ease::OutBack);
+  Tweens::Scale(o, Vector3::One(), 0.3f).SetEase(Ease::OutBack).SetUnscaled();
 }
 
 // The record must hold an entry per skin of the catalogue; a short list (a damaged or hand-edited save)
@@ -100,7 +100,7 @@ void ShopWindow::PressItem(int id) {
 
 void ShopWindow::PressNomanyOk() {
   Ref<GameObject> popup = NoManyPopup;
-  Tweens::Scale(&popup.Checked(), Vector3::One() * 0.8f, 0.1f).SetEase(Ease::InCubic).OnComplete([popup] {
+  Tweens::Scale(&popup.Checked(), Vector3::One() * 0.8f, 0.1f).SetEase(Ease::InCubic).SetUnscaled().OnComplete([popup] {
     if (popup) popup->SetActive(false);
   });
 }
@@ -108,7 +108,7 @@ void ShopWindow::PressNomanyOk() {
 void ShopWindow::CloseShop() {
   NoManyPopup->SetActive(false);
   Ref<ShopWindow> self = this;
-  Tweens::Scale(gameObject(), Vector3::One() * 0.8f, 0.1f).SetEase(Ease::InCubic).OnComplete([self] {
+  Tweens::Scale(gameObject(), Vector3::One() * 0.8f, 0.1f).SetEase(Ease::InCubic).SetUnscaled().OnComplete([self] {
     self->UiScript->ShowMenuUi(false);
     self->gameObject()->SetActive(false);
   });

@@ -2,7 +2,8 @@
 // of the catalogue, a picture and a price in coins or a lock, and marks the skins the player owns and
 // the one selected. A tap on an unlocked skin buys it with coins and selects it; a skin the player
 // already owns is selected without paying again; short of coins, the not-enough-money popup shows.
-// Closing the window returns to the menu. Tweens run on game time.
+// Closing the window returns to the menu. The shop is open while the game is paused, so its tweens
+// run on unscaled time.
 #pragma once
 
 #include "platform/Behaviour.h"

@@ -17,7 +17,6 @@ namespace kg {
 Ref<UiScript> UiScript::instance;
 
 namespace {
-float StoredSpeed() { return Engine::Current().saveStore().LoadFloat("gameSpeed"); }
 void Show(const Ref<GameObject>& element) { element->SetActive(true); }
 void Hide(const Ref<GameObject>& element) { element->SetActive(false); }
 }  // namespace
@@ -60,15 +59,16 @@ void UiScript::Update() {
 
 // ---- Screens -------------------------------------------------------------------------------------
 
+// The interface's own motion runs on unscaled time: the menu comes in over a paused game too.
 void UiScript::PopIn(GameObject* element, float duration) {
   element->SetLocalScale(Vector3::One() * 0.5f);
-  Tweens::Scale(element, Vector3::One(), duration).SetEase(Ease::OutBack);
+  Tweens::Scale(element, Vector3::One(), duration).SetEase(Ease::OutBack).SetUnscaled();
   element->SetActive(true);
 }
 
 void UiScript::PopOut(GameObject* element) {
   Ref<GameObject> target = element;
-  Tweens::Scale(element, Vector3::One() * 0.5f, 0.1f).OnComplete([target] {
+  Tweens::Scale(element, Vector3::One() * 0.5f, 0.1f).SetUnscaled().OnComplete([target] {
     if (target) target->SetActive(false);
   });
 }
@@ -79,7 +79,7 @@ void UiScript::ShowMenuUi(bool hideGameUi) {
   PopIn(GameProgress.Get(), 0.2f);
   RectTransform& shop = *ShopBnt;
   shop.anchoredPosition.x = -130;
-  WidgetTweens::AnchorPosX(&shop, 90, 0.3f).SetEase(Ease::OutBack);
+  WidgetTweens::AnchorPosX(&shop, 90, 0.3f).SetEase(Ease::OutBack).SetUnscaled();
   shop.gameObject()->SetActive(true);
   Hide(ProgressBar);
   Hide(panelControl);
@@ -91,7 +91,7 @@ void UiScript::HideMenuUi() {
   Hide(Informer);
   PopOut(GameProgress.Get());
   Ref<GameObject> shop = ShopBnt->gameObject();
-  WidgetTweens::AnchorPosX(ShopBnt.Get(), -130, 0.1f).OnComplete([shop] {
+  WidgetTweens::AnchorPosX(ShopBnt.Get(), -130, 0.1f).SetUnscaled().OnComplete([shop] {
     if (shop) shop->SetActive(false);
   });
 }
@@ -101,6 +101,13 @@ void UiScript::ShowGameUi(bool hideMenuUi) {
   GameManager::instance->StartGame();
   Hide(BonusText);
   Show(panelControl);
+}
+
+void UiScript::ResumeGame() {
+  HideMenuUi();
+  Show(panelControl);
+  Show(ProgressBar);
+  SettPause(false);
 }
 
 void UiScript::HideGameUi() {
@@ -234,13 +241,20 @@ void UiScript::ShowStarBuyPopup() { Show(StarBuyPopup); }
 
 // ---- Speed, pause and windows --------------------------------------------------------------------
 
+float UiScript::StoredSpeed() {
+  try {
+    return Engine::Current().saveStore().LoadFloat("gameSpeed") == 2.f ? 2.f : 1.f;
+  } catch (const std::exception&) {
+    return 1.f;
+  }
+}
+
 void UiScript::SetSpeedIcon(bool doubleSpeed) { speedImage->sprite = doubleSpeed ? sppedX2 : sppedX1; }
 
 void UiScript::SpeedUp() {
-  SaveStore& store = Engine::Current().saveStore();
-  Debug::Log(SaveStore::FloatText(store.LoadFloat("gameSpeed")));
-  bool wasNormal = store.LoadFloat("gameSpeed") == 1.f;
-  store.Save("gameSpeed", wasNormal ? 2.f : 1.f);
+  Debug::Log(SaveStore::FloatText(StoredSpeed()));
+  bool wasNormal = StoredSpeed() == 1.f;
+  Engine::Current().saveStore().Save("gameSpeed", wasNormal ? 2.f : 1.f);
   SetSpeedIcon(wasNormal);
   Time::SetTimeScale(wasNormal ? 2.f : 1.f);
 }

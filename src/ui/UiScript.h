@@ -1,5 +1,5 @@
 // UiScript: the level scene's screen flow controller. It holds the top-level interface elements,
-// shows and hides them with short pop and slide tweens (game time), starts the game before the first
+// shows and hides them with short pop and slide tweens (unscaled time), starts the game before the first
 // frame, owns the game speed ("gameSpeed" in the save store) and the global time scale, keeps the wave
 // label, places floating texts, runs the restart that reloads the scene, and reads the developer keys
 // G, H, W, F, I, T and M every frame. Operations without a caller in code are bound to buttons by the
@@ -59,6 +59,11 @@ class UiScript : public Behaviour {
 
   // ---- screens ----
   void ShowGameUi(bool hideMenuUi);
+  // Back to the running game from the menu or a window: the menu leaves, the build panel shows and
+  // the stored speed runs again. Bound to "TAP TO PLAY" and to the settings' close button, so that no
+  // close leaves the player without the build panel. (A game always runs in the level scene but for a
+  // won or lost one, whose popup starts the next.)
+  void ResumeGame();
   void HideGameUi();
   void ShowMenuUi(bool hideGameUi);
   void HideMenuUi();
@@ -103,6 +108,10 @@ class UiScript : public Behaviour {
   void OnGetSkin();
   void OnNextLevel() {}
   void OnBuyPopup() {}
+
+  // The stored game speed, 1 or 2; what cannot be read as either reads as 1 (the app's start replaces
+  // such a value, so only a store damaged since then is read so).
+  static float StoredSpeed();
 
   // Pop in over `duration` (from half size, ease-out-back) and pop out (to half size in 0.1 s, then hidden).
   static void PopIn(GameObject* element, float duration);

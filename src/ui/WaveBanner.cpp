@@ -34,6 +34,7 @@ void WaveBanner::OnEnable() {
 }
 
 void WaveBanner::Update() {
+  if (!GameManager::instance->IsGame()) coins = 0;  // the run has ended: the rest of its bonus with it
   if (coins <= 0) return;
   timeCoin -= Time::UnscaledDeltaTime();
   if (timeCoin > 0) return;
@@ -62,7 +63,7 @@ void WaveBanner::SendPiece(float value) {
       .SetEase(Ease::InBack)
       .SetUnscaled()
       .OnComplete([self, value] {
-        GameManager::instance->AddMoney(value);
+        if (GameManager::instance->IsGame()) GameManager::instance->AddMoney(value);  // a lost run's bonus pays nothing
         Destroy(self.Get());
       });
 }

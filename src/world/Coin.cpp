@@ -26,7 +26,7 @@ void Coin::OnCollisionEnter(const Collision& contact) {
 }
 
 void Coin::Update() {
-  if (!isGet || isDone) return;
+  if (!isGet || isDone || !GameManager::instance->IsGame()) return;
   GameObject* self = gameObject();
   Vector3 p = self->Position();
   p.z -= 3.f * Time::DeltaTime();
@@ -39,8 +39,11 @@ void Coin::Done() {
   isDone = true;
   Ref<Coin> self = this;
   Tweens::Move(gameObject(), kCollectionPoint, 0.3f).OnComplete([self] {
-    if (self->isCoin) GameManager::instance->AddMoney(1);
-    else GameManager::instance->AddDiamond(1);
+    GameManager& game = *GameManager::instance;
+    if (game.IsGame()) {  // a lost (or won) run has ended: its pickups pay nothing
+      if (self->isCoin) game.AddMoney(1);
+      else game.AddDiamond(1);
+    }
     Destroy(self->gameObject());
   });
 }

@@ -1,6 +1,6 @@
 // Coin: a coin or diamond pickup. It pops up with a spin, lands on the ground, drifts toward the vessel
 // with the scrolling world and is collected by a tap, near the vessel, or at the end of the wave:
-// it flies to the collection point and pays one unit, exactly once.
+// it flies to the collection point and pays one unit, exactly once, while the run still goes on.
 #pragma once
 
 #include "platform/Behaviour.h"

@@ -47,6 +47,16 @@ TEST(Content, ImpossibleValuesAreRefusedNamingFileAndField) {
       {"battle.json", "timeNextGroup", -1, "content/battle.json: timeNextGroup"},
       {"ui.json", "labelSize", 8, "content/ui.json: text sizes"},
       {"ui.json", "panel", "blue", "content/ui.json: panel"},
+      {"sounds.json", "sounds", json::Json::parse(R"([{"name":"shot0","tones":[{"frequency":-1}]}])"),
+       "content/sounds.json: sounds[0].tones[0].frequency: must lie between 0 and 22050 Hz"},
+      {"sounds.json", "sounds", json::Json::parse(R"([{"name":"shot0","tones":[{"wave":"hum"}]}])"),
+       "content/sounds.json: sounds[0].tones[0].wave: expected one of the names"},
+      {"sounds.json", "sounds", json::Json::parse(R"([{"name":"shot0","tones":[{}]}])"),
+       "content/sounds.json: sounds: no sound named \"shot1\"; the game plays it"},
+      {"sounds.json", "music", json::Json::parse(R"([{"name":"battle","tracks":[{"pattern":"C4 - H4"}]}])"),
+       "content/sounds.json: music[0].tracks[0].pattern: step 3: \"H4\" is not a note"},
+      {"sounds.json", "music", json::Json::parse(R"([{"name":"calm","tracks":[{"pattern":"C4"}]}])"),
+       "content/sounds.json: music: no music named \"battle\""},
   };
   for (const Case& c : cases) {
     fs::path dir = ContentWith(c.file, c.member, c.value);

@@ -33,6 +33,7 @@ TEST(Runner, BadInputGetsAClearMessageAndExitCode2WithNothingWritten) {
   const Case cases[] = {
       {"--frames nine", "--frames"},
       {"--no-such-flag", "--no-such-flag"},
+      {"--bot=nobody", "--bot: nobody not in {idle,builder,spender}"},
       {"--script " + (dir / "missing.txt").string(), "missing.txt"},
       {"--script " + (dir / "unknown.txt").string(), "line 2: fly: unknown command"},
   };
@@ -72,6 +73,15 @@ std::string RunScript(const fs::path& dir, const std::string& script, int* code 
   return r.out;
 }
 
+// The lines of `out` that begin with `prefix`.
+std::vector<std::string> LinesOf(const std::string& out, const std::string& prefix) {
+  std::istringstream lines(out);
+  std::vector<std::string> found;
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(prefix)) found.push_back(line);
+  return found;
+}
+
 TEST(Clicks, AWholeLoopPlaysByClicksAlone) {
   fs::path dir = Fresh("loop");
   int code = -1;
@@ -80,10 +90,7 @@ TEST(Clicks, AWholeLoopPlaysByClicksAlone) {
                         "wait 1.4\nclick button\nwait 1.2\ndump game\ndump state\n",
                         &code);
   EXPECT_EQ(code, 0) << out;
-  std::istringstream lines(out);
-  std::vector<std::string> games;
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("game ", 0) == 0) games.push_back(line);
+  std::vector<std::string> games = LinesOf(out, "game ");
   ASSERT_EQ(games.size(), 3u) << out;
   EXPECT_EQ(games[0].find("FailPopup"), std::string::npos) << "not in the frame of the loss";
   EXPECT_NE(games[1].find(R"("windows":["panelControl","FailPopup","FinalDiamands"])"), std::string::npos) << games[1];
@@ -127,10 +134,31 @@ TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
   }
 }
 
+TEST(Script, PauseHoldsTheGameUntilResumeAndWaitStillEnds) {
+  fs::path dir = Fresh("pause");
+  int code = -1;
+  std::string out = RunScript(dir, "frames 30\ndump game\npause\nwait 2\nframes 60\ndump game\nresume\nframes 30\ndump game\n", &code);
+  EXPECT_EQ(code, 0) << out;
+  std::vector<std::string> games = LinesOf(out, "game ");
+  ASSERT_EQ(games.size(), 3u) << out;
+  EXPECT_EQ(games[1], games[0]) << "nothing moved while paused";
+  EXPECT_NE(games[2], games[1]) << "and the game runs on after resume";
+}
+
+TEST(Script, DumpUiListsEveryWidgetWithItsRectangleAndText) {
+  fs::path dir = Fresh("dump-ui");
+  std::string out = RunScript(dir, "frames 3\ndump ui\n");
+  EXPECT_NE(out.find(R"(ui {"canvas":[1080.0,1920.0],"widgets":[{"path":"UI/PauseButton","rect":[30.0,40.0,160.0,160.0],"image":"icon_pause","button":true},)"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(R"({"path":"UI/panelControl/AddHeroButton/Cost","rect":[)"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"("text":"5","textSize":)"), std::string::npos) << out;
+  EXPECT_EQ(out.find(R"("fits":false)"), std::string::npos) << "no clipped text on the game screen\n" << out;
+}
+
 TEST(Script, ParsingNamesTheLineAndTheProblem) {
-  std::istringstream good("# a comment\nframes 3 # trailing\nkey q\ndump game\ntap 10 20\n");
+  std::istringstream good("# a comment\nframes 3 # trailing\nkey q\ndump game\ndump ui\ntap 10 20\n");
   auto commands = ParseScript(good);
-  ASSERT_EQ(commands.size(), 4u);
+  ASSERT_EQ(commands.size(), 5u);
   EXPECT_EQ(commands[1].verb, "key");
   for (const char* bad : {"frames", "frames -1", "key QQ", "dump everything", "tap 1"}) {
     std::istringstream in(bad);

@@ -1,6 +1,6 @@
 // The battle in the real level scene: shot timing and damage with multipliers and bonuses, merging,
 // enemies' shots, drops and bars, explosions at the vessel, thinning and balancing, stored heroes
-// that cannot be placed.
+// that cannot be placed or stand on a slot taken already.
 #include <gtest/gtest.h>
 
 #include "battle/BattleHost.h"
@@ -102,6 +102,38 @@ TEST(Merge, TakesTheLowestPairFliesTheSecondOntoTheFirstAndKeepsEveryoneImmune) 
   Vector3 at = PlaceManager::instance->AddPlayer(0);
   EXPECT_EQ(Units().back(), (std::pair<int, int>{3, 0})) << "the second hero's slot became free";
   EXPECT_EQ(at.x, PlaceManager::instance->places[3]->Point().x);
+}
+
+TEST(Merge, ASaveDuringTheFlightHoldsTheMergeFinished) {
+  BattleHost host;
+  host.Start([](PlayerState& s) { s.slots = {0, 1, 2}, s.units = {Unit(0, 0), Unit(1, 0), Unit(2, 1)}; }, {Idle("walker", 1)});
+  PlaceManager::instance->Merge();
+  host.Seconds(0.2f);
+  ASSERT_TRUE(GameManager::instance->IsBlockMerge) << "the pair is still flying";
+  host.engine().SetPaused(true);  // saves the record
+  PlayerState saved;
+  json::Problems problems;
+  ASSERT_TRUE(FromSaveText(host.engine().saveStore().Load("player_state"), saved, problems));
+  std::vector<std::pair<int, int>> units;
+  for (auto& u : saved.units) units.emplace_back(u->slot, u->level);
+  EXPECT_EQ(units, (std::vector<std::pair<int, int>>{{2, 1}, {0, 1}}));
+  host.engine().SetPaused(false);
+  host.Seconds(0.4f);
+  EXPECT_EQ(Units(), (std::vector<std::pair<int, int>>{{2, 1}, {0, 1}}));
+  ASSERT_EQ(PlaceManager::instance->players.size(), 2u);
+  EXPECT_EQ(PlaceManager::instance->players.back()->Info, DataBase::PlayerState().units.back()) << "the hero stands for the record";
+}
+
+TEST(Merge, ALossDuringTheFlightLeavesNoHeroBehind) {
+  BattleHost host;
+  host.Start([](PlayerState& s) { s.slots = {0, 1}, s.units = {Unit(0, 0), Unit(1, 0)}; }, {Idle("walker", 1)});
+  PlaceManager::instance->Merge();
+  host.Tick();
+  GameManager::instance->Lose();
+  host.Seconds(0.6f);
+  EXPECT_TRUE(DataBase::PlayerState().units.empty());
+  EXPECT_TRUE(PlaceManager::instance->players.empty());
+  EXPECT_FALSE(GameManager::instance->IsBlockMerge);
 }
 
 TEST(Merge, ALevelThreePairMakesALevelFourHeroAndLevelFourNeverMerges) {
@@ -226,6 +258,7 @@ TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
 TEST(Waves, ABonusWaveFollowsEveryFiveOrdinaryOnesAndLeavesTheCountersAlone) {
   BattleHost host;
   host.Start({}, {Idle("walker", 1)});
+  GameManager::instance->ImprovementsList = {1000};  // no card panel (which pauses the game) on the way
   EnemyManager& director = *EnemyManager::instance;
   std::vector<bool> bonus;
   for (int i = 0; i < 11; ++i) {
@@ -247,6 +280,19 @@ TEST(StoredHeroes, ThoseThatCannotBePlacedAreDroppedWithAnErrorLine) {
   EXPECT_EQ(Units(), (std::vector<std::pair<int, int>>{{1, 1}}));
   EXPECT_EQ(host.Errors().size(), 2u);
   EXPECT_EQ(PlaceManager::instance->players.size(), 1u);
+}
+
+TEST(StoredHeroes, ASlotNamedTwiceKeepsItsFirstHeroAndDropsTheExtraEntryWithAnErrorLine) {
+  BattleHost host;
+  host.Start([](PlayerState& s) { s.slots = {0, 1, 1}, s.units = {Unit(1, 2), Unit(0, 0), Unit(1, 0)}; },
+             {Idle("walker", 1)});
+  EXPECT_EQ(Units(), (std::vector<std::pair<int, int>>{{1, 2}, {0, 0}}));
+  EXPECT_EQ(DataBase::PlayerState().slots, (std::vector<int>{0, 1}));
+  ASSERT_EQ(PlaceManager::instance->players.size(), 2u);
+  EXPECT_EQ(PlaceManager::instance->players[0]->Info->level, 2);
+  ASSERT_EQ(host.Errors().size(), 2u);
+  EXPECT_NE(host.Errors()[0].find("slot 1 is listed twice"), std::string::npos) << host.Errors()[0];
+  EXPECT_NE(host.Errors()[1].find("another hero of the record stands there"), std::string::npos) << host.Errors()[1];
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST(Json, ObjectsKeepTheirOrderAndListsGrow) {
   j["list"][2] = true;
   j["z"] = 2;
   j["vector"] = std::vector<int>{3, 4};
-  EXPECT_EQ(j.dump(), R"({"z":2,"a":{"x":1.5,"y":"text"},"list":[null,null,true],"vector":[3,4]})");
+  j.update({{"z", 3}, {"added", false}});
+  EXPECT_EQ(j.dump(), R"({"z":3,"a":{"x":1.5,"y":"text"},"list":[null,null,true],"vector":[3,4],"added":false})");
   EXPECT_TRUE(j.contains("a"));
   EXPECT_FALSE(j.contains("b"));
   EXPECT_THROW(std::as_const(j)["b"], json::JsonError);
@@ -140,6 +141,7 @@ TEST(Format, FillsPatternsAsFmtDoes) {
       {Format("{}|{}|{}", 0.1, 1.0f, 1e20), fmt::format("{}|{}|{}", 0.1, 1.0f, 1e20)},
       {Format("{} {}", true, std::string_view("view")), fmt::format("{} {}", true, std::string_view("view"))},
       {Format("{:.2f} ms {:.0f}", 1.005, 2.5), fmt::format("{:.2f} ms {:.0f}", 1.005, 2.5)},
+      {Format("{:.12e} {:.1e}", 123456.789, 1e-7), fmt::format("{:.12e} {:.1e}", 123456.789, 1e-7)},
       {Format("{{literal}} {}", std::string("s")), fmt::format("{{literal}} {}", std::string("s"))},
       {Format("no values"), fmt::format("no values")},
   };

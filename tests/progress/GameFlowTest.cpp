@@ -1,17 +1,20 @@
 // App start, the level flow and the game controller's flow: first game, a return that counts as a
-// loss, the loss arithmetic, timed bonuses, saving.
+// loss, the loss arithmetic and the end of the run it brings, timed bonuses, saving, the app's pause.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "AnalyticsLog.h"
 #include "GameHost.h"
+#include "battle/EnemyGroup.h"
+#include "battle/EnemyManager.h"
 #include "battle/TargetManager.h"
 #include "platform/Files.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "progress/LevelManager.h"
 #include "ui/UiScript.h"
+#include "world/Coin.h"
 
 namespace kg {
 namespace {
@@ -107,6 +110,33 @@ TEST(Loss, KeySRunsItAgainEvenWithoutAGame) {
   EXPECT_EQ(DataBase::PlayerState().diamond, 10);
 }
 
+// A wave is cleared, so the next one is on its way, and pickups and the wave bonus are still coming in
+// when the run is lost: the loss ends all of it.
+TEST(Loss, EndsTheRunNoWaveFollowsAndNothingPaysAnyMore) {
+  GameHost host;
+  Events events(host.engine());
+  host.Boot();
+  host.Tick(2);
+  for (EnemyGroup* group : FindObjectsOfType<EnemyGroup>())
+    for (GameObject* enemy : group->gameObject()->Children()) Destroy(enemy);
+  host.Tick(2);  // the group finds itself empty: the wave ends and the next is scheduled
+  ASSERT_TRUE(UiScript::instance->waveBanner->ActiveSelf());
+  GameManager& game = *GameManager::instance;
+  game.DropMoney({0, 0, 30}, true);
+  game.DropMoney({0, 0, 30}, false);
+  host.Tick(30);  // the pickups land and drift; the banner's coins fly
+  for (Coin* pickup : FindObjectsOfType<Coin>()) pickup->Done();
+  game.Lose();
+  PlayerState& s = DataBase::PlayerState();
+  const int indexGroup = s.indexGroup, diamonds = s.diamond, waves = events.Count("start_wave");
+  host.Seconds(EnemyManager::instance->timeNextGroup + 2);
+  EXPECT_EQ(events.Count("start_wave"), waves) << "no wave starts under the fail popup";
+  EXPECT_EQ(s.indexGroup, indexGroup);
+  EXPECT_EQ(s.money, 0.f) << "neither pickups nor the wave bonus pay after a loss";
+  EXPECT_EQ(s.diamond, diamonds);
+  EXPECT_TRUE(UiScript::instance->FailPopup->ActiveSelf());
+}
+
 TEST(TimedBonus, TheShieldShowsAndHidesWhenItsTimeRunsOutOnlyWhileTheGameRuns) {
   GameHost host;
   host.Boot();
@@ -139,6 +169,24 @@ TEST(Saving, PauseAndSceneUnloadWriteTheRecord) {
   SceneManager::LoadScene(1);
   host.Tick();
   EXPECT_NE(files::ReadText(host.DataDir() / "player_state")->find(R"("diamond":4,)"), std::string::npos);
+}
+
+// As a phone stops an app in the background: from `pause` to `resume` nothing of the game moves.
+TEST(Pause, StopsGameTimeAndTheWorldUntilResume) {
+  GameHost host;
+  host.Boot();
+  host.Tick(30);
+  EnemyGroup* wave = FindObjectsOfType<EnemyGroup>().at(0);
+  const float z = wave->gameObject()->LocalPosition().z;
+  const double time = host.engine().clock().time;
+  host.engine().SetPaused(true);
+  host.Seconds(5);
+  EXPECT_EQ(host.engine().clock().time, time);
+  EXPECT_EQ(wave->gameObject()->LocalPosition().z, z) << "the wave stands still";
+  host.engine().SetPaused(false);
+  host.Tick(30);
+  EXPECT_NEAR(host.engine().clock().time, time + 0.5, 1e-6);
+  EXPECT_LT(wave->gameObject()->LocalPosition().z, z);
 }
 
 TEST(LevelFlow, AnInvalidLevelFallsBackToLevelZeroAndClearsPreferences) {

@@ -35,15 +35,53 @@ TEST(Counters, BackgroundWidthFollowsTheNumberOfCharacters) {
   DataBase::PlayerState().money = 999.7f;
   GameManager::instance->AddMoney(0);
   EXPECT_EQ(coins->txt->text, "999") << "rounded down";
-  EXPECT_EQ(coins->bg->sizeDelta.x, 112);
+  EXPECT_EQ(coins->bg->sizeDelta.x, coins->iconClearance + 112) << "the table's width beside the icon";
   EXPECT_EQ(coins->icon->gameObject()->LocalScale(), coins->saveiconScale * 1.5f) << "the icon punches";
   GameManager::instance->AddMoney(0.3f);
   EXPECT_EQ(coins->txt->text, "1000");
-  EXPECT_EQ(coins->bg->sizeDelta.x, 131);
+  EXPECT_EQ(coins->bg->sizeDelta.x, coins->iconClearance + 131);
   auto* diamonds = FindObjectsOfType<DiamondInformer>().at(0);
   GameManager::instance->AddDiamond(12345);
   EXPECT_EQ(diamonds->txt->text, "12345");
-  EXPECT_EQ(diamonds->bg->sizeDelta.x, 150);
+  EXPECT_EQ(diamonds->bg->sizeDelta.x, diamonds->iconClearance + 150);
+}
+
+// Read off the screen as the runner's `dump ui` gives it: every digit, or the compact form where they
+// cannot fit, inside the counter and clear of its icon, also while the coin icon is swollen.
+TEST(Counters, ShowEveryAmountTheRecordCanHoldClearOfTheirIcons) {
+  struct Case {
+    float money;
+    int diamonds;
+    const char* coinText;
+    const char* diamondText;
+  } cases[] = {
+      {0, 0, "0", "0"},
+      {99, 9, "99", "9"},
+      {123456, 98765, "123456", "98765"},
+      {123456789.f, 98765, "123456792", "98765"},  // what the 32-bit record holds of 123,456,789
+      {3.4028235e38f, 2147483647, "3.4e38", "2147483647"},
+  };
+  Level l;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coinText);
+    DataBase::PlayerState().money = c.money;
+    DataBase::PlayerState().diamond = c.diamonds;
+    GameManager::OnCoinsChanged.Invoke();  // the coin icon swells
+    GameManager::OnDiamondChanged.Invoke();
+    for (bool swollen : {true, false}) {
+      SCOPED_TRACE(swollen ? "icon swollen" : "icon at rest");
+      for (const char* counter : {"CoinInformer", "DiamondInformer"}) {
+        json::Json text = test::UiWidget(std::string(counter) + "/Background/Count");
+        json::Json icon = test::UiWidget(std::string(counter) + "/Icon");
+        ASSERT_FALSE(text.is_null() || icon.is_null()) << counter;
+        EXPECT_EQ(text["text"], std::string(counter)[0] == 'C' ? c.coinText : c.diamondText);
+        EXPECT_TRUE(text["fits"]) << text.dump();
+        EXPECT_FALSE(test::Overlap(test::RectOf(text["textRect"]), test::RectOf(icon["rect"])))
+            << text.dump() << " over " << icon.dump();
+      }
+      l.Seconds(0.3f);
+    }
+  }
 }
 
 TEST(KillMeter, OpensTheCardsOnTheKillAfterTheGoalAndAPickedCardClosesThem) {

@@ -40,18 +40,39 @@ TEST(GameSpeed, TheSpeedButtonTogglesAndTheSettingOutlivesTheApp) {
   EXPECT_EQ(Time::TimeScale(), 1.f);
 }
 
-TEST(GameSpeed, AStoredValueOtherThan1Or2StartsAtDoubleSpeedAndUnpausingAppliesItAsStored) {
-  GameHost host;
-  host.engine().saveStore().Save("gameSpeed", 3.f);
-  host.Boot();
-  host.Tick(2);
-  EXPECT_EQ(Time::TimeScale(), 2.f);
-  UiScript::instance->SettPause(true);
-  EXPECT_EQ(Time::TimeScale(), 0.f);
-  UiScript::instance->SettPause(false);
-  EXPECT_EQ(Time::TimeScale(), 3.f);
-  UiScript::instance->SpeedUp();
-  EXPECT_EQ(host.engine().saveStore().LoadFloat("gameSpeed"), 1.f);
+TEST(GameSpeed, AStoredValueOtherThan1Or2IsReplacedBy1WithOneErrorLineAndNeverLocksTheGame) {
+  for (const char* stored : {"abc", "1\n", "2\n", "3", "nan", "", "-1", "\xff"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(stored)));
+    GameHost host;
+    host.engine().saveStore().Save("gameSpeed", std::string(stored));
+    host.Boot();
+    host.Tick(2);
+    ASSERT_EQ(host.Errors().size(), 1u);
+    EXPECT_NE(host.Errors()[0].find("\"gameSpeed\" holds"), std::string::npos) << host.Errors()[0];
+    EXPECT_EQ(host.engine().saveStore().Load("gameSpeed"), "1");
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+    UiScript& ui = *UiScript::instance;
+    ui.SettPause(true);
+    ui.SettPause(false);
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+    host.RestartApp();
+    host.Tick(4);  // a return: the run is lost and the fail popup's button shows a second later
+    host.Seconds(1.5f);
+    ASSERT_TRUE(Click(host, "FailPopup/Window/button"));
+    host.Seconds(1.2f);
+    EXPECT_TRUE(GameManager::instance->IsGame()) << "the popup's button starts the next run";
+    EXPECT_EQ(host.Errors().size(), 1u) << "the lock does not come back";
+  }
+}
+
+TEST(GameSpeed, ADamagedValueReadsAsNormalSpeedWithoutThrowing) {
+  Level l;
+  l.engine().saveStore().Save("gameSpeed", std::string("x"));
+  l.ui().SettPause(false);
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  l.ui().SpeedUp();
+  EXPECT_EQ(l.StoredSpeed(), 2.f);
+  EXPECT_TRUE(l.Errors().empty());
 }
 
 TEST(GameSpeed, ClosingAnyPanelReplacesPauseOrADeveloperSpeedWithTheStoredOne) {

@@ -1,8 +1,8 @@
 // Browser tests of the web build in headless Chromium with a touch screen: the page loads and draws,
-// taps on the build buttons buy, progress survives a reload, the page pauses and saves when hidden,
-// a lost WebGL context comes back, analytics reach the page, the record is written as natively, a
-// window that stops the game stops the frames, and the game starts offline after one visit. No test
-// may leave an error in the console. Run scripts/build-web.sh first.
+// taps on the build buttons buy, touch reaches the skin shop and back, progress survives a reload, the
+// page pauses and saves when hidden, a lost WebGL context comes back, analytics reach the page, the
+// record is written as natively, a window that stops the game stops the frames, and the game starts
+// offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -127,6 +127,31 @@ describe("the web build", () => {
     // Coming back after the app was closed counts as losing the run: the loss pays 5 diamonds.
     const live = await until(page, "state", (s) => s.diamond === before.diamond + 5);
     assert.equal(live.money, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("touch alone reaches the shop, buys a skin, and leads back to the game", async () => {
+    const context = await phoneContext(browser);
+    await bringSave(context, saved);
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    const showing = (name) => (g) => g.windows.includes(name);
+    await tapButton(page, "PauseButton");
+    await until(page, "game", (g) => showing("SettingsPopup")(g) && g.timeScale === 0);
+    await tapButton(page, "SkinsButton");
+    await until(page, "game", showing("ShopWindow"));
+    await page.waitForTimeout(400);  // the window grows in
+    await tapButton(page, "Skin0");
+    const bought = await until(page, "state", (s) => s.ShopItems[0].isBuy);
+    assert.equal(bought.money, 150);
+    await tapButton(page, "CloseShop");
+    await until(page, "game", showing("Informer"));
+    await tapButton(page, "Informer");
+    await until(page, "game", (g) => g.IsGame && g.timeScale === 1 && showing("panelControl")(g) && !showing("Informer")(g));
+    await page.waitForTimeout(300);
+    await tapButton(page, "AddSlotButton");
+    await until(page, "state", (s) => s.slots.length === 2);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The balance report: scripts/balance.sh --out DIR [--content DIR] [--against DIR] [--seeds N] [--seconds S]
+# plays the built-in player (idle, builder, spender, and the builder on a fully upgraded record) over
+# seeds 1 to N, one process per core, and writes DIR/index.html (plots) and DIR/summary.json (numbers).
+# It uses $KEELGUARD as the runner when set, else build/keelguard, built first when it is missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runner=${KEELGUARD:-$root/build/keelguard}
+if [ ! -x "$runner" ]; then
+  "$root/scripts/setup.sh"
+  "$root/scripts/build.sh"
+fi
+# Debian's python3, where the set-up installs matplotlib.
+exec /usr/bin/python3 "$root/scripts/balance.py" --runner "$runner" "$@"

@@ -1,0 +1,57 @@
+// The renderer draws each label's glyphs exactly where the interface's text layout says, so the glyph
+// rectangles a headless run reports (`dump ui`) are the ones on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TestHost.h"
+#include "platform/TextLayout.h"
+#include "platform/Widgets.h"
+#include "render/Font.h"
+#include "render/WidgetPainter.h"
+
+namespace kg::render {
+namespace {
+
+TEST(TextPlacement, TheDrawnGlyphsCoverTheLayoutsRectangle) {
+  test::TestHost host;
+  FontAtlas atlas;
+  atlas.Load(KG_FONT_TEXT, KG_FONT_ICONS);
+  GameObject* root = GameObject::Create("UI");
+  root->AddComponent<Canvas>();
+  GameObject* label = GameObject::Create("Label", root);
+  auto* rect = label->AddComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->pivot = {0, 0};
+  rect->anchoredPosition = {120, 300};
+  rect->sizeDelta = {260, 200};
+  label->SetLocalScale({1.3f, 1.3f, 1});  // a popping label draws larger
+  auto* text = label->AddComponent<kg::Text>();
+  text->text = "NOT ENOUGH COINS, Wave 12";
+  text->fontSize = 44;
+  text->color = {0.1f, 0.1f, 0.1f, 1};  // dark: no outline pass
+  text->alignment = kg::TextAlign::Right;
+
+  UiBatch batch(&atlas);
+  PaintWidgets(batch);
+  const auto& v = batch.Vertices();
+  ASSERT_FALSE(v.empty());
+  kg::Rect drawn = rect->CanvasRect();
+  const float size = text->fontSize * drawn.height / rect->LayoutRect().height;
+  // Each glyph quad carries the distance field's padding around the glyph's coverage.
+  const float pad = FontAtlas::kPadding * size / FontAtlas::kBakePixels;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const UiVertex& vertex : v) {
+    if (vertex.mode != static_cast<float>(UiBatch::kGlyph)) continue;
+    x0 = std::min(x0, vertex.x), y0 = std::min(y0, vertex.y), x1 = std::max(x1, vertex.x), y1 = std::max(y1, vertex.y);
+  }
+  TextLayout layout = LayOutText(text->text, size, drawn, text->alignment);
+  ASSERT_GE(layout.lines.size(), 2u) << "a label of several lines";
+  EXPECT_NEAR(x0 + pad, layout.ink.x, 1e-2f);
+  EXPECT_NEAR(y0 + pad, layout.ink.y, 1e-2f);
+  EXPECT_NEAR(x1 - pad, layout.ink.x + layout.ink.width, 1e-2f);
+  EXPECT_NEAR(y1 - pad, layout.ink.y + layout.ink.height, 1e-2f);
+}
+
+}  // namespace
+}  // namespace kg::render
