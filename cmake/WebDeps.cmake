@@ -17,8 +17,9 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${KG_WE
 # WebAssembly's own (browsers have them since 2022: Chrome 95, Firefox 100, Safari 15.2): a quarter
 # smaller and much faster than emscripten's default, which goes out to JavaScript around every call
 # that may throw.
-add_compile_options(-fwasm-exceptions -Oz)
-add_link_options(-fwasm-exceptions -Oz)
+# Link-time optimisation (with emscripten's own libraries in the same form) takes a tenth off the wasm.
+add_compile_options(-fwasm-exceptions -Oz -flto)
+add_link_options(-fwasm-exceptions -Oz -flto)
 # The fonts are subsets of Debian's font files in the data file: the text font, which the engine layer
 # measures text with, and the renderer's atlas, baked from both at build time (cmake/WebPage.cmake).
 set(KG_FONT_TEXT /fonts/text.ttf)

@@ -76,7 +76,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", encoding)
         self.end_headers()
         if not head_only:
-            self.wfile.write(body)
+            try:
+                self.wfile.write(body)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the page went away mid-download (a reload, a closed tab): nothing to tell
 
     def log_message(self, format, *args):
         if os.environ.get("KEELGUARD_SERVE_LOG"):

@@ -2,6 +2,7 @@
 // panel, then the build buttons; the profile decides which of them it takes up.
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <array>
 
 #include "battle/PlaceManager.h"
@@ -106,9 +107,11 @@ bool Bot::BuyUpgrade(const char* const names[3]) {
   int best = -1, bestCost = 0;
   for (size_t i = 0; i < kUpgrades.size(); ++i) {
     if (!game.IsUpgradeHero(kUpgrades[i])) continue;
+    // The row the controller prices by: the first of its kind. IsUpgradeHero says its next level exists.
     int cost = 0;
-    for (const Upgrade& row : game.upgrades)
-      if (row.type == kUpgrades[i]) cost = row.items.at(static_cast<size_t>(game.GetUpgradeLevel(kUpgrades[i]) + 1)).cost;
+    auto row = std::find_if(game.upgrades.begin(), game.upgrades.end(), [&](const Upgrade& r) { return r.type == kUpgrades[i]; });
+    auto next = static_cast<size_t>(game.GetUpgradeLevel(kUpgrades[i]) + 1);
+    if (row != game.upgrades.end() && next < row->items.size()) cost = row->items[next].cost;
     if (best < 0 || cost < bestCost) best = static_cast<int>(i), bestCost = cost;
   }
   return best >= 0 && Tap(names[best]);

@@ -12,14 +12,33 @@ namespace kg {
 
 namespace {
 
-constexpr const char* kGameFile = "game.json";
-constexpr const char* kWorldFile = "world.json";
-constexpr const char* kUiFile = "ui.json";
-constexpr const char* kBattleFile = "battle.json";
-constexpr const char* kSoundsFile = "sounds.json";
+constexpr const char* kGameFile = Content::kFiles[0];
+constexpr const char* kWorldFile = Content::kFiles[1];
+constexpr const char* kUiFile = Content::kFiles[2];
+constexpr const char* kBattleFile = Content::kFiles[3];
+constexpr const char* kSoundsFile = Content::kFiles[4];
 
 void Require(bool ok, const std::string& file, const std::string& what) {
   if (!ok) throw ContentError(Format("content/{}: {}", file, what));
+}
+
+// What content may ask for, each far above what the shipped tables use: counts that become objects
+// or loops, and magnitudes that keep every product the game computes from them finite.
+constexpr int kMaxSlots = 32;
+constexpr size_t kMaxUpgradeLevels = 100;
+constexpr int kMaxPerRow = 200;        // enemies in one row of a wave
+constexpr size_t kMaxPerWave = 100;    // rows, and obstacles, in one wave
+constexpr float kMaxDrop = 1000;       // pickups one enemy or obstacle drops
+constexpr int kMaxShots = 100;         // bullets per enemy attack
+constexpr int kMaxWavesBack = 100;     // waves and tiles a loss takes back (one object or call each)
+constexpr float kMaxStat = 1e9f;       // health, damage, power, prices, speeds, times
+constexpr float kMinDivisor = 0.01f;   // the balance divisors
+constexpr float kMaxDistance = 1e4f;   // positions and spacings, in world units
+
+// `value` lies within [lo, hi]; the error names the field and the range.
+template <class T>
+void RequireIn(T value, T lo, T hi, const std::string& file, const std::string& field) {
+  Require(value >= lo && value <= hi, file, Format("{}: {} is outside {} to {}", field, value, lo, hi));
 }
 
 void ValidateGame(const GameManager& g) {
@@ -29,26 +48,62 @@ void ValidateGame(const GameManager& g) {
     for (const auto& row : g.upgrades) rows += row.type == type;
     Require(rows >= 1, f, Format("upgrades: no row for {}; every upgrade kind needs one", json::NameOf(type)));
   }
-  for (size_t i = 0; i < g.upgrades.size(); ++i)
-    Require(!g.upgrades[i].items.empty(), f, Format("upgrades[{}].items: empty; entry 0 stands for level 0", i));
+  for (size_t i = 0; i < g.upgrades.size(); ++i) {
+    const auto& items = g.upgrades[i].items;
+    Require(!items.empty(), f, Format("upgrades[{}].items: empty; entry 0 stands for level 0", i));
+    Require(items.size() <= kMaxUpgradeLevels, f,
+            Format("upgrades[{}].items: {} levels; at most {}", i, items.size(), kMaxUpgradeLevels));
+    for (size_t k = 1; k < items.size(); ++k)
+      RequireIn(items[k].cost, 1, static_cast<int>(kMaxStat), f, Format("upgrades[{}].items[{}].cost", i, k));
+  }
   Require(g.mergeCost.size() >= 4, f, Format("mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size()));
+  for (size_t i = 0; i < g.mergeCost.size(); ++i)
+    RequireIn(g.mergeCost[i], 1, static_cast<int>(kMaxStat), f, Format("mergeCost[{}]", i));
   Require(!g.slotsCost.empty() && g.slotsCost.back() == 1000, f,
           "slotsCost: the last entry is the price once every slot is unlocked and must be 1000, which the "
           "build button shows as FULL");
+  // Entry 0 would price the first slot, which is always open.
+  for (size_t i = 0; i < g.slotsCost.size(); ++i)
+    RequireIn(g.slotsCost[i], i == 0 ? 0 : 1, static_cast<int>(kMaxStat), f, Format("slotsCost[{}]", i));
   Require(!g.balanceFactors.empty(), f, "balanceFactors: empty; at least one row is needed");
+  for (size_t i = 0; i < g.balanceFactors.size(); ++i)
+    RequireIn(g.balanceFactors[i].factor, 0.f, kMaxStat, f, Format("balanceFactors[{}].factor", i));
+  RequireIn(g.EnemyBalanceHealth, kMinDivisor, kMaxStat, f, "EnemyBalanceHealth (a divisor)");
+  RequireIn(g.EnemyBalanceDamage, kMinDivisor, kMaxStat, f, "EnemyBalanceDamage (a divisor)");
+  RequireIn(g.BonusWaveCoins, 0.f, kMaxStat, f, "BonusWaveCoins");
+  RequireIn(g.FactorBonusWaveCoins, 0.f, 100.f, f, "FactorBonusWaveCoins");
   Require(g.BonusWave >= 0, f, "BonusWave: must not be negative");
   Require(g.LoseWaveRange >= 1, f, "LoseWaveRange: must be 1 or more");
-  Require(g.WaveResetLose >= 0 && g.WaveResetIndexArt >= 0, f, "WaveResetLose and WaveResetIndexArt must not be negative");
+  RequireIn(g.WaveResetLose, 0, kMaxWavesBack, f, "WaveResetLose");
+  RequireIn(g.WaveResetIndexArt, 0, kMaxWavesBack, f, "WaveResetIndexArt");
   // The draw of three cards only ends when three different cards can be drawn: the unconditional ones.
   int always = 0;
   for (const CardInfo& c : g.cards)
     always += c.type != CardType::addHero && c.type != CardType::freeCell && c.type != CardType::freeMerge;
   Require(always >= 3, f, Format("cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
                                       "freeCell and freeMerge)", always));
+  for (size_t i = 0; i < g.cards.size(); ++i) {
+    const CardInfo& c = g.cards[i];
+    const std::string at = Format("cards[{}] ({})", i, json::NameOf(c.type));
+    switch (c.type) {
+      case CardType::damage: case CardType::speedAttack: case CardType::distanceAttack: case CardType::income:
+      case CardType::addHealth: case CardType::addMaxHealth: case CardType::bonusDamage: case CardType::bonusIncome:
+      case CardType::bonusAttackRange:
+        // A percent added to 1: -100 or less would make a multiplier zero or negative.
+        RequireIn(c.value, -99.f, 1e4f, f, at + ".value");
+        break;
+      case CardType::bonusAttackSpeed: RequireIn(c.value, 1.f, 1e4f, f, at + ".value (percent of the shot interval)"); break;
+      case CardType::money: RequireIn(c.value, 0.f, kMaxStat, f, at + ".value"); break;
+      default: break;
+    }
+    RequireIn(c.time, 0.f, 1e6f, f, at + ".time");
+  }
   Require(!g.ImprovementsList.empty(), f, "ImprovementsList: empty; at least one kill goal is needed");
   for (size_t i = 0; i < g.ImprovementsList.size(); ++i)
     Require(g.ImprovementsList[i] >= 1, f, Format("ImprovementsList[{}]: {}; kill goals are 1 or more", i, g.ImprovementsList[i]));
   Require(g.shopItems.size() <= 11, f, Format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
+  for (size_t i = 0; i < g.shopItems.size(); ++i)
+    RequireIn(g.shopItems[i].price, 1, static_cast<int>(kMaxStat), f, Format("shopItems[{}].price", i));
 }
 
 void ValidateWorld(const WorldContent& w) {
@@ -63,10 +118,11 @@ void ValidateWorld(const WorldContent& w) {
     const BgTile& tile = w.background[i];
     Require(!tile.mesh.empty(), f, Format("background[{}].mesh: empty; name the tile's mesh kind", i));
     Require(!tile.grounds.empty(), f, Format("background[{}].grounds: empty; units need ground to walk on", i));
+    Require(tile.grounds.size() <= kMaxPerWave, f, Format("background[{}].grounds: at most {}", i, kMaxPerWave));
     for (size_t j = 0; j < tile.grounds.size(); ++j) {
       const GroundBox& g = tile.grounds[j];
-      Require(g.size.x > 0 && g.size.y > 0 && g.size.z > 0, f,
-              Format("background[{}].grounds[{}].size: every side must be above 0", i, j));
+      Require(g.size.x > 0 && g.size.y > 0 && g.size.z > 0 && g.size.x <= 1000 && g.size.y <= 1000 && g.size.z <= 1000, f,
+              Format("background[{}].grounds[{}].size: every side must be above 0 and at most 1000", i, j));
       Require(std::abs(g.center.z) <= 30.f, f,
               Format("background[{}].grounds[{}].center.z: {} lies outside the 60-unit tile (-30 to 30)", i, j,
                           g.center.z));
@@ -88,11 +144,20 @@ void ValidateSounds(const SoundBank& bank) {
 
 void ValidateBattle(const BattleContent& b, const std::string& f) {
   Require(!b.places.empty(), f, "places: the vessel needs at least one slot");
+  Require(b.places.size() <= kMaxSlots, f, Format("places: {} slots; at most {}", b.places.size(), kMaxSlots));
+  for (size_t i = 0; i < b.places.size(); ++i) RequireIn(b.places[i], -kMaxDistance, kMaxDistance, f, Format("places[{}]", i));
+  RequireIn(b.vesselHeight, -kMaxDistance, kMaxDistance, f, "vesselHeight");
+  RequireIn(b.startZ, -kMaxDistance, kMaxDistance, f, "startZ");
   Require(b.heroes.size() == 5, f, Format("heroes: {} entries; one per hero level 0 to 4 is needed", b.heroes.size()));
   for (size_t i = 0; i < b.heroes.size(); ++i) {
     const HeroSpec& h = b.heroes[i];
     Require(h.health > 0 && h.damage >= 0 && h.speedAttack > 0 && h.distanceAttack > 0 && h.bulletSpeed > 0, f,
             Format("heroes[{}]: health, speedAttack, distanceAttack and bulletSpeed must be above 0, damage not below", i));
+    const std::string at = Format("heroes[{}].", i);
+    for (auto [name, value] : {std::pair{"health", h.health}, std::pair{"damage", h.damage}, std::pair{"power", h.power},
+                               std::pair{"speedAttack", h.speedAttack}, std::pair{"distanceAttack", h.distanceAttack},
+                               std::pair{"bulletSpeed", h.bulletSpeed}, std::pair{"rangeExplosion", h.rangeExplosion}})
+      RequireIn(value, 0.f, kMaxStat, f, at + name);
   }
   for (size_t i = 0; i < b.enemies.size(); ++i) {
     const EnemySpec& e = b.enemies[i];
@@ -100,25 +165,45 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
     Require(e.health > 0 && e.speed >= 0 && e.speedAttack > 0 && e.bulletSpeed > 0 && e.money >= 0 && e.countShot >= 1, f,
             Format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, countShot 1 or more",
                         i, e.name));
+    const std::string at = Format("enemies[{}] ({}).", i, e.name);
+    for (auto [name, value] : {std::pair{"health", e.health}, std::pair{"damage", e.damage}, std::pair{"power", e.power},
+                               std::pair{"speed", e.speed}, std::pair{"speedAttack", e.speedAttack},
+                               std::pair{"distanceAttack", e.distanceAttack}, std::pair{"bulletSpeed", e.bulletSpeed},
+                               std::pair{"rangeExplosion", e.rangeExplosion}})
+      RequireIn(value, 0.f, kMaxStat, f, at + name);
+    RequireIn(e.money, 0.f, kMaxDrop, f, at + "money");
+    RequireIn(e.countShot, 1, kMaxShots, f, at + "countShot");
   }
   for (size_t i = 0; i < b.obstacles.size(); ++i) {
     const ObstacleSpec& o = b.obstacles[i];
     Require(!o.name.empty() && !o.mesh.empty(), f, Format("obstacles[{}]: name and mesh must not be empty", i));
     Require(o.health > 0 && o.scale > 0 && o.dropCoinsNum >= 0 && o.dropDiamandsNum >= 0, f,
             Format("obstacles[{}] ({}): health and scale must be above 0, the drop counts not below", i, o.name));
+    const std::string at = Format("obstacles[{}] ({}).", i, o.name);
+    RequireIn(o.health, 0.f, kMaxStat, f, at + "health");
+    RequireIn(o.dropCoinsNum, 0, static_cast<int>(kMaxDrop), f, at + "dropCoinsNum");
+    RequireIn(o.dropDiamandsNum, 0, static_cast<int>(kMaxDrop), f, at + "dropDiamandsNum");
   }
-  Require(b.timeNextGroup >= 0, f, "timeNextGroup: must not be negative");
+  RequireIn(b.timeNextGroup, 0.f, 1e6f, f, "timeNextGroup");
   Require(!b.prefabGroups.empty(), f, "prefabGroups: no wave template; at least one is needed");
   auto checkWave = [&](const WaveSpec& w, const std::string& where) {
-    Require(w.speed >= 0, f, where + ".speed: must not be negative");
+    RequireIn(w.speed, 0.f, kMaxStat, f, where + ".speed");
     Require(!w.rows.empty(), f, where + ".rows: a wave needs at least one enemy");
+    Require(w.rows.size() <= kMaxPerWave && w.boxes.size() <= kMaxPerWave, f,
+            Format("{}: {} rows and {} boxes; at most {} of each", where, w.rows.size(), w.boxes.size(), kMaxPerWave));
     for (size_t r = 0; r < w.rows.size(); ++r) {
       Require(b.Enemy(w.rows[r].kind) != nullptr, f, Format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
-      Require(w.rows[r].count >= 1, f, Format("{}.rows[{}].count: must be 1 or more", where, r));
+      RequireIn(w.rows[r].count, 1, kMaxPerRow, f, Format("{}.rows[{}].count", where, r));
+      RequireIn(w.rows[r].z, -kMaxDistance, kMaxDistance, f, Format("{}.rows[{}].z", where, r));
+      RequireIn(w.rows[r].spacing, -kMaxDistance, kMaxDistance, f, Format("{}.rows[{}].spacing", where, r));
     }
-    for (size_t k = 0; k < w.boxes.size(); ++k)
+    RequireIn(w.bossPos, -kMaxDistance, kMaxDistance, f, where + ".bossPos");
+    for (size_t k = 0; k < w.boxes.size(); ++k) {
       Require(b.Obstacle(w.boxes[k].kind) != nullptr, f,
               Format("{}.boxes[{}].kind: no obstacle named \"{}\"", where, k, w.boxes[k].kind));
+      RequireIn(w.boxes[k].x, -kMaxDistance, kMaxDistance, f, Format("{}.boxes[{}].x", where, k));
+      RequireIn(w.boxes[k].z, -kMaxDistance, kMaxDistance, f, Format("{}.boxes[{}].z", where, k));
+    }
   };
   for (size_t i = 0; i < b.prefabGroups.size(); ++i) checkWave(b.prefabGroups[i], Format("prefabGroups[{}]", i));
   checkWave(b.prefabBonus, "prefabBonus");
@@ -129,13 +214,12 @@ std::filesystem::path Content::DefaultFolder() {
   return KEELGUARD_CONTENT_DIR;
 }
 
-json::Json Content::ReadFile(const std::string& name) const {
-  auto text = files::ReadText(folder_ / name);
-  Require(text.has_value(), name, "missing (looked in " + folder_.string() + ")");
-  json::Json parsed = json::Json::parse(*text, nullptr, false);
-  Require(!parsed.is_discarded(), name, "not valid JSON");
-  Require(parsed.is_object(), name, "expected a JSON object at the top");
-  return parsed;
+json::Json Content::ParseFile(const std::string& name, const std::string& text) {
+  std::string why;
+  std::optional<json::Json> parsed = json::Parse(text, &why);
+  Require(parsed.has_value(), name, why);
+  Require(parsed->is_object(), name, "expected a JSON object at the top");
+  return std::move(*parsed);
 }
 
 template <class T>
@@ -146,24 +230,63 @@ void Content::ReadRecord(const std::string& file, const json::Json& json, T& out
 }
 
 Content Content::Load(const std::filesystem::path& folder) {
-  Content c;
+  Texts texts;
+  for (const char* name : kFiles) {
+    std::optional<std::string> text;
+    try {
+      text = files::ReadText(folder / name);
+    } catch (const std::exception& e) {
+      Require(false, name, e.what());
+    }
+    Require(text.has_value(), name, "missing (looked in " + folder.string() + ")");
+    texts[name] = std::move(*text);
+  }
+  Content c = FromTexts(texts);
   c.folder_ = folder;
-  c.game_ = c.ReadFile(kGameFile);
+  return c;
+}
+
+Content Content::FromTexts(const Texts& texts) {
+  auto text = [&](const char* name) -> const std::string& {
+    auto it = texts.find(name);
+    Require(it != texts.end(), name, "missing");
+    return it->second;
+  };
+  Content c;
+  c.game_ = ParseFile(kGameFile, text(kGameFile));
   GameManager probe;
   c.ReadRecord(kGameFile, c.game_, probe);
   ValidateGame(probe);
-  c.ReadRecord(kWorldFile, c.ReadFile(kWorldFile), c.world_);
+  c.ReadRecord(kWorldFile, ParseFile(kWorldFile, text(kWorldFile)), c.world_);
   ValidateWorld(c.world_);
-  c.ReadRecord(kUiFile, c.ReadFile(kUiFile), c.ui_);
+  c.ReadRecord(kUiFile, ParseFile(kUiFile, text(kUiFile)), c.ui_);
   for (float size : {c.ui_.titleSize, c.ui_.labelSize, c.ui_.smallSize})
-    Require(size >= 16, kUiFile, "text sizes (titleSize, labelSize, smallSize) must be 16 or more to stay readable");
-  c.ReadRecord(kBattleFile, c.ReadFile(kBattleFile), c.battle_);
+    Require(size >= 16 && size <= 400, kUiFile, "text sizes (titleSize, labelSize, smallSize) must be 16 to 400 to stay readable");
+  c.ReadRecord(kBattleFile, ParseFile(kBattleFile, text(kBattleFile)), c.battle_);
   ValidateBattle(c.battle_, kBattleFile);
-  c.ReadRecord(kSoundsFile, c.ReadFile(kSoundsFile), c.sounds_);
+  c.ReadRecord(kSoundsFile, ParseFile(kSoundsFile, text(kSoundsFile)), c.sounds_);
   ValidateSounds(c.sounds_);
-  Require(probe.slotsCost.size() == c.battle_.places.size() + 1, kGameFile,
-          Format("slotsCost: {} entries for {} slots; one more than the slots is needed", probe.slotsCost.size(),
-                      c.battle_.places.size()));
+  // Values of game.json that must agree with battle.json: the error names both.
+  const size_t places = c.battle_.places.size(), heroes = c.battle_.heroes.size();
+  Require(probe.slotsCost.size() == places + 1, kGameFile,
+          Format("slotsCost: {} entries for the {} slots of content/{} places; one more than the slots is needed",
+                      probe.slotsCost.size(), places, kBattleFile));
+  for (size_t i = 0; i < probe.cards.size(); ++i)
+    if (probe.cards[i].type == CardType::addHero)
+      Require(probe.cards[i].ext >= 0 && static_cast<size_t>(probe.cards[i].ext) < heroes, kGameFile,
+              Format("cards[{}] (addHero).ext: {} is not a hero level of content/{} heroes (0 to {})", i,
+                          probe.cards[i].ext, kBattleFile, heroes - 1));
+  c.limits_.heroLevels = static_cast<int>(heroes);
+  c.limits_.slots = static_cast<int>(places);
+  auto highest = [&](UpgradeType type) {
+    for (const Upgrade& row : probe.upgrades)
+      if (row.type == type) return static_cast<int>(row.items.size()) - 1;
+    return 0;
+  };
+  for (UpgradeType type : {UpgradeType::addStartUnit, UpgradeType::addOpenSlot, UpgradeType::addMoney})
+    c.limits_.upgradeLevels[static_cast<size_t>(type)] = highest(type);
+  // Each start-unit level bought also raises the open-slot level, past its own table.
+  c.limits_.upgradeLevels[static_cast<size_t>(UpgradeType::addOpenSlot)] += highest(UpgradeType::addStartUnit);
   return c;
 }
 

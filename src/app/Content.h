@@ -3,7 +3,9 @@
 // any scene runs. Scenes read their values from here when they are built.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "app/BattleContent.h"
 #include "platform/Json.h"
 #include "platform/Synth.h"
+#include "progress/PlayerState.h"
 
 namespace kg {
 
@@ -23,8 +26,13 @@ struct ContentError : std::runtime_error {
 
 class Content {
  public:
+  static constexpr std::array<const char*, 5> kFiles{"game.json", "world.json", "ui.json", "battle.json", "sounds.json"};
+  using Texts = std::map<std::string, std::string>;  // file name to its text
+
   // Reads and checks every file; throws ContentError naming the file and the field.
   static Content Load(const std::filesystem::path& folder);
+  // Checks content given as the texts of its files, as Load does.
+  static Content FromTexts(const Texts& texts);
   static std::filesystem::path DefaultFolder();
 
   // Fills the designer-set values of a game controller.
@@ -35,9 +43,11 @@ class Content {
   const UiTheme& Ui() const { return ui_; }
   const BattleContent& Battle() const { return battle_; }
   const SoundBank& Sounds() const { return sounds_; }
+  // What a stored player record may hold with this content: hero levels, slots, upgrade levels.
+  const RecordLimits& Limits() const { return limits_; }
 
  private:
-  json::Json ReadFile(const std::string& name) const;
+  static json::Json ParseFile(const std::string& name, const std::string& text);
   // Reads `json` into `out`; any problem is a ContentError naming `file`.
   template <class T>
   void ReadRecord(const std::string& file, const json::Json& json, T& out) const;
@@ -48,6 +58,7 @@ class Content {
   UiTheme ui_;
   BattleContent battle_;
   SoundBank sounds_;
+  RecordLimits limits_;
 };
 
 }  // namespace kg

@@ -1,9 +1,12 @@
 #include "app/Runner.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "app/Bot.h"
@@ -27,10 +30,21 @@ const std::vector<std::pair<std::string, int>> kVerbs = {
     {"frames", 1}, {"wait", 1}, {"key", 1}, {"click", 1}, {"tap", 2}, {"pause", 0},
     {"resume", 0}, {"buttons", 0}, {"dump", 1}, {"quit", 0}};
 
-bool ParseNumber(const std::string& text, double& out) {
-  std::istringstream in(text);
-  in >> out;
-  return in && in.eof();
+// Numbers are read whole, in the C locale: "2e2" is no count of frames, "1e39" no canvas point.
+bool ParseWhole(const std::string& text, long long& out) {
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
+bool ParseReal(const std::string& text, double& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return errno == 0 && *end == '\0' && std::isfinite(out);
 }
 
 }  // namespace
@@ -51,9 +65,17 @@ std::vector<ScriptCommand> ParseScript(std::istream& in) {
     auto known = std::find_if(kVerbs.begin(), kVerbs.end(), [&](auto& v) { return v.first == c.verb; });
     if (known == kVerbs.end()) bad("unknown command");
     if (static_cast<int>(c.args.size()) != known->second) bad(Format("takes {} argument(s)", known->second));
-    double n = 0;
-    if ((c.verb == "frames" || c.verb == "wait") && (!ParseNumber(c.args[0], n) || n < 0)) bad("needs a number of 0 or more");
-    if (c.verb == "tap" && (!ParseNumber(c.args[0], n) || !ParseNumber(c.args[1], n))) bad("needs two numbers");
+    if (c.verb == "frames" && (!ParseWhole(c.args[0], c.frames) || c.frames < 0))
+      bad("needs a whole number of frames, 0 to 9223372036854775807, found \"" + c.args[0] + "\"");
+    if (c.verb == "wait" && (!ParseReal(c.args[0], c.seconds) || c.seconds < 0 || c.seconds > 1e12))
+      bad("needs a number of seconds, 0 to 1e12, found \"" + c.args[0] + "\"");
+    if (c.verb == "tap") {
+      double x = 0, y = 0;
+      constexpr double kMost = 1e9;  // far outside the canvas, and within a float
+      if (!ParseReal(c.args[0], x) || !ParseReal(c.args[1], y) || std::fabs(x) > kMost || std::fabs(y) > kMost)
+        bad("needs two numbers, each within -1e9 to 1e9");
+      c.x = static_cast<float>(x), c.y = static_cast<float>(y);
+    }
     if (c.verb == "key" && (c.args[0].size() != 1 || !std::isalpha(static_cast<unsigned char>(c.args[0][0]))))
       bad("needs one letter A to Z");
     if (c.verb == "dump" && c.args[0] != "state" && c.args[0] != "game" && c.args[0] != "ui")
@@ -123,7 +145,10 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   const float dt = static_cast<float>(options.dt);
   long long frameLimit = -1;
   if (options.frames) frameLimit = *options.frames;
-  if (options.seconds) frameLimit = static_cast<long long>(std::llround(*options.seconds / options.dt));
+  if (options.seconds) {
+    double n = std::round(*options.seconds / options.dt);  // any length of run is a count of frames
+    frameLimit = n < 9e18 ? static_cast<long long>(n) : std::numeric_limits<long long>::max();
+  }
   FrameHost* host = options.host;
   if (frameLimit < 0 && script.empty() && !host) frameLimit = static_cast<long long>(std::llround(60.0 / options.dt));
   long long frames = 0;
@@ -156,14 +181,14 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     if (engine.HasQuit() || limitReached()) break;
     const std::string& v = c.verb;
     if (v == "frames") {
-      for (long long n = std::stoll(c.args[0]); n > 0 && !engine.HasQuit() && !limitReached(); --n) tick();
+      for (long long n = c.frames; n > 0 && !engine.HasQuit() && !limitReached(); --n) tick();
     } else if (v == "wait") {
-      double until = hostSeconds + std::stod(c.args[0]);
+      double until = hostSeconds + c.seconds;
       while (hostSeconds + 1e-9 < until && !engine.HasQuit() && !limitReached()) tick();
     } else if (v == "key") {
       engine.input().QueueKey(static_cast<Key>(std::toupper(static_cast<unsigned char>(c.args[0][0])) - 'A'));
     } else if (v == "tap") {
-      Vector2 at = Canvas::CanvasToScreen({std::stof(c.args[0]), std::stof(c.args[1])});
+      Vector2 at = Canvas::CanvasToScreen({c.x, c.y});
       engine.input().QueuePointerDown(at);
       engine.input().QueuePointerUp(at);
     } else if (v == "pause" || v == "resume") {

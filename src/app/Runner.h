@@ -51,6 +51,9 @@ struct ScriptCommand {
   std::string verb;  // frames, wait, key, click, tap, pause, resume, buttons, dump, quit
   std::vector<std::string> args;
   int line = 0;
+  long long frames = 0;     // frames N
+  double seconds = 0;       // wait S
+  float x = 0, y = 0;       // tap X Y
 };
 
 // Parses a script; throws std::invalid_argument naming the line and the command.

@@ -3,6 +3,7 @@
 #include "app/Content.h"
 #include "app/LevelScene.h"
 #include "platform/Engine.h"
+#include "progress/DataBase.h"
 #include "progress/LevelManager.h"
 
 namespace kg {
@@ -15,6 +16,7 @@ void BuildLoadingScene() {
 }  // namespace
 
 void RegisterScenes(Engine& engine, const Content& content) {
+  DataBase::SetLimits(content.Limits());
   engine.RegisterScene("loading", BuildLoadingScene);
   engine.RegisterScene("level", [&content] { BuildLevelScene(content); });
 }

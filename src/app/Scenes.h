@@ -9,6 +9,7 @@ class Engine;
 inline constexpr int kLoadingScene = 0;
 inline constexpr int kLevelScene = 1;
 
+// Registers the scenes built from `content`, and gives the player record the limits it sets.
 void RegisterScenes(Engine& engine, const Content& content);
 
 }  // namespace kg

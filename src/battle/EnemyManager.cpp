@@ -56,7 +56,8 @@ void EnemyManager::Balance(EnemyGroup& group) {
       break;
     }
   if (e > 0 && factor * p > e) {
-    float r = factor * p / e;
+    // However weak the wave, the boost stays finite.
+    float r = std::min(factor * p / e, kMaxBalanceRatio);
     Debug::Log(Format("correct balance = {}", r));
     lastSpawn.ratio = r;
     for (Enemy* enemy : group.gameObject()->GetComponentsInChildren<Enemy>(true))

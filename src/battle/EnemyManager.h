@@ -37,6 +37,10 @@ class EnemyManager : public Behaviour {
     ++losses_;
   }
 
+  // The most a wave is strengthened by, as the ratio of wanted to found strength; the shipped waves
+  // need at most a few hundred thousand.
+  static constexpr float kMaxBalanceRatio = 1e7f;
+
  private:
   void AddGroup();
   EnemyGroup& Spawn(const Template& group);

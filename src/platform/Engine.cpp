@@ -189,8 +189,10 @@ void Engine::SetPaused(bool paused) {
 void Engine::Tick(float unscaledStep) {
   if (hasQuit_) return;
   // A paused app is stopped, as a phone stops one in the background: its clocks and its world wait.
+  // Its sound output still counts the time, in silence.
   if (paused_) {
     if (quitRequested_) EndOfFrame();
+    audio_.EndFrame(unscaledStep);
     return;
   }
   clock_.Advance(unscaledStep);

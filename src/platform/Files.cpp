@@ -9,20 +9,60 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/Format.h"
 
 namespace kg::files {
 
-// C's files rather than streams: the browser build's download is smaller without the stream library.
-std::optional<std::string> ReadText(const fs::path& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return std::nullopt;
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, int err) {
+  throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+std::optional<std::string> ReadText(const fs::path& path, size_t maxBytes) {
+  // Non-blocking, so that opening a pipe returns at once; it is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    Fail("cannot read", path, errno);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int err = errno;
+    ::close(fd);
+    Fail("cannot read", path, err);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error(path.string() + " is not a regular file");
+  }
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    ::close(fd);
+    throw std::runtime_error(Format("{} holds {} bytes; at most {} are read", path.string(), info.st_size, maxBytes));
+  }
   std::string text;
-  char buffer[8192];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-  bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) return std::nullopt;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      Fail("cannot read", path, err);
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > maxBytes) {  // it grew while being read
+      ::close(fd);
+      throw std::runtime_error(Format("{} holds more than {} bytes", path.string(), maxBytes));
+    }
+  }
+  ::close(fd);
   return text;
 }
 
@@ -30,28 +70,31 @@ void WriteAtomic(const fs::path& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot write " + temp.string() + ": " + std::strerror(errno));
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot write", temp, errno);
+  auto abandon = [&](const char* what, int err, bool open) {
+    if (open) ::close(fd);
+    ::unlink(temp.c_str());
+    Fail(what, temp, err);
+  };
   const char* data = text.data();
   size_t left = text.size();
   while (left > 0) {
     ssize_t n = ::write(fd, data, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throw std::runtime_error("cannot write " + temp.string() + ": " + std::strerror(err));
+      abandon("cannot write", errno, true);
     }
     data += n;
     left -= static_cast<size_t>(n);
   }
-  ::fsync(fd);
-  ::close(fd);
+  // A write is only done once it is on the disk: a flush or close that fails loses it.
+  if (::fsync(fd) != 0) abandon("cannot flush", errno, true);
+  if (::close(fd) != 0) abandon("cannot close", errno, false);
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
-    throw std::runtime_error("cannot replace " + path.string() + ": " + std::strerror(err));
+    Fail("cannot replace", path, err);
   }
 }
 

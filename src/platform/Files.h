@@ -1,5 +1,6 @@
-// File access shared by the stores: whole-file reads, atomic replacement (temporary file in the same
-// folder, flushed to disk, renamed over the old one), and emptying a folder without leaving it.
+// File access shared by the stores and the content: whole-file reads of regular files of a bounded
+// size, atomic replacement (temporary file in the same folder, flushed to disk, renamed over the old
+// one), and emptying a folder without leaving it.
 #pragma once
 
 #include <filesystem>
@@ -10,9 +11,17 @@ namespace kg::files {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadText(const fs::path& path);
+// The files the app reads are small: a save, the preferences, a content table.
+inline constexpr size_t kMaxTextBytes = size_t{1} << 20;
+
+// The whole content of the regular file at `path`; nothing when there is none. Throws
+// std::runtime_error naming the path when something else is there (a folder, a pipe, a device:
+// opening one could block or never end), when it cannot be read, or when it is larger than
+// `maxBytes`.
+std::optional<std::string> ReadText(const fs::path& path, size_t maxBytes = kMaxTextBytes);
 // Replaces `path` with `text` so that a crash leaves either the old or the new content.
-// Creates the folder when missing. Throws std::runtime_error when the write fails.
+// Creates the folder when missing. Throws std::runtime_error when the write fails, including a
+// flush to disk or a close that reports an error: then the old content stays.
 void WriteAtomic(const fs::path& path, const std::string& text);
 // Deletes every file directly in `folder`, then every sub-folder with its contents. Links are
 // removed, never followed. Returns the number of entries removed.

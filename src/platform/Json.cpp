@@ -1,6 +1,55 @@
 #include "platform/Json.h"
 
+#include "platform/Format.h"
+
 namespace kg::json {
+
+namespace {
+
+// Whether `text` nests arrays and objects deeper than `limit`, counted outside strings. Malformed
+// text is left to the parser: this only bounds how deep it can go.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Json> Parse(std::string_view text, std::string* why) {
+  if (NestsDeeperThan(text, kMaxDepth)) {
+    if (why) *why = Format("nests arrays and objects deeper than {} levels", kMaxDepth);
+    return std::nullopt;
+  }
+  Json parsed = Json::parse(text, nullptr, /*allowExceptions=*/false);
+  if (parsed.is_discarded()) {
+    if (why) *why = "is not valid JSON";
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+std::string Excerpt(const Json& j) {
+  constexpr size_t kLongest = 60;
+  std::string text = j.dump();
+  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+  return text;
+}
 
 std::string Problems::Joined() const {
   std::string out;
@@ -8,6 +57,7 @@ std::string Problems::Joined() const {
     if (!out.empty()) out += "; ";
     out += p;
   }
+  if (more > 0) out += Format("; and {} more", more);
   return out;
 }
 

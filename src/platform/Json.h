@@ -1,12 +1,17 @@
 // JSON for plain records: a record lists its public fields by name, in declaration order
 // (`static constexpr auto Fields()`), and this file writes and reads it member by member.
-// Reading never throws: members of the wrong type, unknown members and enum values out of range are
-// reported as problems (with their path) and leave the field's default in place.
+// Reading never throws: members of the wrong type, unknown members, enum values out of range and
+// numbers that do not fit their field are reported as problems (with their path) and leave the
+// field's default in place. Writing never writes a number that is not finite.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -49,15 +54,53 @@ std::string_view NameOf(E value) {
   return i < EnumNames<E>::names.size() ? EnumNames<E>::names[i] : std::string_view("?");
 }
 
+// The reading entry for every JSON text the app reads (saves, preferences, content), whatever
+// library backs it: the text as one whole JSON value, or nothing, with the reason in `why`, when it
+// is not JSON or nests arrays and objects deeper than kMaxDepth. The depth is checked on the text
+// before any parsing, so no text can exhaust the stack of a recursive parser or of the code that
+// walks the value afterwards.
+inline constexpr int kMaxDepth = 64;
+std::optional<Json> Parse(std::string_view text, std::string* why = nullptr);
+
+// A value as it stands in the text, cut short for an error line.
+std::string Excerpt(const Json& j);
+
+// What reading found wrong; past the first few, only counted, so that an error line stays short
+// whatever the text holds.
 struct Problems {
+  static constexpr size_t kListed = 12;
   std::vector<std::string> list;
-  void Add(const std::string& path, const std::string& what) { list.push_back(path.empty() ? what : path + ": " + what); }
+  size_t more = 0;
+  void Add(const std::string& path, const std::string& what) {
+    if (list.size() < kListed) list.push_back(path.empty() ? what : path + ": " + what);
+    else ++more;
+  }
   bool Empty() const { return list.empty(); }
   std::string Joined() const;
 };
 
-// Shortest decimal that reads back as the same 32-bit float, as a JSON number.
-inline Json FloatJson(float v) { return Json(std::strtod(ShortestText(v).c_str(), nullptr)); }
+// Shortest decimal that reads back as the same 32-bit float, as a JSON number. JSON has no
+// infinities and no NaN: the game keeps its numbers finite, and should one slip through it is
+// written as the nearest finite float (0 for NaN) rather than as the null JSON would make of it.
+inline Json FloatJson(float v) {
+  if (std::isnan(v)) v = 0;
+  v = std::fmax(-std::numeric_limits<float>::max(), std::fmin(v, std::numeric_limits<float>::max()));
+  return Json(std::strtod(ShortestText(v).c_str(), nullptr));
+}
+
+// The whole number in `j` when it lies within [lo, hi]; nothing for any other value (a fraction,
+// a number too large for 64 bits, or one outside the range).
+inline std::optional<long long> WholeIn(const Json& j, long long lo, long long hi) {
+  if (j.is_number_unsigned()) {
+    auto u = j.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(hi)) return std::nullopt;
+    return static_cast<long long>(u);
+  }
+  if (!j.is_number_integer()) return std::nullopt;
+  auto v = j.get<long long>();
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
 
 // ---- writing -----------------------------------------------------------------------------------
 
@@ -103,16 +146,18 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 template <class T>
 void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
-  auto wrong = [&](const char* expected) { problems.Add(path, std::string("expected ") + expected + ", found " + j.dump()); };
+  auto wrong = [&](const char* expected) { problems.Add(path, std::string("expected ") + expected + ", found " + Excerpt(j)); };
   if constexpr (std::is_same_v<T, bool>) {
     if (j.is_boolean()) out = j.get<bool>();
     else wrong("true or false");
   } else if constexpr (std::is_same_v<T, float>) {
-    if (j.is_number()) out = static_cast<float>(j.get<double>());
-    else wrong("a number");
+    if (!j.is_number()) return wrong("a number");
+    // Below 0x1.ffffffp127 a double rounds to a finite float (the largest float is written 3.4028235e+38).
+    double v = j.get<double>();
+    if (std::fabs(v) < 0x1.ffffffp127) out = static_cast<float>(v);
+    else wrong("a number that fits a 32-bit float");
   } else if constexpr (std::is_enum_v<T>) {
-    int value = -1;
-    if (j.is_number_integer()) value = j.get<int>();
+    int value = static_cast<int>(WholeIn(j, 0, std::numeric_limits<int>::max()).value_or(-1));
     if constexpr (NamedEnum<T>) {
       if (j.is_string())
         for (size_t i = 0; i < EnumNames<T>::names.size(); ++i)
@@ -124,8 +169,12 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
       else wrong("a whole number");
     }
   } else if constexpr (std::is_integral_v<T>) {
-    if (j.is_number_integer()) out = j.get<T>();
-    else wrong("a whole number");
+    using Limits = std::numeric_limits<T>;
+    constexpr auto hi = static_cast<long long>(
+        std::min<unsigned long long>(Limits::max(), static_cast<unsigned long long>(std::numeric_limits<long long>::max())));
+    if (!j.is_number_integer()) wrong("a whole number");
+    else if (auto v = WholeIn(j, static_cast<long long>(Limits::min()), hi)) out = static_cast<T>(*v);
+    else wrong(sizeof(T) == 4 ? "a whole number that fits 32 bits" : "a whole number that fits its field");
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_string()) out = j.get<std::string>();
     else wrong("a text");
@@ -167,7 +216,7 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
     for (size_t i = 0; i < j.size(); ++i) {
       if constexpr (Record<Item> || IsShared<Item>::value) {
         if (!j[i].is_object()) {  // a stray value is dropped, not turned into a default entry
-          problems.Add(Format("{}[{}]", path, i), "expected an object, found " + j[i].dump() + "; left out");
+          problems.Add(Format("{}[{}]", path, i), "expected an object, found " + Excerpt(j[i]) + "; left out");
           continue;
         }
       }

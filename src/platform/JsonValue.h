@@ -79,6 +79,7 @@ class Json {
   bool is_discarded() const { return kind_ == Kind::discarded; }
   bool is_boolean() const { return kind_ == Kind::boolean; }
   bool is_number_integer() const { return kind_ == Kind::integer || kind_ == Kind::unsignedInteger; }
+  bool is_number_unsigned() const { return kind_ == Kind::unsignedInteger || (kind_ == Kind::integer && int_ >= 0); }
   bool is_number_float() const { return kind_ == Kind::number; }
   bool is_number() const { return is_number_integer() || is_number_float(); }
   bool is_string() const { return kind_ == Kind::string; }

@@ -7,10 +7,14 @@
 namespace kg::NumberFormat {
 
 namespace {
-// Rounds half away from zero, as money and damage readouts do, and never prints "-0".
+// Rounds half away from zero, as money and damage readouts do, and never prints "-0". Any double
+// formats: infinities and NaN, which the game keeps out of its numbers, print as "inf", "-inf", "nan".
 std::string Fixed(double value, int decimals) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
   double scale = std::pow(10.0, decimals);
-  double rounded = std::round(value * scale) / scale;
+  double scaled = value * scale;
+  // Past 2^52 a double holds no fraction to round, and scaling could overflow.
+  double rounded = std::fabs(value) < 0x1p52 ? std::round(scaled) / scale : value;
   if (rounded == 0) rounded = 0;
   return FixedText(rounded, decimals);
 }
@@ -21,14 +25,16 @@ std::string F1(double value) { return Fixed(value, 1); }
 
 std::string N1(double value) {
   std::string plain = Fixed(value, 1);
+  size_t point = plain.find('.');
+  if (point == std::string::npos) return plain;  // not a number
   size_t start = plain[0] == '-' ? 1 : 0;
-  size_t digits = plain.find('.') - start;
+  size_t digits = point - start;
   std::string out = plain.substr(0, start);
   for (size_t i = 0; i < digits; ++i) {
     if (i > 0 && (digits - i) % 3 == 0) out += ',';
     out += plain[start + i];
   }
-  return out + plain.substr(start + digits);
+  return out + plain.substr(point);
 }
 
 std::string Compact(double value) {

@@ -1,6 +1,8 @@
 #include "platform/Preferences.h"
 
-#include "platform/JsonValue.h"
+#include <limits>
+
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace kg {
@@ -10,16 +12,25 @@ void Preferences::EnsureLoaded() {
   loaded_ = true;
   values_.clear();
   if (file_.empty()) return;
-  auto text = preferences_backend::Read(file_);
+  std::optional<std::string> text;
+  try {
+    text = preferences_backend::Read(file_);
+  } catch (const std::exception& e) {
+    // Whatever is there is left alone: nothing is written over it in this run.
+    Debug::LogError(std::string("preferences: ") + e.what() + "; starting with none, and they will not be kept");
+    unwritable_ = true;
+    return;
+  }
   if (!text) return;
-  auto json = json::Json::parse(*text, nullptr, false);
-  if (!json.is_object()) {
+  auto parsed = json::Parse(*text);
+  if (!parsed || !parsed->is_object()) {
     Debug::LogError("preferences: " + file_.string() + " is not a JSON object; starting with none");
     return;
   }
-  for (auto& [key, value] : json.items()) {
-    if (value.is_number_integer()) values_[key] = value.get<int>();
-    else Debug::LogError("preferences: \"" + key + "\" in " + file_.string() + " is not an integer; ignored");
+  for (auto& [key, value] : parsed->items()) {
+    if (auto v = json::WholeIn(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+      values_[key] = static_cast<int>(*v);
+    else Debug::LogError("preferences: \"" + key + "\" in " + file_.string() + " is not a 32-bit integer; ignored");
   }
 }
 
@@ -51,7 +62,7 @@ void Preferences::DeleteAll() {
 
 void Preferences::Save() {
   EnsureLoaded();
-  if (file_.empty()) return;
+  if (file_.empty() || unwritable_) return;
   json::Json json = json::Json::object();
   for (auto& [key, value] : values_) json[key] = value;
   try {

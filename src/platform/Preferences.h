@@ -16,6 +16,7 @@ class Preferences {
   void SetFile(std::filesystem::path file) {
     file_ = std::move(file);
     loaded_ = false;
+    unwritable_ = false;
   }
 
   void SetInt(const std::string& key, int value);
@@ -30,11 +31,12 @@ class Preferences {
   std::filesystem::path file_;
   std::map<std::string, int> values_;
   bool loaded_ = false;
+  bool unwritable_ = false;  // the file is there but cannot be read: it is not written over
 };
 
 // Where the JSON text is kept; the backend chosen at build time.
 namespace preferences_backend {
-std::optional<std::string> Read(const std::filesystem::path& file);
+std::optional<std::string> Read(const std::filesystem::path& file);  // throws when it is there but unreadable
 void Write(const std::filesystem::path& file, const std::string& text);  // throws when it cannot
 }  // namespace preferences_backend
 

@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Log.h"
 
 namespace kg {
 
@@ -45,12 +46,25 @@ float SaveStore::LoadFloat(const std::string& key) const {
 
 void SaveStore::Save(const std::string& key, const std::string& text) {
   fs::path path = PathOf(key);
-  if (auto old = files::ReadText(path)) files::WriteAtomic(folder_ / (key + ".prev"), *old);
+  std::optional<std::string> old;
+  try {
+    old = files::ReadText(path);
+  } catch (const std::runtime_error& e) {
+    // Something that cannot be read is there (a pipe, a folder, a file too large): it is kept, never
+    // written over.
+    std::string kept = KeepAside(key);
+    Debug::LogError(Format("save store: {}; kept it as \"{}\"", e.what(), kept));
+  }
+  // An empty value is no copy worth keeping: it never replaces the previous one.
+  if (old && !old->empty()) files::WriteAtomic(folder_ / (key + ".prev"), *old);
   files::WriteAtomic(path, text);
   storage_backend::Persist();
 }
 
-void SaveStore::Save(const std::string& key, float value) { Save(key, FloatText(value)); }
+void SaveStore::Save(const std::string& key, float value) {
+  if (!std::isfinite(value)) throw std::invalid_argument("save store key \"" + key + "\": " + FloatText(value) + " is not a finite number");
+  Save(key, FloatText(value));
+}
 
 std::optional<std::string> SaveStore::LoadPrevious(const std::string& key) const {
   PathOf(key);
@@ -70,6 +84,6 @@ std::string SaveStore::KeepAside(const std::string& key) const {
   }
 }
 
-std::string SaveStore::FloatText(float value) { return ShortestText(value); }
+std::string SaveStore::FloatText(float value) { return Format("{}", value); }
 
 }  // namespace kg

@@ -20,15 +20,20 @@ class SaveStore {
   const std::filesystem::path& Folder() const { return folder_; }
   void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
 
+  // A regular file holds the key.
   bool KeyExists(const std::string& key) const;
-  // Throws KeyNotFound when the key is missing.
+  // Throws KeyNotFound when the key is missing, std::runtime_error when what is there cannot be read
+  // (not a regular file, unreadable, larger than files::kMaxTextBytes).
   std::string Load(const std::string& key) const;
   // Throws KeyNotFound when missing, std::runtime_error when the text is not a number.
   float LoadFloat(const std::string& key) const;
+  // Throws std::runtime_error when the write fails (the old value then stays). A value that cannot
+  // be read is kept aside (with an error line) before it is replaced.
   void Save(const std::string& key, const std::string& text);
+  // Throws std::invalid_argument for a value that is not finite: the store never holds one.
   void Save(const std::string& key, float value);
 
-  // The value that the last write of `key` replaced, if any.
+  // The last non-empty value that a write of `key` replaced, if any; throws as Load does.
   std::optional<std::string> LoadPrevious(const std::string& key) const;
   // Keeps the current value of `key` under a new name beside it ("KEY.unreadable-N") so that nothing
   // overwrites it; returns that name.

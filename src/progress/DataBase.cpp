@@ -8,60 +8,93 @@ namespace kg {
 
 PlayerState DataBase::_playerState;
 bool DataBase::isInit = false;
+RecordLimits DataBase::limits_;
+bool DataBase::saveBlocked_ = false;
+bool DataBase::saveFailing_ = false;
 
 void DataBase::ResetStatics() {
   _playerState = kg::PlayerState{};
   isInit = false;
+  limits_ = {};
+  saveBlocked_ = saveFailing_ = false;
 }
 
-namespace {
-
-// Reads `text` into `out`; on damage keeps the text aside and falls back to the previous good copy.
-bool ReadStored(SaveStore& store, const std::string& key, const std::string& text, kg::PlayerState& out) {
-  json::Problems problems;
-  if (FromSaveText(text, out, problems)) {
-    if (!problems.Empty()) {
-      std::string kept = store.KeepAside(key);
-      Debug::LogError(Format("save: \"{}\" has members that could not be read ({}); they keep their defaults. "
-                                  "The stored text is kept as \"{}\"",
-                                  key, problems.Joined(), kept));
+// Reads the stored record. Nothing when there is none (or it is empty with no copy to fall back on).
+// Damaged text (unreadable, not a record, empty beside a previous copy, members out of range) is kept
+// aside under a new name and said so; the game goes on with what could be read of it, else with the
+// previous copy, else with nothing.
+std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std::string& key) {
+  auto previous = [&]() -> std::optional<kg::PlayerState> {
+    kg::PlayerState copy;
+    json::Problems ignored;
+    try {
+      auto text = store.LoadPrevious(key);
+      if (text && FromSaveText(*text, copy, ignored, limits_)) return copy;
+    } catch (const std::exception&) {  // no usable copy, whatever the reason
     }
-    return true;
-  }
-  std::string kept = store.KeepAside(key);
-  auto previous = store.LoadPrevious(key);
-  json::Problems ignored;
-  if (previous && !previous->empty() && FromSaveText(*previous, out, ignored)) {
-    Debug::LogError(Format("save: \"{}\" could not be read; kept it as \"{}\" and went on with the previous "
-                                "copy",
-                                key, kept));
-    return true;
-  }
-  Debug::LogError(Format("save: \"{}\" could not be read; kept it as \"{}\" and started a new record", key, kept));
-  return false;
-}
+    return std::nullopt;
+  };
 
-}  // namespace
+  std::string damage;
+  std::string text;
+  try {
+    text = store.Load(key);
+  } catch (const KeyNotFound&) {
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    damage = e.what();
+  }
+  std::optional<kg::PlayerState> record;
+  json::Problems problems;
+  if (damage.empty() && text.empty()) {
+    // An empty record is a write that was lost; with a copy to go on from, it is damage.
+    if (!previous()) return std::nullopt;
+    damage = "is empty";
+  } else if (damage.empty()) {
+    kg::PlayerState read;
+    if (FromSaveText(text, read, problems, limits_)) {
+      if (problems.Empty()) return read;
+      record = std::move(read);
+    } else {
+      damage = problems.Joined();
+    }
+  }
+
+  std::string aside;
+  try {
+    aside = Format("kept it as \"{}\"", store.KeepAside(key));
+  } catch (const std::exception& e) {
+    saveBlocked_ = true;
+    aside = Format("it cannot be kept aside ({}), so progress will not be kept in this session", e.what());
+  }
+  if (record) {
+    Debug::LogError(Format("save: \"{}\" has members that could not be read as they stand ({}); they keep "
+                                "their defaults or the nearest allowed value; {}",
+                                key, problems.Joined(), aside));
+    return record;
+  }
+  record = previous();
+  Debug::LogError(Format("save: \"{}\" could not be read ({}); {}; went on with {}", key, damage, aside,
+                              record ? "the previous copy" : "a new record"));
+  return record;
+}
 
 void DataBase::LoadPlayerState(bool isTemp) {
-  SaveStore& store = Engine::Current().saveStore();
-  const std::string key = KeyOf(isTemp);
-  if (store.KeyExists(key)) {
-    std::string text = store.Load(key);
-    kg::PlayerState loaded;
-    if (!text.empty() && ReadStored(store, key, text, loaded)) {
-      _playerState = std::move(loaded);
-      _playerState.indexGroup = _playerState.indexWinGroup + 1;
-    }
+  if (auto loaded = ReadStored(Engine::Current().saveStore(), KeyOf(isTemp))) {
+    _playerState = std::move(*loaded);
+    _playerState.indexGroup = _playerState.indexWinGroup + 1;
   }
   ResetAfterLose();
 }
 
 void DataBase::SavePlayerState(bool isTemp) {
+  if (saveBlocked_) return;
   try {
     Engine::Current().saveStore().Save(KeyOf(isTemp), ToSaveText(_playerState));
+    saveFailing_ = false;
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("save: ") + e.what());
+    if (!saveFailing_) Debug::LogError(std::string("save: ") + e.what() + "; progress will not be kept until a save succeeds");
+    saveFailing_ = true;
   }
 }
 

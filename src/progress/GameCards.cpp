@@ -28,13 +28,13 @@ void GameManager::ApplyBonus(const CardInfo& info) {
   ShowImprEffect();
   PlayerState& state = DataBase::PlayerState();
   switch (info.type) {
-    case CardType::damage: state.Damage *= m; break;
-    case CardType::speedAttack: state.SpeedAttack *= m; break;
-    case CardType::distanceAttack: state.DistanceAttack *= m; break;
-    case CardType::income: state.Income *= m; break;
+    case CardType::damage: state.Damage = BoundMultiplier(state.Damage * m); break;
+    case CardType::speedAttack: state.SpeedAttack = BoundMultiplier(state.SpeedAttack * m); break;
+    case CardType::distanceAttack: state.DistanceAttack = BoundMultiplier(state.DistanceAttack * m); break;
+    case CardType::income: state.Income = BoundMultiplier(state.Income * m); break;
     case CardType::addHealth:
     case CardType::addMaxHealth:
-      state.Health *= m;
+      state.Health = BoundMultiplier(state.Health * m);
       PlaceManager::instance->AddPlayerHealth(m, false);
       break;
     case CardType::addHero: PlaceManager::instance->AddPlayer(info.ext); break;

@@ -1,5 +1,7 @@
 // GameManager's currencies and build costs: earning and spending coins and diamonds, dropping them
 // as pickups, and pricing and carrying out the three build actions.
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "battle/PlaceManager.h"
@@ -17,9 +19,11 @@ int HeroesInPlay() { return static_cast<int>(TargetManager::players.size()); }
 
 void GameManager::AddMoney(float count) {
   PlayerState& state = DataBase::PlayerState();
-  float amount = state.Income * count;
-  if (TimeBonusIncome > 0) amount *= ValueBonusIncome / 100.f + 1.f;
-  state.money += amount;
+  // In double, then saturated: coins stop at the largest float instead of becoming infinite.
+  double amount = static_cast<double>(state.Income) * count;
+  if (TimeBonusIncome > 0) amount *= ValueBonusIncome / 100.0 + 1.0;
+  double money = static_cast<double>(state.money) + amount;
+  state.money = static_cast<float>(std::min(money, static_cast<double>(std::numeric_limits<float>::max())));
   OnCoinsChanged.Invoke();
 }
 
@@ -32,8 +36,8 @@ void GameManager::RemoveMoney(const int& count) {
 
 void GameManager::AddDiamond(int count) {
   PlayerState& state = DataBase::PlayerState();
-  state.diamond += count;
-  if (state.diamond < 0) state.diamond = 0;
+  long long diamond = static_cast<long long>(state.diamond) + count;
+  state.diamond = static_cast<int>(std::clamp(diamond, 0LL, static_cast<long long>(std::numeric_limits<int>::max())));
   OnDiamondChanged.Invoke();
 }
 

@@ -77,11 +77,30 @@ struct PlayerState {
   }
 };
 
+// What a stored record may hold. Counts and wave numbers are bounded by what a game can reach;
+// hero levels, slots and upgrade levels by the content the app runs with (the app sets them from it
+// at start; the defaults here only bound what a record may ask for).
+struct RecordLimits {
+  static constexpr int kMaxWave = 1'000'000;      // about a year of waves without a stop
+  static constexpr int kMaxCount = 1'000'000'000;  // tiles passed, replays, card choices
+  static constexpr float kMinMultiplier = 1e-3f;   // the run multipliers stay within these
+  static constexpr float kMaxMultiplier = 1e6f;
+  int heroLevels = 64;  // hero levels 0 to heroLevels - 1 exist
+  int slots = 64;       // the vessel's slots 0 to slots - 1
+  std::array<int, 3> upgradeLevels{64, 64, 64};  // the highest level of each UpgradeType
+};
+
+// A run multiplier after a change: within the limits, so that no product of cards grows without end.
+float BoundMultiplier(float value);
+
 // Compact JSON text of the record, in the save format.
 std::string ToSaveText(const PlayerState& state);
-// Parses save text into `out`. Returns false when the text is not a JSON object at all; members of
-// the wrong type or unknown members keep their defaults and are listed in `problems`.
-bool FromSaveText(const std::string& text, PlayerState& out, json::Problems& problems);
+// Parses save text into `out`. Returns false, with the reason in `problems`, when the text is not a
+// JSON object at all. Otherwise members of the wrong type, unknown members and numbers that do not
+// fit keep their defaults, members out of `limits` are clamped or dropped, and each is listed in
+// `problems`.
+bool FromSaveText(const std::string& text, PlayerState& out, json::Problems& problems,
+                  const RecordLimits& limits = {});
 
 }  // namespace kg
 

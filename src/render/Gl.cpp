@@ -30,7 +30,7 @@ GLuint StartShader(GLenum type, const char* source) {
 bool ParallelCompile() {
   static const bool supported = [] {
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return extensions && std::strstr(extensions, "GL_KHR_parallel_shader_compile") != nullptr;
+    return extensions && std::strstr(extensions, "KHR_parallel_shader_compile") != nullptr;  // with or without "GL_"
   }();
   return supported;
 }

@@ -1,6 +1,8 @@
 #include "ui/WaveBanner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/NumberFormat.h"
@@ -28,7 +30,10 @@ void WaveBanner::OnEnable() {
   GameManager& game = *GameManager::instance;
   int index = DataBase::PlayerState().indexGroup;
   title->text = "WAVE " + std::to_string(index + 1);
-  coins = game.BonusWaveCoins * std::pow(game.FactorBonusWaveCoins, static_cast<float>(index - 1));
+  // The bonus grows by a factor per wave; from wave 916 at the default factor that passes the
+  // largest float, so it stops there.
+  coins = std::min(game.BonusWaveCoins * std::pow(game.FactorBonusWaveCoins, static_cast<float>(index - 1)),
+                   std::numeric_limits<float>::max());
   bonus->text = "bonus " + NumberFormat::N1(coins);
   cntCoin = 0;
 }

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "RunnerProcess.h"
 #include "app/Runner.h"
@@ -164,6 +167,74 @@ TEST(Script, ParsingNamesTheLineAndTheProblem) {
     std::istringstream in(bad);
     EXPECT_THROW(ParseScript(in), std::invalid_argument) << bad;
   }
+}
+
+TEST(Script, NumbersAreReadWholeAndChecked) {
+  // Each was read as something else (1e19 frames as 1, 2e2 as 2) or ended the run with an uncaught error.
+  for (const char* bad : {"frames 99999999999999999999", "frames 1e19", "frames 2e2", "frames 1.5", "frames 0x10",
+                          "frames +3", "tap 1e39 0", "tap 0 nan", "tap inf 1", "wait 1e-400", "wait 1e400", "wait -1",
+                          "wait nan", "wait 3s"}) {
+    std::istringstream in(std::string("frames 1\n") + bad + "\n");
+    try {
+      ParseScript(in);
+      ADD_FAILURE() << bad << " was accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("script line 2"), std::string::npos) << e.what();
+    }
+  }
+  std::istringstream good("frames 9223372036854775807\nwait 0.25\ntap -5.5 1e3\n");
+  auto commands = ParseScript(good);
+  EXPECT_EQ(commands[0].frames, 9223372036854775807LL);
+  EXPECT_EQ(commands[1].seconds, 0.25);
+  EXPECT_EQ(commands[2].x, -5.5f);
+  EXPECT_EQ(commands[2].y, 1000.f);
+  fs::path dir = Fresh("bad-number");
+  std::ofstream(dir / "script.txt") << "frames 2\ntap 1e39 0\n";
+  Result r = RunKeelguard(Folders(dir) + " --script " + (dir / "script.txt").string());
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("error: script line 2: tap:"), std::string::npos) << r.out;
+}
+
+// A start that went on to the game screen, not one left on the loading scene.
+bool InTheLevel(const std::string& out) { return out.find(R"(game {"scene":"level")") != std::string::npos; }
+
+TEST(Runner, AStartWithAnyStoredTextOrFileGoesOnToTheLevel) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& data)> store;
+  };
+  const Case cases[] = {
+      {"a pipe for the record", [](const fs::path& d) { ::mkfifo((d / "player_state").c_str(), 0644); }},
+      {"a pipe for the copy", [](const fs::path& d) { std::ofstream(d / "player_state") << "{"; ::mkfifo((d / "player_state.prev").c_str(), 0644); }},
+      {"a pipe for the speed", [](const fs::path& d) { ::mkfifo((d / "gameSpeed").c_str(), 0644); }},
+      {"a folder for the record", [](const fs::path& d) { fs::create_directories(d / "player_state"); }},
+      {"deep nesting", [](const fs::path& d) {
+         std::ofstream(d / "player_state") << R"({"money":)" << std::string(65'625, '[') << std::string(65'625, ']') << "}";
+       }},
+      {"a wave past the float's range", [](const fs::path& d) { std::ofstream(d / "player_state") << R"({"indexWinGroup":1000,"isFirstGame":true})"; }},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = Fresh("start");
+    fs::create_directories(dir / "data");
+    c.store(dir / "data");
+    std::ofstream(dir / "script.txt") << "frames 3\ndump game\n";
+    Result r = RunKeelguard("--bot --seconds 200 " + Folders(dir) + " --script " + (dir / "script.txt").string());
+    EXPECT_EQ(r.code, 0) << c.name << "\n" << r.out.substr(0, 2000);
+    EXPECT_TRUE(InTheLevel(r.out)) << c.name << "\n" << r.out.substr(0, 2000);
+    if (std::string(c.name).starts_with("a wave")) {
+      EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out.substr(0, 2000);
+    }
+  }
+}
+
+TEST(Runner, APreferencesPipeIsNotWaitedFor) {
+  fs::path dir = Fresh("prefs-pipe");
+  fs::create_directories(dir / "config");
+  ::mkfifo((dir / "config" / "preferences.json").c_str(), 0644);
+  std::ofstream(dir / "script.txt") << "frames 3\nkey Q\nframes 2\n";  // Q clears the preferences
+  Result r = RunKeelguard(Folders(dir) + " --script " + (dir / "script.txt").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("preferences.json is not a regular file"), std::string::npos) << r.out;
 }
 
 }  // namespace

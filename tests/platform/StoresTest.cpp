@@ -1,7 +1,11 @@
 // The save store and preferences on disk: one file per key, atomic replacement with the previous
-// value kept, keys that cannot leave the folder, floats that read back unchanged.
+// value kept, keys that cannot leave the folder, floats that read back unchanged; only regular files of
+// a bounded size are read, and a write is done only once it is on the disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "FileFaults.h"
 #include "TestHost.h"
 #include "platform/Files.h"
 #include "platform/SaveStore.h"
@@ -57,6 +61,57 @@ TEST(SaveStore, AFailedWriteLeavesTheOldValueAndSaysSo) {
   EXPECT_EQ(store.Load("k"), "old");
 }
 
+TEST(Files, OnlyRegularFilesOfBoundedSizeAreRead) {
+  TestHost host;
+  fs::path dir = host.Folder();
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  files::WriteAtomic(dir / "big", std::string(files::kMaxTextBytes + 1, 'x'));
+  EXPECT_EQ(files::ReadText(dir / "none"), std::nullopt);
+  for (const char* name : {"pipe", "folder", "big"}) {  // a pipe with no writer would block forever
+    try {
+      files::ReadText(dir / name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(files::ReadText(dir / "big", files::kMaxTextBytes + 1)->size(), files::kMaxTextBytes + 1);
+}
+
+TEST(Files, AFailedFlushOrCloseIsAFailedWrite) {
+  TestHost host;
+  fs::path file = host.Folder() / "f";
+  files::WriteAtomic(file, "old");
+  for (bool* fault : {&test::FileFaults::failNextFsync, &test::FileFaults::failNextClose}) {
+    *fault = true;
+    EXPECT_THROW(files::WriteAtomic(file, "new"), std::runtime_error);
+    EXPECT_FALSE(*fault) << "the fault was met";
+    EXPECT_EQ(files::ReadText(file), "old");
+    EXPECT_FALSE(fs::exists(host.Folder() / ".f.tmp"));
+  }
+}
+
+TEST(SaveStore, WhatCannotBeReadIsKeptAsideAndAnEmptyValueNeverBecomesThePreviousOne) {
+  TestHost host;
+  SaveStore& store = host.engine().saveStore();
+  store.Save("k", std::string("good"));
+  store.Save("k", std::string(""));
+  store.Save("k", std::string("next"));
+  EXPECT_EQ(store.LoadPrevious("k"), "good");
+  fs::create_directories(host.DataDir());
+  ASSERT_EQ(::mkfifo((host.DataDir() / "gameSpeed").c_str(), 0644), 0);
+  EXPECT_FALSE(store.KeyExists("gameSpeed"));
+  EXPECT_THROW(store.Load("gameSpeed"), std::runtime_error);
+  store.Save("gameSpeed", 1.f);
+  EXPECT_EQ(store.LoadFloat("gameSpeed"), 1.f);
+  ASSERT_EQ(host.Errors().size(), 1u);
+  EXPECT_NE(host.Errors()[0].find("kept it as \"gameSpeed.unreadable-1\""), std::string::npos) << host.Errors()[0];
+  EXPECT_TRUE(fs::is_fifo(host.DataDir() / "gameSpeed.unreadable-1"));
+  EXPECT_THROW(store.Save("gameSpeed", std::numeric_limits<float>::infinity()), std::invalid_argument);
+  EXPECT_EQ(store.LoadFloat("gameSpeed"), 1.f);
+}
+
 TEST(Preferences, AreIntegersInOneJsonFile) {
   TestHost host;
   Preferences& p = host.engine().preferences();
@@ -70,6 +125,32 @@ TEST(Preferences, AreIntegersInOneJsonFile) {
   host.engine().preferences().Save();
   host.Restart();
   EXPECT_FALSE(host.engine().preferences().HasKey("show_ps"));
+}
+
+TEST(Preferences, AFileThatCannotBeReadIsNeitherWaitedForNorWrittenOver) {
+  TestHost host;
+  fs::path file = host.Folder() / "config" / "preferences.json";
+  fs::create_directories(file.parent_path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  Preferences& p = host.engine().preferences();
+  EXPECT_EQ(p.GetInt("show_ps", 3), 3);
+  ASSERT_EQ(host.Errors().size(), 1u);
+  EXPECT_NE(host.Errors()[0].find("not a regular file"), std::string::npos) << host.Errors()[0];
+  p.SetInt("show_ps", 1);
+  p.Save();
+  EXPECT_TRUE(fs::is_fifo(file));
+}
+
+TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
+  TestHost host;
+  files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"a":4294967296,"b":2,"c":)" +
+                                                                      std::string(100, '[') + std::string(100, ']') + "}");
+  EXPECT_FALSE(host.engine().preferences().HasKey("a"));
+  EXPECT_EQ(host.Errors().size(), 1u) << "too deep: not read at all";
+  host.Restart();
+  files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"a":4294967296,"b":2})");
+  EXPECT_FALSE(host.engine().preferences().HasKey("a"));
+  EXPECT_EQ(host.engine().preferences().GetInt("b"), 2);
 }
 
 TEST(Files, EmptyFolderRemovesWhatIsInsideAndNeverFollowsALink) {

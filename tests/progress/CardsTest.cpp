@@ -6,6 +6,7 @@
 #include "battle/BattleHost.h"
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
+#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -75,6 +76,17 @@ TEST(CardEffects, MultipliersCompoundAndTimedBonusesReplace) {
                        g.TimeBonusSpeed),
             std::tuple(40.f, 5.f, 30.f, 6.f, 50.f, 7.f));
   EXPECT_TRUE(host.Logged("Apply bonus = income"));
+}
+
+TEST(CardEffects, MultipliersStopAtTheirLimitsHoweverManyCardsCompound) {
+  BattleHost host;
+  host.Start([](PlayerState&) {}, {FarAway()});
+  GameManager& g = *GameManager::instance;
+  PlayerState& s = DataBase::PlayerState();
+  for (int i = 0; i < 1000; ++i) g.ApplyBonus(Card(CardType::damage, 50));
+  EXPECT_EQ(s.Damage, RecordLimits::kMaxMultiplier);
+  for (int i = 0; i < 1000; ++i) g.ApplyBonus(Card(CardType::speedAttack, -99));
+  EXPECT_EQ(s.SpeedAttack, RecordLimits::kMinMultiplier) << "never 0: the shot interval is divided by it";
 }
 
 TEST(CardEffects, HealthCardsHealAndInstantCardsActOnTheVessel) {

@@ -2,6 +2,8 @@
 // income arithmetic, the price tables, availability rules, and buying levels with diamonds.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GameHost.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
@@ -49,6 +51,20 @@ TEST(Currency, IncomeBonusAndClampsAtZero) {
   EXPECT_EQ(raised, 1);
   l.state().diamond = 5;
   l.game().AddDiamond(-7);
+  EXPECT_EQ(l.state().diamond, 0);
+}
+
+TEST(Currency, SaturatesInsteadOfOverflowing) {
+  Level l;
+  const float most = std::numeric_limits<float>::max();
+  l.state().money = most / 2;
+  l.state().Income = 1e6f;
+  l.game().AddMoney(most);
+  EXPECT_EQ(l.state().money, most) << "never infinite";
+  l.state().diamond = std::numeric_limits<int>::max() - 2;
+  l.game().AddDiamond(5);
+  EXPECT_EQ(l.state().diamond, std::numeric_limits<int>::max());
+  l.game().AddDiamond(std::numeric_limits<int>::min());
   EXPECT_EQ(l.state().diamond, 0);
 }
 

@@ -2,6 +2,9 @@
 // that opens the cards on kill N + 1, the cards' value lines and a picked card, the wave bonus's pieces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "GameHost.h"
 #include "UiDriver.h"
 #include "progress/DataBase.h"
@@ -153,6 +156,28 @@ TEST(WaveBonus, IsSentInPiecesTheLastOfThemAFraction) {
   EXPECT_EQ(odd[10], 4);
   EXPECT_EQ(odd[1], 5);
   EXPECT_EQ(odd.size(), 4u) << "and one piece of about 0.6";
+}
+
+TEST(WaveBonus, StaysFiniteAtAnyWaveAndUnchangedBelow900) {
+  Level l;
+  PlayerState& s = DataBase::PlayerState();
+  auto* banner = UiScript::instance->waveBanner->GetComponent<WaveBanner>();
+  for (int wave : {899, 915, 916, 5000, 1'000'000}) {
+    s.indexGroup = wave;
+    UiScript::instance->ShowWaveBanner();
+    EXPECT_TRUE(std::isfinite(banner->coins)) << wave;
+    if (wave == 899) {
+      EXPECT_EQ(banner->coins, 5.f * std::pow(1.1f, 898.f));
+    }
+    EXPECT_EQ(banner->bonus->text.find("inf"), std::string::npos) << banner->bonus->text;
+    UiScript::instance->waveBanner->SetActive(false);
+  }
+  s.money = std::numeric_limits<float>::max();
+  GameManager::instance->AddMoney(1e38f);
+  l.Tick();
+  EXPECT_TRUE(std::isfinite(s.money));
+  auto* counter = FindObjectsOfType<CoinInformer>().at(0);
+  EXPECT_EQ(counter->txt->text, "3.4e38") << "the largest amount in its compact form, not a wrapped integer";
 }
 
 TEST(WaveBonus, TheBannerPaysItsBonusThroughTheIncomeFactorAlsoWhilePaused) {
