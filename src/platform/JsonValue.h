@@ -160,6 +160,12 @@ class Json {
   void push_back(Json item);              // null turns into a list first
 
   friend bool operator==(const Json& a, const Json& b);
+  // A value against a number or a text, as `report["frames"] == 21` (and not through the conversions).
+  template <class T>
+    requires(std::is_arithmetic_v<T> || std::is_convertible_v<const T&, std::string_view>)
+  friend bool operator==(const Json& a, const T& b) {
+    return a == Json(b);
+  }
 
  private:
   static Json Discarded();
