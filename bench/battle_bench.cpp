@@ -1,6 +1,8 @@
 // The battle at scale: five heroes against a standing crowd of shooters, with hundreds of bullets in
 // flight, one frame of game logic at a time. The crowd is made immortal and still, and the heroes
-// immune, so the scene stays the same size while it is measured.
+// immune, so the scene stays the same size while it is measured. Every run is the same: fresh
+// folders, the engine's fixed seed, and a fixed number of frames, so the bullets counted (those in
+// flight when the measured frames begin) are the same every time.
 #include <benchmark/benchmark.h>
 
 #include "app/Content.h"
@@ -23,6 +25,7 @@ void BM_BattleFrame(benchmark::State& state) {
   Content content = Content::Load(Content::DefaultFolder());
   Engine::Config config;
   config.dataDir = std::filesystem::temp_directory_path() / "keelguard-bench";
+  std::filesystem::remove_all(config.dataDir);
   Engine engine(config);
   engine.log().SetSink([](bool, std::string_view) {});
   GameStatics::Reset();
@@ -47,11 +50,12 @@ void BM_BattleFrame(benchmark::State& state) {
   }
   GameManager::instance->IsBlockMerge = true;
   for (int i = 0; i < 240; ++i) engine.Tick(dt);  // until the bullets in flight level off
-  for (auto _ : state) engine.Tick(dt);
   state.counters["enemies"] = static_cast<double>(FindObjectsOfType<Enemy>().size());
   state.counters["bullets"] = static_cast<double>(FindObjectsOfType<Bullet>().size());
+  for (auto _ : state) engine.Tick(dt);
 }
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Five seconds of game time each.
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kg

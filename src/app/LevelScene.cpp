@@ -53,7 +53,7 @@ void BuildLevelScene(const Content& content) {
   shield->SetLayer(Layers::NameToLayer("Shield"));
   shield->AddComponent<MeshRenderer>()->mesh = "shield";
   auto* dome = shield->AddComponent<SphereCollider>();
-  dome->radius = 7.5f;
+  dome->SetRadius(7.5f);
   dome->isTrigger = true;
   shield->SetActive(false);
 

@@ -128,6 +128,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   config.dataDir = options.dataDir;
   config.configDir = options.configDir;
   config.seed = options.seed;
+  config.rendered = options.host != nullptr;
   Engine engine(std::move(config));
   GameStatics::Reset();
   engine.analytics().OpenFile(options.analytics);

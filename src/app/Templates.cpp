@@ -41,8 +41,8 @@ GameObject* UnitRoot(const std::string& name, float scale) {
   o->SetLayer(Layers::NameToLayer("Units"));
   o->SetLocalScale(Vector3::One() * scale);
   auto* box = o->AddComponent<BoxCollider>();
-  box->size = {1.2f, 2.f, 1.2f};
-  box->center = {0, 1, 0};
+  box->SetSize({1.2f, 2.f, 1.2f});
+  box->SetCenter({0, 1, 0});
   return o;
 }
 
@@ -72,7 +72,7 @@ Template BulletTemplate(const std::string& name, const std::string& mesh, float 
     body->useGravity = false;
     body->contactMask = Layers::Mask({"Shield"});
     auto* c = o->AddComponent<SphereCollider>();
-    c->radius = 0.2f;
+    c->SetRadius(0.2f);
     c->isTrigger = true;
     auto* b = o->AddComponent<Bullet>();
     b->speed = speed;
@@ -101,7 +101,7 @@ Template Pickup(bool isCoin) {
     GameObject* o = GameObject::Create(name);
     o->SetLayer(Layers::NameToLayer("Pickups"));
     Mesh(o, isCoin ? "coin" : "diamond");
-    o->AddComponent<SphereCollider>()->radius = 0.45f;
+    o->AddComponent<SphereCollider>()->SetRadius(0.45f);
     auto* body = o->AddComponent<Rigidbody>();
     body->contactMask = Layers::Mask({"Ground"});
     auto* coin = o->AddComponent<Coin>();
@@ -130,8 +130,10 @@ Template Hero(const HeroSpec& stats, int level) {
       GameObject* casing = Child(casings, Format("Casing{}", i));
       casing->SetLayer(Layers::NameToLayer("Effects"));
       Mesh(casing, "casing");
-      casing->AddComponent<SphereCollider>()->radius = 0.05f;
-      casing->AddComponent<Rigidbody>()->contactMask = Layers::Mask({"Ground"});
+      casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
+      auto* body = casing->AddComponent<Rigidbody>();
+      body->contactMask = Layers::Mask({"Ground"});
+      body->decorative = true;
       casing->SetActive(false);
     }
     auto* gun = o->AddComponent<Gun>();
@@ -220,8 +222,10 @@ Template Debris(const std::string& mesh) {
     o->SetLayer(Layers::NameToLayer("Effects"));
     o->SetLocalScale(Vector3::One() * 0.35f);
     Mesh(o, "debris")->variant = mesh == "rock" ? 1 : 0;
-    o->AddComponent<SphereCollider>()->radius = 0.5f;
-    o->AddComponent<Rigidbody>()->contactMask = Layers::Mask({"Ground"});
+    o->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* body = o->AddComponent<Rigidbody>();
+    body->contactMask = Layers::Mask({"Ground"});
+    body->decorative = true;
     o->AddComponent<DestroyDelay>()->rbFall = true;
     return o;
   });
@@ -236,7 +240,7 @@ Template Box(const ObstacleSpec& stats) {
     o->SetLayer(Layers::NameToLayer("Units"));
     o->SetLocalScale(Vector3::One() * stats.scale);
     Mesh(o, stats.mesh)->variant = stats.variant;
-    o->AddComponent<BoxCollider>()->size = {1.2f, 1.2f, 1.2f};
+    o->AddComponent<BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
     auto* anchor = o->AddComponent<GroundAnchor>();  // before the box takes its rest scale
     anchor->layer = Layers::Mask({"Ground"});
     anchor->lift = 0.6f * stats.scale;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/GameObject.h"
 
@@ -65,5 +66,33 @@ class Behaviour : public Component {
   unsigned epoch_ = 0;         // raised on each deactivation; routines of older epochs end
   unsigned long long order_ = 0;
 };
+
+// What the engine needs to know of a component's class, read from the class when it is added:
+// - HasUpdate, HasLateUpdate: the class overrides that callback. The engine lists a behaviour for
+//   Update or LateUpdate only then, so the many behaviours that only react (colliders, bodies, slots)
+//   cost nothing per frame.
+// - PresentationOnly: the class declares `static constexpr bool presentationOnly = true`; it changes
+//   nothing but what is drawn, and an engine that draws nothing (a headless run) skips its per-frame
+//   callbacks.
+// - Indexed: the (final) class declares `static constexpr bool indexed = true`; the engine keeps its
+//   components in a list of their own, so finding them all costs their number, not a scan.
+namespace Trait {
+inline constexpr unsigned HasUpdate = 1, HasLateUpdate = 2, PresentationOnly = 4, Indexed = 8;
+}
+
+template <class T>
+constexpr unsigned TraitsOf() {
+  unsigned traits = 0;
+  if constexpr (requires { requires T::indexed; }) {
+    static_assert(std::is_final_v<T>, "an indexed class must be final: its list holds that class alone");
+    traits |= Trait::Indexed;
+  }
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) traits |= Trait::HasUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) traits |= Trait::HasLateUpdate;
+    if constexpr (requires { requires T::presentationOnly; }) traits |= Trait::PresentationOnly;
+  }
+  return traits;
+}
 
 }  // namespace kg

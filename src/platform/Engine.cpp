@@ -15,6 +15,7 @@ Engine::Engine(Config config)
       saveStore_(config_.dataDir),
       preferences_(config_.configDir.empty() ? std::filesystem::path{} : config_.configDir / "preferences.json") {
   config_.app.persistentDataPath = config_.dataDir.string();
+  physics_.drawn = config_.rendered;
   previous_ = current_;
   current_ = this;
 }
@@ -33,6 +34,19 @@ bool Engine::HasCurrent() { return current_ != nullptr; }
 
 void Engine::LogCallbackError(const Object* who, const char* callback, const char* what) {
   log_.Error(Format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));
+}
+
+std::vector<Component*>& Engine::IndexList(const std::type_info& type) {
+  for (auto& [t, list] : index_)
+    if (*t == type) return list;
+  return index_.emplace_back(&type, std::vector<Component*>{}).second;
+}
+
+const std::vector<Component*>& Engine::Indexed(const std::type_info& type) const {
+  static const std::vector<Component*> none;
+  for (auto& [t, list] : index_)
+    if (*t == type) return list;
+  return none;
 }
 
 // ---- Scenes ---------------------------------------------------------------------------------------
@@ -80,8 +94,9 @@ void Engine::BuildScene(int index) {
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* object = owned.get();
-  objects_.push_back(std::move(owned));
-  peakObjects_ = std::max(peakObjects_, objects_.size());
+  object->serial_ = nextSerial_++;
+  objects_.Add(object->serial_, std::move(owned));
+  peakObjects_ = std::max(peakObjects_, objects_.Live());
   if (parent) {
     object->parent_ = parent;
     parent->children_.push_back(object);
@@ -104,16 +119,21 @@ void Engine::MarkPersistent(GameObject* object) {
 
 std::vector<GameObject*> Engine::Roots() const {
   std::vector<GameObject*> roots;
-  for (auto& o : objects_)
-    if (!o->parent_) roots.push_back(o.get());
+  for (auto& [serial, o] : objects_)
+    if (o && !o->parent_) roots.push_back(o.get());
   return roots;
 }
 
-void Engine::ComponentAdded(Component* component) {
+void Engine::ComponentAdded(Component* component, unsigned traits) {
+  if (traits & Trait::Indexed) IndexList(typeid(*component)).push_back(component);
   auto* b = dynamic_cast<Behaviour*>(component);
   if (!b) return;
   b->order_ = nextOrder_++;
-  behaviours_.push_back(b);
+  behaviours_.Add(b->order_, b);
+  if (config_.rendered || !(traits & Trait::PresentationOnly)) {
+    if (traits & Trait::HasUpdate) updates_.Add(b->order_, b);
+    if (traits & Trait::HasLateUpdate) lateUpdates_.Add(b->order_, b);
+  }
   if (constructing_ > 0) pendingWake_.push_back(b);
   else if (b->gameObject()->ActiveInHierarchy()) {
     WakeUp(b);
@@ -177,7 +197,7 @@ void Engine::BehaviourEnabledChanged(Behaviour* b) {
 void Engine::SetPaused(bool paused) {
   paused_ = paused;
   audio_.SetAppPaused(paused);
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
+  for (size_t i = 0; i < behaviours_.Size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->awake_ && b->gameObject()->ActiveInHierarchy() && !b->gameObject()->IsDestroyed())
       Guard(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
@@ -230,9 +250,10 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-  const size_t count = behaviours_.size();
+  const CreationList<Behaviour*>& list = late ? lateUpdates_ : updates_;
+  const size_t count = list.Size();  // behaviours made in this pass have not started
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = list[i];
     if (!b || !b->started_ || !b->enabled_) continue;
     GameObject* o = b->gameObject();
     if (!o->activeInHierarchy_ || o->dying_) continue;
@@ -244,7 +265,8 @@ void Engine::RunUpdates(bool late) {
 void Engine::EndOfFrame() {
   DestroyMarked();
   if (quitRequested_) {
-    for (auto& o : objects_) MarkDestroy(o.get());
+    for (auto& [serial, o] : objects_)
+      if (o) MarkDestroy(o.get());
     DestroyMarked();
     hasQuit_ = true;
     return;
@@ -275,22 +297,38 @@ void Engine::DestroyMarked() {
       for (EngineModule* m : modules_) m->ObjectDestroyed(*o);
       if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
     }
-    // One pass over each list, while the dying objects still exist to be asked.
-    auto dead = [](const Behaviour* b) { return b && b->gameObject()->dying_; };
-    std::replace_if(behaviours_.begin(), behaviours_.end(), dead, nullptr);
+    // Out of every list, while the dying objects still exist to be asked; freed in creation order.
+    std::vector<std::unique_ptr<GameObject>> freed;
+    std::sort(batch.begin(), batch.end(), [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    for (GameObject* o : batch) {
+      for (auto& c : o->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+          behaviours_.Remove(b->order_);
+          updates_.Remove(b->order_);
+          lateUpdates_.Remove(b->order_);
+        }
+      freed.push_back(objects_.Remove(o->serial_));
+    }
+    auto dead = [](const Component* c) { return c->gameObject()->dying_; };
+    for (auto& [type, list] : index_) std::erase_if(list, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingWake_, dead);
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
   }
-  std::erase(behaviours_, nullptr);
+  behaviours_.SqueezeIfSparse();
+  updates_.SqueezeIfSparse();
+  lateUpdates_.SqueezeIfSparse();
+  objects_.SqueezeIfSparse();
 }
 
 void Engine::TearDownSilently() {
-  behaviours_.clear();
+  behaviours_.Clear();
+  index_.clear();
+  updates_.Clear();
+  lateUpdates_.Clear();
   pendingStart_.clear();
   pendingWake_.clear();
   dying_.clear();
-  objects_.clear();
+  objects_.Clear();
 }
 
 // ---- Facades ---------------------------------------------------------------------------------------

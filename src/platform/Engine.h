@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Analytics.h"
@@ -28,6 +30,7 @@
 #include "platform/Audio.h"
 #include "platform/EngineModule.h"
 #include "platform/Behaviour.h"
+#include "platform/CreationList.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
@@ -55,6 +58,9 @@ class Engine {
     std::filesystem::path dataDir;    // persistent data folder (the save store)
     std::filesystem::path configDir;  // where preferences.json lives
     uint64_t seed = 1;
+    // Whether anything draws the scene. Headless runs set it false, and the behaviours that only
+    // change what is drawn (see TraitsOf) are then not updated.
+    bool rendered = true;
   };
 
   explicit Engine(Config config);
@@ -109,18 +115,28 @@ class Engine {
   GameObject* CreateObject(std::string name, GameObject* parent);
   void MarkDestroy(GameObject* object);
   void MarkPersistent(GameObject* object);
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects_.Live(); }
   size_t PeakObjectCount() const { return peakObjects_; }
-  size_t BehaviourCount() const { return behaviours_.size(); }
+  size_t BehaviourCount() const { return behaviours_.Live(); }
   // Every behaviour of type T in creation order (on active objects only, unless asked).
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Behaviour* b : behaviours_)
-      if (b && !b->gameObject()->IsDestroyed() && (includeInactive || b->gameObject()->ActiveInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    auto wanted = [includeInactive](const Component* c) {
+      return c && !c->gameObject()->IsDestroyed() && (includeInactive || c->gameObject()->ActiveInHierarchy());
+    };
+    if constexpr (TraitsOf<T>() & Trait::Indexed) {
+      for (Component* c : Indexed(typeid(T)))
+        if (wanted(c)) out.push_back(static_cast<T*>(c));
+    } else {
+      for (auto& [order, b] : behaviours_)
+        if (wanted(b))
+          if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    }
     return out;
   }
+  // Every live component of an indexed class (see TraitsOf), in creation order, active or not.
+  const std::vector<Component*>& Indexed(const std::type_info& type) const;
   std::vector<GameObject*> Roots() const;
 
   // Objects made between Begin and End get their Awake/OnEnable when the outermost scope ends.
@@ -143,7 +159,8 @@ class Engine {
   friend class GameObject;
   friend class Behaviour;
   void LogCallbackError(const Object* who, const char* callback, const char* what);
-  void ComponentAdded(Component* component);
+  std::vector<Component*>& IndexList(const std::type_info& type);
+  void ComponentAdded(Component* component, unsigned traits);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);
   void WakeUp(Behaviour* b);
@@ -185,14 +202,18 @@ class Engine {
   bool hasQuit_ = false;
   bool paused_ = false;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;    // creation order; null where destroyed
+  CreationList<std::unique_ptr<GameObject>> objects_;
+  CreationList<Behaviour*> behaviours_;
+  CreationList<Behaviour*> updates_;      // those with an Update
+  CreationList<Behaviour*> lateUpdates_;  // those with a LateUpdate
+  std::vector<std::pair<const std::type_info*, std::vector<Component*>>> index_;  // by indexed class
   std::vector<Behaviour*> pendingStart_;  // awake, not yet started
   std::vector<Behaviour*> pendingWake_;   // made inside a construction scope
   std::vector<GameObject*> dying_;
   size_t peakObjects_ = 0;
   int constructing_ = 0;
   unsigned long long nextOrder_ = 0;
+  uint64_t nextSerial_ = 0;
 };
 
 namespace SceneManager {

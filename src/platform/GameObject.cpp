@@ -42,12 +42,14 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned traits) {
   component->owner_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  Engine::Current().ComponentAdded(raw);
+  Engine::Current().ComponentAdded(raw, traits);
 }
+
+void GameObject::CollidersMoved() { Engine::Current().physics().Moved(layer_); }
 
 void GameObject::SetLayer(int layer) {
   if (layer == layer_) return;
@@ -76,25 +78,25 @@ void GameObject::RefreshActive(bool parentActive) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
 }
 
-const GameObject::Pose& GameObject::WorldPose() const {
-  if (!poseDirty_) return pose_;
+const GameObject::Pose& GameObject::DerivePose() const {
   if (!parent_) {
     pose_ = {localPosition_, localRotation_, localScale_};
   } else {
     const Pose& p = parent_->WorldPose();
-    pose_ = {p.position + p.rotation * Vector3::Scale(p.scale, localPosition_), p.rotation * localRotation_,
-             Vector3::Scale(p.scale, localScale_)};
+    if (!SameBits(p.rotation, parentRotation_) || !SameBits(p.scale, parentScale_)) {
+      parentRotation_ = p.rotation;
+      parentScale_ = p.scale;
+      kept_ = 0;
+    }
+    if (!(kept_ & kOffsetKept)) offset_ = p.rotation * Vector3::Scale(p.scale, localPosition_);
+    if (!(kept_ & kRotationKept)) pose_.rotation = p.rotation * localRotation_;
+    if (!(kept_ & kScaleKept)) pose_.scale = Vector3::Scale(p.scale, localScale_);
+    kept_ = kOffsetKept | kRotationKept | kScaleKept;
+    pose_.position = p.position + offset_;
   }
   poseDirty_ = false;
   ++poseVersion_;
   return pose_;
-}
-
-Vector3 GameObject::LossyScale() const { return WorldPose().scale; }
-
-Vector3 GameObject::TransformPoint(Vector3 local) const {
-  const Pose& p = WorldPose();
-  return p.position + p.rotation * Vector3::Scale(p.scale, local);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
@@ -104,11 +106,7 @@ Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
-Vector3 GameObject::Position() const { return WorldPose().position; }
-
 void GameObject::SetPosition(Vector3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
-
-Quaternion GameObject::Rotation() const { return WorldPose().rotation; }
 
 void GameObject::SetRotation(Quaternion world) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world);
@@ -124,7 +122,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   poseDirty_ = false;  // force the marking below to reach every descendant
-  MarkPoseDirty();
+  LocalChanged(kOffsetKept | kRotationKept | kScaleKept);
   if (keepWorldPose) {
     SetPosition(pos);
     SetRotation(rot);

@@ -15,6 +15,9 @@ namespace kg {
 
 class Component;
 class Engine;
+// What the engine needs to know of a component's class (see Behaviour.h).
+template <class T>
+constexpr unsigned TraitsOf();
 
 class GameObject final : public Object {
  public:
@@ -31,31 +34,37 @@ class GameObject final : public Object {
   void SetActive(bool active);
   bool IsDestroyed() const { return dying_; }  // marked for destruction at the end of this frame
 
-  // Transform.
+  // Transform. Setting a value an object already has changes nothing, and moves nothing below it.
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
-    MarkPoseDirty();
+    LocalChanged(kOffsetKept);
   }
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
+    if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
-    MarkPoseDirty();
+    LocalChanged(kRotationKept);
   }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
-    MarkPoseDirty();
+    LocalChanged(kScaleKept);
   }
-  Vector3 Position() const;
+  Vector3 Position() const { return WorldPose().position; }
   void SetPosition(Vector3 world);
-  Quaternion Rotation() const;
+  Quaternion Rotation() const { return WorldPose().rotation; }
   void SetRotation(Quaternion world);
-  Vector3 LossyScale() const;
+  Vector3 LossyScale() const { return WorldPose().scale; }
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
-  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 TransformPoint(Vector3 local) const {
+    const Pose& p = WorldPose();
+    return p.position + p.rotation * Vector3::Scale(p.scale, local);
+  }
   // Position, rotation and scale in the world, derived through the parent chain and kept until this
   // object or one above it moves.
   struct Pose {
@@ -63,7 +72,7 @@ class GameObject final : public Object {
     Quaternion rotation;
     Vector3 scale = Vector3::One();
   };
-  const Pose& WorldPose() const;
+  const Pose& WorldPose() const { return poseDirty_ ? DerivePose() : pose_; }
   // Changes whenever the world pose is derived anew: lets others keep values computed from it.
   uint64_t PoseVersion() const {
     WorldPose();
@@ -91,7 +100,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), TraitsOf<T>());
     return raw;
   }
   template <class T>
@@ -127,13 +136,21 @@ class GameObject final : public Object {
 
  private:
   friend class Engine;
+  friend class PhysicsWorld;
   explicit GameObject(std::string name) : name_(std::move(name)) {}
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, unsigned traits);
   void RefreshActive(bool parentActive);
+  const Pose& DerivePose() const;
+  void CollidersMoved();  // tells physics
+  void LocalChanged(unsigned lost) {
+    kept_ &= ~lost;
+    MarkPoseDirty();
+  }
   // A dirty object's descendants are dirty too, so marking stops where it finds one already marked.
   void MarkPoseDirty() {
     if (poseDirty_) return;
     poseDirty_ = true;
+    if (colliders_) CollidersMoved();
     for (GameObject* child : children_) child->MarkPoseDirty();
   }
 
@@ -143,11 +160,20 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool dying_ = false;
   bool persistent_ = false;  // set on roots kept across scene loads
+  uint64_t serial_ = 0;      // creation number
+  int colliders_ = 0;        // registered with physics
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   mutable Pose pose_;
   mutable bool poseDirty_ = true;
+  // The parts of the world pose still valid while the parent's rotation and scale stay as they were:
+  // the turned offset (kept while the local position is), the rotation and the scale. A child of an
+  // object that only moves needs nothing but its parent's position plus the same offset.
+  static constexpr unsigned kOffsetKept = 1, kRotationKept = 2, kScaleKept = 4;
+  mutable unsigned kept_ = 0;
+  mutable Quaternion parentRotation_;
+  mutable Vector3 parentScale_, offset_;
   mutable uint64_t poseVersion_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

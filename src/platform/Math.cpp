@@ -9,11 +9,11 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
   if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
   Vector3 na = a / la, nb = b / lb;
   float dot = std::clamp(Dot(na, nb), -1.f, 1.f);
-  float theta = std::acos(dot) * t;
   Vector3 dir;
   if (dot > 0.9995f) {
     dir = LerpUnclamped(na, nb, t).Normalized();
   } else {
+    float theta = std::acos(dot) * t;
     Vector3 rel = (nb - na * dot).Normalized();
     if (rel.SqrMagnitude() < 1e-12f) rel = Cross(na, std::abs(na.x) < 0.9f ? Right() : Up()).Normalized();
     dir = na * std::cos(theta) + rel * std::sin(theta);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace kg {
 
@@ -105,6 +107,14 @@ struct Quaternion {
   }
   friend bool operator==(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 };
+
+// Whether two values have the same bits: the test for a cached result, cheaper than comparing floats
+// (a -0 or a NaN only makes the cache compute again).
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

@@ -33,6 +33,9 @@ uint32_t Mask(std::initializer_list<const char*> names) {
 // ---- colliders and bodies ---------------------------------------------------------------------------
 
 void Collider::OnEnable() { Engine::Current().physics().Register(this); }
+void Collider::ShapeChanged() {
+  if (slot_ >= 0) Engine::Current().physics().Moved(layer_);
+}
 void Collider::OnDisable() { Engine::Current().physics().Unregister(this); }
 void Rigidbody::OnEnable() { Engine::Current().physics().Register(this); }
 void Rigidbody::OnDisable() { Engine::Current().physics().Unregister(this); }
@@ -43,30 +46,20 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return nullptr;
 }
 
-const BoxCollider::World& BoxCollider::InWorld() const {
-  GameObject* o = gameObject();
-  uint64_t version = o->PoseVersion();
-  if (version == worldVersion_ && size == worldSize_ && center == worldCenter_) return world_;
-  const GameObject::Pose& p = o->WorldPose();
-  world_.center = p.position + p.rotation * Vector3::Scale(p.scale, center);
-  world_.rotation = p.rotation;
-  world_.half = Vector3::Scale(size, p.scale) * 0.5f;
-  Vector3 ax = p.rotation * Vector3{world_.half.x, 0, 0}, ay = p.rotation * Vector3{0, world_.half.y, 0},
-          az = p.rotation * Vector3{0, 0, world_.half.z};
-  Vector3 extent{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
-                 std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-  world_.min = world_.center - extent;
-  world_.max = world_.center + extent;
-  worldVersion_ = version;
-  worldSize_ = size;
-  worldCenter_ = center;
-  return world_;
+namespace {
+
+// Room added around a collider's bounds, so that rounding in the exact tests never reaches past them.
+Bounds Padded(Vector3 center, Vector3 extent) {
+  float reach = std::max(std::max(std::max(std::abs(center.x), std::abs(center.y)), std::max(std::abs(center.z), extent.x)),
+                         std::max(extent.y, extent.z));
+  Vector3 room = extent + Vector3::One() * (1e-5f * reach + 1e-6f);
+  return {center - room, center + room};
 }
 
-namespace {
-// Whether a ray can meet an axis-aligned box at all (a slab test without rotation).
-bool RayMeetsBounds(Vector3 origin, Vector3 direction, Vector3 min, Vector3 max) {
-  float tmin = 0, tmax = std::numeric_limits<float>::infinity();
+}  // namespace
+
+bool Bounds::MeetsRay(Vector3 origin, Vector3 direction, float length) const {
+  float tmin = 0, tmax = length;
   const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
   const float lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
   for (int i = 0; i < 3; ++i) {
@@ -74,7 +67,8 @@ bool RayMeetsBounds(Vector3 origin, Vector3 direction, Vector3 min, Vector3 max)
       if (o[i] < lo[i] || o[i] > hi[i]) return false;
       continue;
     }
-    float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+    float inverse = 1.f / d[i];
+    float t1 = (lo[i] - o[i]) * inverse, t2 = (hi[i] - o[i]) * inverse;
     if (t1 > t2) std::swap(t1, t2);
     tmin = std::max(tmin, t1);
     tmax = std::min(tmax, t2);
@@ -82,9 +76,31 @@ bool RayMeetsBounds(Vector3 origin, Vector3 direction, Vector3 min, Vector3 max)
   }
   return true;
 }
-}  // namespace
 
-float BoxCollider::BoundingRadius() const { return Vector3::Scale(size, gameObject()->LossyScale()).Magnitude() * 0.5f; }
+const BoxCollider::World& BoxCollider::Refresh() const {
+  GameObject* o = gameObject();
+  const GameObject::Pose& p = o->WorldPose();
+  if (!SameBits(size_, worldSize_) || !SameBits(center_, worldCenter_) || !SameBits(p.rotation, worldRotation_) ||
+      !SameBits(p.scale, worldScale_)) {
+    offset_ = p.rotation * Vector3::Scale(p.scale, center_);
+    world_.rotation = p.rotation;
+    world_.half = Vector3::Scale(size_, p.scale) * 0.5f;
+    Vector3 ax = p.rotation * Vector3{world_.half.x, 0, 0}, ay = p.rotation * Vector3{0, world_.half.y, 0},
+            az = p.rotation * Vector3{0, 0, world_.half.z};
+    extent_ = {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+               std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+    worldRotation_ = p.rotation;
+    worldScale_ = p.scale;
+    worldSize_ = size_;
+    worldCenter_ = center_;
+  }
+  world_.center = p.position + offset_;
+  world_.bounds = Padded(world_.center, extent_);
+  worldVersion_ = o->PoseVersion();
+  return world_;
+}
+
+float BoxCollider::BoundingRadius() const { return Vector3::Scale(size_, gameObject()->LossyScale()).Magnitude() * 0.5f; }
 
 Vector3 BoxCollider::ClosestPoint(Vector3 p) const {
   const World& b = InWorld();
@@ -96,7 +112,6 @@ Vector3 BoxCollider::ClosestPoint(Vector3 p) const {
 
 float BoxCollider::Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const {
   const World& b = InWorld();
-  if (!RayMeetsBounds(origin, direction, b.min, b.max)) return -1;
   Quaternion inv = Quaternion::Inverse(b.rotation);
   Vector3 ro = inv * (origin - b.center), rd = inv * direction;
   float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
@@ -126,20 +141,51 @@ float BoxCollider::Raycast(Vector3 origin, Vector3 direction, Vector3& normal) c
   return tmin;
 }
 
-float SphereCollider::BoundingRadius() const {
-  Vector3 s = gameObject()->LossyScale();
-  return radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+Vector3 BoxCollider::ExitNormal(Vector3 inside, float& depth) const {
+  const World& b = InWorld();
+  Vector3 local = Quaternion::Inverse(b.rotation) * (inside - b.center);
+  const float at[3] = {local.x, local.y, local.z}, half[3] = {b.half.x, b.half.y, b.half.z};
+  int axis = 0;
+  for (int i = 1; i < 3; ++i)
+    if (half[i] - std::abs(at[i]) < half[axis] - std::abs(at[axis])) axis = i;
+  depth = std::max(0.f, half[axis] - std::abs(at[axis]));
+  Vector3 n;
+  (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = at[axis] < 0 ? -1.f : 1.f;
+  return b.rotation * n;
+}
+
+const SphereCollider::World& SphereCollider::Refresh() const {
+  GameObject* o = gameObject();
+  uint64_t version = o->PoseVersion();
+  Vector3 s = o->LossyScale();
+  world_.center = o->TransformPoint(center_);
+  world_.radius = radius_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  world_.bounds = Padded(world_.center, Vector3::One() * std::abs(world_.radius));
+  worldVersion_ = version;
+  worldRadius_ = radius_;
+  worldCenter_ = center_;
+  return world_;
 }
 
 Vector3 SphereCollider::ClosestPoint(Vector3 p) const {
-  Vector3 c = WorldCenter(), d = p - c;
-  float r = BoundingRadius();
+  const World& w = InWorld();
+  Vector3 c = w.center, d = p - c;
+  float r = w.radius;
   return d.Magnitude() <= r ? p : c + d.Normalized() * r;
 }
 
+Vector3 SphereCollider::ExitNormal(Vector3 inside, float& depth) const {
+  const World& w = InWorld();
+  Vector3 d = inside - w.center;
+  depth = std::max(0.f, w.radius - d.Magnitude());
+  Vector3 n = d.Normalized();
+  return n.SqrMagnitude() > 0 ? n : Vector3::Up();
+}
+
 float SphereCollider::Raycast(Vector3 origin, Vector3 direction, Vector3& normal) const {
-  Vector3 c = WorldCenter(), m = origin - c;
-  float r = BoundingRadius();
+  const World& w = InWorld();
+  Vector3 c = w.center, m = origin - c;
+  float r = w.radius;
   float b = Vector3::Dot(m, direction), cc = Vector3::Dot(m, m) - r * r;
   if (cc > 0 && b > 0) return -1;
   float disc = b * b - cc;
@@ -152,22 +198,82 @@ float SphereCollider::Raycast(Vector3 origin, Vector3 direction, Vector3& normal
 // ---- the world --------------------------------------------------------------------------------------
 
 void PhysicsWorld::Register(Collider* c) {
-  auto& list = layers_[c->gameObject()->Layer() & 31];
-  if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+  if (c->slot_ < 0) {
+    // A collider is kept on its object's layer (a change of layer registers it anew).
+    const int layer = c->gameObject()->Layer() & 31;
+    c->layer_ = layer;
+    c->slot_ = static_cast<int>(layers_[layer].size());
+    layers_[layer].push_back(c);
+    ++live_[layer];
+    occupied_ |= 1u << layer;
+    ++c->gameObject()->colliders_;
+    Moved(layer);
+  }
   fresh_.push_back(c);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
-  for (auto& list : layers_) std::erase(list, c);
+  if (c->slot_ >= 0) {
+    const int layer = c->layer_;
+    layers_[layer][static_cast<size_t>(c->slot_)] = nullptr;
+    c->slot_ = -1;
+    holed_ |= 1u << layer;
+    --c->gameObject()->colliders_;
+    Moved(layer);
+    if (--live_[layer] == 0) occupied_ &= ~(1u << layer);
+  }
   std::erase(fresh_, c);
-  std::erase_if(touching_, [c](const Contact& k) { return k.a == c || k.b == c; });
+  // Bodies that rested on it fall again.
+  std::erase_if(touching_, [c](const Contact& k) {
+    if (k.a != c && k.b != c) return false;
+    k.body->WakeUp();
+    return true;
+  });
 }
 
 void PhysicsWorld::Register(Rigidbody* b) {
-  if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+  if (b->slot_ >= 0) return;
+  b->slot_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(b);
 }
 
-void PhysicsWorld::Unregister(Rigidbody* b) { std::erase(bodies_, b); }
+void PhysicsWorld::Unregister(Rigidbody* b) {
+  if (b->slot_ >= 0) {
+    bodies_[static_cast<size_t>(b->slot_)] = nullptr;
+    b->slot_ = -1;
+    bodiesHoled_ = true;
+  }
+  if (b->collider_ && b->collider_->body_ == b) b->collider_->body_ = nullptr;
+  std::erase_if(touching_, [b](const Contact& k) { return k.body == b; });
+  b->WakeUp();
+}
+
+void PhysicsWorld::Squeeze() {
+  for (uint32_t mask = holed_; mask; mask &= mask - 1) {
+    const int layer = std::countr_zero(mask);
+    auto& list = layers_[layer];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
+    Moved(layer);
+  }
+  holed_ = 0;
+  if (!bodiesHoled_) return;
+  std::erase(bodies_, nullptr);
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
+  bodiesHoled_ = false;
+}
+
+const std::vector<Bounds>& PhysicsWorld::BoundsOf(int layer) const {
+  Snapshot& s = snapshots_[layer];
+  if (s.epoch == epoch_[layer]) return s.bounds;
+  const auto& list = layers_[layer];
+  s.bounds.resize(list.size());
+  const float inf = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < list.size(); ++i)
+    s.bounds[i] = list[i] ? list[i]->WorldBounds() : Bounds{Vector3::One() * inf, Vector3::One() * -inf};
+  s.epoch = epoch_[layer];
+  return s.bounds;
+}
 
 void PhysicsWorld::ObjectDestroyed(GameObject& object) {
   for (auto& c : object.Components()) {
@@ -181,15 +287,34 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   if (dir.SqrMagnitude() == 0) return false;
   bool found = false;
   hit.distance = maxDistance;
-  for (int layer = 0; layer < 32; ++layer) {
-    if (!(layerMask & (1u << layer))) continue;
-    for (Collider* c : layers_[layer]) {
-      if (c->isTrigger) continue;
+  // A hit at no more than the nearest so far lies inside the collider's bounds, and so do the bounds
+  // of the ray up to there.
+  float reach = 0;
+  Bounds segment;
+  auto shorten = [&] {
+    reach = hit.distance * 1.0001f + 1e-4f;
+    Vector3 end = origin + dir * reach;
+    segment = {{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+               {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
+  };
+  shorten();
+  // The nearest hit, and of equally near ones the collider registered last (on the highest layer).
+  // Looking from the last one back finds the ground's bumps, laid on its base, before the base itself,
+  // which the shortened ray then passes by.
+  for (uint32_t mask = layerMask & occupied_; mask; mask &= ~(1u << (31 - std::countl_zero(mask)))) {
+    const int layer = 31 - std::countl_zero(mask);
+    const std::vector<Bounds>& all = BoundsOf(layer);
+    for (size_t i = all.size(); i-- > 0;) {
+      const Bounds& bounds = all[i];
+      if (!bounds.Overlaps(segment)) continue;
+      Collider* c = layers_[layer][i];
+      if (c->isTrigger || !bounds.MeetsRay(origin, dir, reach)) continue;
       Vector3 normal;
       float t = c->Raycast(origin, dir, normal);
-      if (t >= 0 && t <= hit.distance) {
+      if (t >= 0 && (found ? t < hit.distance : t <= hit.distance)) {
         hit = {origin + dir * t, normal, t, c};
         found = true;
+        shorten();
       }
     }
   }
@@ -234,10 +359,86 @@ void Deliver(Collider& self, Collider& other, const Collision* contact) {
 
 }  // namespace
 
+namespace {
+// A dynamic body that rests on something solid, slower than these, for kSleepAfter seconds sleeps.
+constexpr float kSleepSpeed = 0.05f;  // units per second
+constexpr float kSleepSpin = 5.f;     // degrees per second
+constexpr float kSleepAfter = 0.5f;   // seconds
+}  // namespace
+
+bool PhysicsWorld::StaysAsleep(Rigidbody& b) {
+  if (!b.asleep_) return false;
+  Collider* own = b.OwnCollider();
+  if (!b.isKinematic && b.velocity == Vector3::Zero() && b.angularVelocity == Vector3::Zero() && own &&
+      !own->isTrigger && own->IsActiveAndEnabled() && b.gameObject()->Position() == b.restPosition_)
+    return true;
+  b.WakeUp();  // pushed, moved, or no longer solid
+  return false;
+}
+
+bool PhysicsWorld::WasTouching(const Collider* a, const Collider* b) const {
+  return std::any_of(touching_.begin(), touching_.end(),
+                     [&](const Contact& k) { return (k.a == a && k.b == b) || (k.a == b && k.b == a); });
+}
+
+void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
+  GameObject* bo = body.gameObject();
+  mine.body_ = &body;
+  const uint32_t layers = body.contactMask & occupied_;
+  if (!layers && body.isKinematic) return;  // nothing to meet and no rest to keep track of
+  Vector3 c = mine.WorldCenter();
+  float r = mine.BoundingRadius();
+  bool rested = false;
+  for (uint32_t mask = layers; mask; mask &= mask - 1) {
+    const int layer = std::countr_zero(mask);
+    const std::vector<Bounds>& all = BoundsOf(layer);
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (!all[i].OverlapsSphere(c, r)) continue;
+      Collider* other = layers_[layer][i];
+      if (other == &mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
+      Vector3 closest = other->ClosestPoint(c);
+      Vector3 d = c - closest;
+      float dist = d.Magnitude();
+      if (dist >= r) continue;
+      if (other->body_ && other->body_->asleep_) other->body_->WakeUp();
+      stepTouching_.push_back({&mine, other, &body});
+      bool solid = !mine.isTrigger && !other->isTrigger;
+      // Out along the line to the closest point, or, from deep inside, through the nearest face.
+      float push = r - dist, depth = 0;
+      Vector3 normal = dist > 1e-5f ? d / dist : other->ExitNormal(c, depth);
+      push += depth;
+      if (solid && !body.isKinematic) {
+        bo->SetPosition(bo->Position() + normal * push);  // push out, lose the inward speed
+        float into = Vector3::Dot(body.velocity, normal);
+        if (into < 0) body.velocity -= normal * into;
+        body.velocity = body.velocity * 0.9f;
+        body.angularVelocity = body.angularVelocity * 0.9f;
+        c = mine.WorldCenter();
+        rested = true;
+      }
+      bool isFresh = std::find(fresh_.begin(), fresh_.end(), &mine) != fresh_.end() ||
+                     std::find(fresh_.begin(), fresh_.end(), other) != fresh_.end();
+      if (!isFresh && !WasTouching(&mine, other))
+        entered_.push_back({&mine, other, solid, {other, other->gameObject(), closest, normal}, {&mine, bo, closest, -normal}});
+    }
+  }
+  if (body.isKinematic) return;
+  bool slow = body.velocity.SqrMagnitude() < kSleepSpeed * kSleepSpeed &&
+              body.angularVelocity.SqrMagnitude() < kSleepSpin * kSleepSpin;
+  body.restTime_ = rested && slow ? body.restTime_ + delta : 0;
+  if (body.restTime_ < kSleepAfter) return;
+  body.asleep_ = true;
+  body.velocity = body.angularVelocity = Vector3::Zero();
+  body.restPosition_ = bo->Position();
+}
+
 void PhysicsWorld::PhysicsStep(float delta) {
+  Squeeze();
+  for (Rigidbody* b : bodies_) b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
+
   // Integrate the dynamic bodies.
   for (Rigidbody* b : bodies_) {
-    if (b->isKinematic || !b->IsActiveAndEnabled()) continue;
+    if (b->skipped_ || b->isKinematic || !b->IsActiveAndEnabled()) continue;
     if (b->useGravity) b->velocity += gravity * delta;
     GameObject* o = b->gameObject();
     o->SetPosition(o->Position() + b->velocity * delta);
@@ -245,57 +446,21 @@ void PhysicsWorld::PhysicsStep(float delta) {
     if (speed > 1e-4f) o->SetRotation(Quaternion::AngleAxis(speed * delta, b->angularVelocity) * o->Rotation());
   }
 
-  // Contacts of each body's colliders with the colliders on its contact layers.
-  std::vector<Contact> now;
-  struct Pending {
-    Ref<Collider> a, b;
-    bool solid;
-    Collision forA, forB;
-  };
-  std::vector<Pending> entered;
-  auto wasTouching = [this](const Collider* a, const Collider* b) {
-    return std::any_of(touching_.begin(), touching_.end(),
-                       [&](const Contact& k) { return (k.a == a && k.b == b) || (k.a == b && k.b == a); });
-  };
-  std::vector<Rigidbody*> bodies = bodies_;
-  for (Rigidbody* body : bodies) {
-    GameObject* bo = body->gameObject();
-    if (bo->IsDestroyed() || !body->IsActiveAndEnabled()) continue;
+  // Contacts of each awake body's collider with the colliders on its contact layers.
+  stepTouching_.clear();
+  entered_.clear();
+  for (Rigidbody* body : bodies_) {
+    if (body->skipped_ || body->gameObject()->IsDestroyed() || !body->IsActiveAndEnabled()) continue;
     Collider* mine = body->OwnCollider();
-    if (!mine || !mine->IsActiveAndEnabled()) continue;
-    Vector3 c = mine->WorldCenter();
-    float r = mine->BoundingRadius();
-    for (uint32_t mask = body->contactMask; mask; mask &= mask - 1) {
-      int layer = std::countr_zero(mask);
-      for (Collider* other : layers_[layer]) {
-        if (other == mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
-        Vector3 closest = other->ClosestPoint(c);
-        Vector3 d = c - closest;
-        float dist = d.Magnitude();
-        if (dist >= r) continue;
-        now.push_back({mine, other});
-        bool solid = !mine->isTrigger && !other->isTrigger;
-        Vector3 normal = dist > 1e-5f ? d / dist : (c - other->WorldCenter()).Normalized();
-        if (normal.SqrMagnitude() == 0) normal = Vector3::Up();
-        if (solid && !body->isKinematic) {
-          bo->SetPosition(bo->Position() + normal * (r - dist));  // push out, lose the inward speed
-          float into = Vector3::Dot(body->velocity, normal);
-          if (into < 0) body->velocity -= normal * into;
-          body->velocity = body->velocity * 0.9f;
-          body->angularVelocity = body->angularVelocity * 0.9f;
-          c = mine->WorldCenter();
-        }
-        bool isFresh = std::find(fresh_.begin(), fresh_.end(), mine) != fresh_.end() ||
-                       std::find(fresh_.begin(), fresh_.end(), other) != fresh_.end();
-        if (!isFresh && !wasTouching(mine, other))
-          entered.push_back({mine, other, solid, {other, other->gameObject(), closest, normal}, {mine, bo, closest, -normal}});
-      }
-    }
+    if (mine && mine->IsActiveAndEnabled()) TestContacts(*body, *mine, delta);
   }
-  touching_ = std::move(now);
+  // A sleeping body still touches what it rests on.
+  for (const Contact& k : touching_)
+    if (k.body->skipped_) stepTouching_.push_back(k);
+  touching_.swap(stepTouching_);
   fresh_.clear();
   // Callbacks last: they may destroy or move what the step is looking at.
-  for (Pending& p : entered) {
+  for (Pending& p : entered_) {
     if (!p.a || !p.b) continue;
     Deliver(*p.a, *p.b, p.solid ? &p.forA : nullptr);
     if (p.a && p.b) Deliver(*p.b, *p.a, p.solid ? &p.forB : nullptr);

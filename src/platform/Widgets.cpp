@@ -1,6 +1,8 @@
 #include "platform/Widgets.h"
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 
 #include "platform/Engine.h"
 
@@ -130,6 +132,40 @@ void Collect(GameObject* o, std::vector<Button*>& out) {
   for (GameObject* child : o->Children()) Collect(child, out);
 }
 
+// Whether the path of `o` (names from the root joined by '/') is `name` or ends with "/" + `name`,
+// compared from the right without building the path.
+bool PathEndsWith(const GameObject* o, std::string_view name) {
+  for (; o; o = o->Parent()) {
+    std::string_view own = o->Name();
+    if (name.size() <= own.size())
+      return own.ends_with(name) && (name.size() == own.size() || own[own.size() - name.size() - 1] == '/');
+    if (!name.ends_with(own) || name[name.size() - own.size() - 1] != '/') return false;
+    name.remove_suffix(own.size() + 1);
+  }
+  return false;
+}
+
+// Where a button comes last in drawing order: the canvas drawn last among those above it, and the
+// button's place in that canvas's tree. Buttons under no active canvas are not drawn.
+struct DrawPlace {
+  size_t canvas = 0;  // index into the canvases bottom-up, plus one; 0 for none
+  std::vector<int> route;  // child indices from that canvas down to the button
+};
+
+DrawPlace PlaceOf(const Button* b, const std::vector<Canvas*>& canvases) {
+  DrawPlace place;
+  for (size_t i = canvases.size(); i > 0 && !place.canvas; --i) {
+    const GameObject* top = canvases[i - 1]->gameObject();
+    std::vector<int> route;
+    const GameObject* o = b->gameObject();
+    for (; o && o != top; o = o->Parent()) route.push_back(o->SiblingIndex());
+    if (!o) continue;
+    place.canvas = i;
+    place.route.assign(route.rbegin(), route.rend());
+  }
+  return place;
+}
+
 }  // namespace
 
 namespace Widgets {
@@ -149,10 +185,19 @@ std::vector<Button*> ClickableButtons() {
 }
 
 Button* FindClickable(const std::string& name) {
+  // The matching buttons are few: only they are placed in drawing order, to find the topmost.
+  std::vector<Canvas*> canvases;
   Button* found = nullptr;
-  for (Button* b : ClickableButtons()) {
-    std::string path = b->gameObject()->Path();
-    if (path == name || (path.size() > name.size() && path.ends_with("/" + name))) found = b;
+  DrawPlace foundPlace;
+  for (Component* c : Engine::Current().Indexed(typeid(Button))) {
+    auto* b = static_cast<Button*>(c);
+    if (!b->IsClickable() || !PathEndsWith(b->gameObject(), name)) continue;
+    if (b->gameObject()->GetComponent<Button>() != b) continue;  // an object's first button is its button
+    if (canvases.empty()) canvases = CanvasesBottomUp();
+    DrawPlace place = PlaceOf(b, canvases);
+    // Pre-order within one canvas: a later route (or a descendant's, which extends it) is drawn later.
+    if (place.canvas && (!found || std::tie(place.canvas, place.route) > std::tie(foundPlace.canvas, foundPlace.route)))
+      found = b, foundPlace = std::move(place);
   }
   return found;
 }

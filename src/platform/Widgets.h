@@ -25,8 +25,9 @@ struct Rect {
 };
 
 // The root of a widget tree. The object that carries it is the full canvas rectangle.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
  public:
+  static constexpr bool indexed = true;  // found at every tap and every lookup of a button
   static constexpr Vector2 kReference{1080, 1920};
   int sortingOrder = 0;  // canvases with a higher order are drawn, and hit, on top
   // Screen pixels per canvas unit for the current Screen.
@@ -91,8 +92,9 @@ class Text : public Component {
 };
 
 // A tappable widget. A tap (press and release on it) calls every listener in the order added.
-class Button : public Component {
+class Button final : public Component {
  public:
+  static constexpr bool indexed = true;  // looked up by name (FindClickable)
   bool interactable = true;
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   size_t ListenerCount() const { return listeners_.size(); }

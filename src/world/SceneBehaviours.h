@@ -70,6 +70,7 @@ class AnimationEvents : public Behaviour {
 
 class Billboard : public Behaviour {
  public:
+  static constexpr bool presentationOnly = true;
   void LateUpdate() override;
 };
 

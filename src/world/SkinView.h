@@ -11,6 +11,7 @@ namespace kg {
 
 class SkinView : public Behaviour {
  public:
+  static constexpr bool presentationOnly = true;
   Ref<MeshRenderer> model;
   void Awake() override { Apply(); }
   void LateUpdate() override { Apply(); }

@@ -71,6 +71,43 @@ TEST(Lifecycle, UpdatesFollowCreationOrderAndNewcomersStartNextFrame) {
                                            "b.LateUpdate", "late.LateUpdate"}));
 }
 
+// Behaviours with some of the per-frame callbacks, for the engine's update lists.
+struct LateOnly : Behaviour {
+  std::vector<std::string>* out = nullptr;
+  void LateUpdate() override { out->push_back("late.LateUpdate"); }
+};
+struct Inherits : Journal {  // its Update and LateUpdate come from its base
+  using Journal::Journal;
+};
+struct Look : Behaviour {  // changes only what is drawn
+  static constexpr bool presentationOnly = true;
+  std::vector<std::string>* out = nullptr;
+  void Start() override { out->push_back("look.Start"); }
+  void LateUpdate() override { out->push_back("look.LateUpdate"); }
+};
+
+TEST(Lifecycle, EachBehaviourGetsTheFrameCallbacksOfItsClassAndLooksOnlyWhenDrawn) {
+  for (bool rendered : {true, false}) {
+    SCOPED_TRACE(rendered ? "drawn" : "headless");
+    Engine::Config config;
+    config.rendered = rendered;
+    Engine engine(config);
+    std::vector<std::string> log;
+    GameObject* o = GameObject::Create("o");
+    o->AddComponent<LateOnly>()->out = &log;
+    o->AddComponent<Look>()->out = &log;
+    o->AddComponent<Inherits>(&log, "inherits");
+    engine.Tick(1.f / 60.f);
+    EXPECT_NE(std::find(log.begin(), log.end(), "look.Start"), log.end()) << "a look still starts";
+    log.clear();
+    engine.Tick(1.f / 60.f);
+    std::vector<std::string> expected{"inherits.Update", "late.LateUpdate"};
+    if (rendered) expected.push_back("look.LateUpdate");
+    expected.push_back("inherits.LateUpdate");
+    EXPECT_EQ(log, expected);
+  }
+}
+
 TEST(Lifecycle, TemplatesWakeTheirBehavioursAfterTheFactorySetTheirFields) {
   TestHost host;
   struct Reader : Behaviour {

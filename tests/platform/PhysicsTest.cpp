@@ -1,10 +1,13 @@
 // Physics as the game uses it: falling and landing on the ground, trigger entries, ray casts against
-// layers and slopes, and taps cast into the world.
+// layers and slopes, taps cast into the world; the broad phase against the exact tests, and sleep.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "TestHost.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
+#include "platform/Random.h"
 
 namespace kg {
 namespace {
@@ -27,12 +30,18 @@ struct Contacts : Behaviour {
   void OnTap() override { ++taps; }
 };
 
+// Remembers every collider it is told it touches.
+struct Toucher : Behaviour {
+  std::set<const Collider*> met;
+  void OnTriggerEnter(Collider& other) override { met.insert(&other); }
+};
+
 GameObject* Ground(Vector3 at, Vector3 euler = {}) {
   GameObject* g = GameObject::Create("ground");
   g->SetLayer(Layers::NameToLayer("Ground"));
   g->SetPosition(at);
   g->SetRotation(Quaternion::Euler(euler));
-  g->AddComponent<BoxCollider>()->size = {20, 1, 20};
+  g->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
   return g;
 }
 
@@ -41,7 +50,7 @@ TEST(Physics, ABodyFallsLandsOnTheGroundOnceAndStays) {
   Ground({0, -0.5f, 0});
   GameObject* ball = GameObject::Create("ball");
   ball->SetPosition({0, 5, 0});
-  ball->AddComponent<SphereCollider>()->radius = 0.25f;
+  ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
   auto* body = ball->AddComponent<Rigidbody>();
   body->contactMask = Layers::Mask({"Ground"});
   auto* seen = ball->AddComponent<Contacts>();
@@ -67,13 +76,13 @@ TEST(Physics, TriggersFireOnEnteringButNotForObjectsThatAppearInside) {
   GameObject* shield = GameObject::Create("Shield");
   shield->SetLayer(Layers::NameToLayer("Shield"));
   auto* zone = shield->AddComponent<SphereCollider>();
-  zone->radius = 5;
+  zone->SetRadius(5);
   zone->isTrigger = true;
   auto make = [](const char* name, Vector3 at) {
     GameObject* b = GameObject::Create(name);
     b->SetPosition(at);
     auto* c = b->AddComponent<SphereCollider>();
-    c->radius = 0.1f;
+    c->SetRadius(0.1f);
     c->isTrigger = true;
     auto* body = b->AddComponent<Rigidbody>();
     body->isKinematic = true;
@@ -117,7 +126,7 @@ TEST(Physics, ATapThatNoWidgetTookReachesTheTappedObject) {
   eye->SetPosition({0, 0, -10});
   eye->AddComponent<Camera>();
   GameObject* target = GameObject::Create("coin");
-  target->AddComponent<SphereCollider>()->radius = 1;
+  target->AddComponent<SphereCollider>()->SetRadius(1);
   auto* seen = target->AddComponent<Contacts>();
   Screen& screen = host.engine().screen();
   host.engine().input().QueuePointerDown({screen.width / 2.f, screen.height / 2.f});
@@ -143,6 +152,209 @@ TEST(Physics, AColliderFollowsItsObjectToANewLayer) {
   EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit, 10, ground));
   box->SetLayer(Layers::NameToLayer("Ground"));
   EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit, 10, ground));
+}
+
+}  // namespace
+}  // namespace kg
+
+namespace kg {
+namespace {
+
+// A field of boxes and spheres of every size and turn, some under a scaled and turned parent that
+// moves between the probes, so cached bounds must follow.
+struct Field {
+  RandomGenerator random{7};
+  GameObject* parent = nullptr;
+  std::vector<Collider*> colliders;  // in the order registered, as the world keeps them
+
+  float In(float a, float b) { return random.Range(a, b); }
+  Vector3 Point(float reach) { return {In(-reach, reach), In(-reach, reach), In(-reach, reach)}; }
+  Quaternion Turn() { return Quaternion::Euler({In(0, 360), In(0, 360), In(0, 360)}); }
+
+  Field() {
+    parent = GameObject::Create("parent");
+    parent->SetLocalScale({1.5f, 0.7f, 1.2f});
+    parent->SetRotation(Turn());
+    for (int i = 0; i < 60; ++i) {
+      GameObject* o = GameObject::Create("piece" + std::to_string(i), i % 3 == 0 ? parent : nullptr);
+      o->SetLayer(Layers::NameToLayer("Ground"));
+      o->SetLocalPosition(Point(10));
+      o->SetLocalRotation(Turn());
+      o->SetLocalScale({In(0.3f, 2), In(0.3f, 2), In(0.3f, 2)});
+      Collider* c;
+      if (i % 2 == 0) {
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize({In(0.1f, 6), In(0.1f, 6), In(0.1f, 6)});
+        c = box;
+      } else {
+        auto* sphere = o->AddComponent<SphereCollider>();
+        sphere->SetRadius(In(0.1f, 3));
+        c = sphere;
+      }
+      c->SetCenter(Point(1));
+      c->isTrigger = i % 7 == 0;
+      colliders.push_back(c);
+    }
+  }
+  void Move() {
+    parent->SetPosition(Point(3));
+    parent->SetRotation(Turn());
+  }
+};
+
+TEST(Physics, TheBroadPhaseFindsExactlyWhatTheExactTestsFind) {
+  test::TestHost host;
+  Field field;
+  GameObject* probe = GameObject::Create("probe");
+  auto* sphere = probe->AddComponent<SphereCollider>();
+  sphere->isTrigger = true;
+  auto* body = probe->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->contactMask = Layers::Mask({"Ground"});
+  auto* toucher = probe->AddComponent<Toucher>();
+  const uint32_t ground = Layers::Mask({"Ground"});
+  int rayHits = 0, contacts = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    field.Move();
+    // A ray: the nearest solid hit, the later collider winning a tie, as the exact tests give it.
+    Vector3 origin = field.Point(15), direction = field.Point(1), unit = direction.Normalized();
+    float length = field.In(1, 40);
+    const Collider* nearest = nullptr;
+    float best = length;
+    for (const Collider* c : field.colliders) {
+      Vector3 normal;
+      float t = c->isTrigger ? -1 : c->Raycast(origin, unit, normal);
+      if (t >= 0 && t <= best) nearest = c, best = t;
+    }
+    RaycastHit hit;
+    bool found = Physics::Raycast(origin, direction, hit, length, ground);
+    ASSERT_EQ(found, nearest != nullptr) << "ray " << trial;
+    if (found) {
+      EXPECT_EQ(hit.collider, nearest) << "ray " << trial;
+      EXPECT_EQ(hit.distance, best) << "ray " << trial;
+      ++rayHits;
+    }
+    // A probe appearing somewhere: it enters exactly the colliders it overlaps.
+    probe->SetPosition({0, 1000, 0});
+    host.Tick();
+    toucher->met.clear();
+    sphere->SetRadius(field.In(0.05f, 4));
+    probe->SetPosition(field.Point(12));
+    host.Tick();
+    std::set<const Collider*> expected;
+    Vector3 c = sphere->WorldCenter();
+    for (const Collider* other : field.colliders)
+      if (Vector3::Distance(c, other->ClosestPoint(c)) < sphere->BoundingRadius()) expected.insert(other);
+    EXPECT_EQ(toucher->met, expected) << "probe " << trial;
+    contacts += static_cast<int>(expected.size());
+  }
+  EXPECT_GT(rayHits, 50) << "the field is hit often enough to mean something";
+  EXPECT_GT(contacts, 100);
+}
+
+struct Sleep : ::testing::Test {
+  test::TestHost host;
+  GameObject* ground = Ground({0, -0.5f, 0});
+  GameObject* ball = nullptr;
+  SphereCollider* collider = nullptr;
+  Rigidbody* body = nullptr;
+  Contacts* seen = nullptr;
+
+  Rigidbody* Ball(const char* name, Vector3 at, const char* layer, uint32_t mask) {
+    GameObject* o = GameObject::Create(name);
+    o->SetLayer(Layers::NameToLayer(layer));
+    o->SetPosition(at);
+    o->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    auto* b = o->AddComponent<Rigidbody>();
+    b->contactMask = mask;
+    return b;
+  }
+  void SetUp() override {
+    body = Ball("ball", {0, 1, 0}, "Pickups", Layers::Mask({"Ground"}));
+    ball = body->gameObject();
+    collider = ball->GetComponent<SphereCollider>();
+    seen = ball->AddComponent<Contacts>();
+    host.Seconds(2.f);
+  }
+};
+
+TEST_F(Sleep, ABodyAtRestSleepsWhereItLandedThroughTheGroundsOwnMoves) {
+  ASSERT_TRUE(body->IsSleeping());
+  Vector3 rest = ball->Position();
+  EXPECT_NEAR(rest.y, 0.25f, 0.01f);
+  // Ground moved by its transform (as the scrolling world is) does not wake a sleeper.
+  ground->SetPosition({0, -0.5f, 3});
+  host.Tick(30);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_EQ(ball->Position(), rest);
+  EXPECT_EQ(seen->collisions, 1);
+}
+
+TEST_F(Sleep, ASleeperWakesWhenPushedMovedUncoveredOrHit) {
+  enum Then { Rests, Falls };
+  struct Case {
+    const char* what;
+    std::function<void(Sleep&)> act;
+    Then then;
+    int collisions;  // a contact that lasted through the sleep does not enter again
+  };
+  const Case cases[] = {
+      {"an impulse", [](Sleep& t) { t.body->AddForce({0, 3, 0}); }, Rests, 2},
+      {"a new velocity", [](Sleep& t) { t.body->velocity = {2, 0, 0}; }, Rests, 1},
+      {"a move from outside", [](Sleep& t) { t.ball->SetPosition({1, 1, 1}); }, Rests, 2},
+      {"the loss of its ground", [](Sleep& t) { Destroy(t.ground); }, Falls, 1},
+      {"its collider turned into a trigger", [](Sleep& t) { t.collider->isTrigger = true; }, Falls, 1},
+      {"an awake body landing on it",
+       [](Sleep& t) { t.Ball("faller", {0, 2, 0}, "Default", Layers::Mask({"Ground", "Pickups"})); }, Rests, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.Restart();
+    ground = Ground({0, -0.5f, 0});
+    SetUp();
+    ASSERT_TRUE(body->IsSleeping());
+    c.act(*this);
+    bool woke = false;
+    for (int frame = 0; frame < 60; ++frame) {
+      host.Tick();
+      woke |= !body->IsSleeping();
+    }
+    EXPECT_TRUE(woke);
+    if (c.then == Rests) EXPECT_NEAR(ball->Position().y, 0.25f, 0.01f) << "it is on the ground again";
+    else EXPECT_LT(ball->Position().y, 0.f) << "it fell";
+    EXPECT_EQ(seen->collisions, c.collisions);
+  }
+}
+
+TEST(Physics, ADecorativeBodyFallsOnlyWhereSomethingIsDrawn) {
+  for (bool rendered : {true, false}) {
+    SCOPED_TRACE(rendered ? "drawn" : "headless");
+    Engine::Config config;
+    config.rendered = rendered;
+    Engine engine(config);
+    GameObject* casing = GameObject::Create("casing");
+    casing->SetPosition({0, 5, 0});
+    casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
+    casing->AddComponent<Rigidbody>()->decorative = true;
+    for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
+    if (rendered) EXPECT_LT(casing->Position().y, 5.f);
+    else EXPECT_EQ(casing->Position().y, 5.f);
+  }
+}
+
+TEST(Physics, ABodyDeepInsideABoxLeavesThroughTheNearestFace) {
+  test::TestHost host;
+  GameObject* slab = GameObject::Create("slab");
+  slab->SetLayer(Layers::NameToLayer("Ground"));
+  slab->SetPosition({0, -2, 0});
+  slab->AddComponent<BoxCollider>()->SetSize({20, 4, 20});
+  GameObject* ball = GameObject::Create("ball");
+  ball->SetPosition({9, -0.2f, 0});  // near the top face, far from the box's centre
+  ball->AddComponent<SphereCollider>()->SetRadius(0.05f);
+  ball->AddComponent<Rigidbody>()->contactMask = Layers::Mask({"Ground"});
+  host.Tick();
+  EXPECT_NEAR(ball->Position().y, 0.05f, 0.01f);
+  EXPECT_NEAR(ball->Position().x, 9.f, 1e-3f);
 }
 
 }  // namespace

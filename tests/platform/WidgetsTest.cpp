@@ -155,7 +155,7 @@ TEST(Taps, ATapAWidgetTakesNeverReachesTheWorld) {
   GameObject::Create("Camera")->AddComponent<Camera>();
   GameObject* box = GameObject::Create("box");
   box->SetPosition({0, 0, 10});
-  box->AddComponent<BoxCollider>()->size = {4, 4, 1};
+  box->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
   auto* counter = box->AddComponent<TapCounter>();
   GameObject* middle = Node("middle", s.canvas, {0.5f, 0.5f}, {0, 0}, {300, 300});
   int clicks = 0;
@@ -166,6 +166,60 @@ TEST(Taps, ATapAWidgetTakesNeverReachesTheWorld) {
   middle->SetActive(false);
   s.Tap({540, 960});
   EXPECT_EQ(counter->taps, 1);
+}
+
+TEST(Lookup, FindsTheTopmostClickableButtonWhosePathEndsWithTheName) {
+  TestHost host;
+  // Two canvases, the later drawn first by its order, one nested in the other's tree.
+  GameObject* top = GameObject::Create("Top");
+  top->AddComponent<Canvas>()->sortingOrder = 5;
+  GameObject* base = GameObject::Create("Base");
+  base->AddComponent<Canvas>();
+  auto button = [](const std::string& name, GameObject* parent) {
+    GameObject* o = Node(name, parent, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    o->AddComponent<Button>();
+    return o;
+  };
+  GameObject* window = Node("Window", base, {0.5f, 0.5f}, {0, 0}, {500, 500});
+  GameObject* ok = button("Ok", window);
+  GameObject* okOnTop = button("Ok", Node("Window", top, {0.5f, 0.5f}, {0, 0}, {500, 500}));
+  GameObject* nested = GameObject::Create("Inner", window);
+  nested->AddComponent<Canvas>()->sortingOrder = 9;
+  GameObject* deep = button("Ok", button("Ok", nested));
+  button("NotOk", base);
+  GameObject* named = button("Play/Ok", base);  // a name with the separator in it
+  button("Ok", GameObject::Create("Loose"));    // under no canvas: never drawn
+
+  auto path = [](GameObject* o) { return o ? o->Path() : std::string("none"); };
+  auto find = [&](const std::string& name) {
+    Button* b = Widgets::FindClickable(name);
+    return path(b ? b->gameObject() : nullptr);
+  };
+  // The reference: the last match in drawing order of every clickable button.
+  auto reference = [&](const std::string& name) {
+    GameObject* last = nullptr;
+    for (Button* b : Widgets::ClickableButtons()) {
+      std::string p = b->gameObject()->Path();
+      if (p == name || (p.size() > name.size() && p.ends_with("/" + name))) last = b->gameObject();
+    }
+    return path(last);
+  };
+  const std::vector<std::string> names{"Ok", "Window/Ok", "Base/Window/Ok", "Top/Window/Ok", "Inner/Ok/Ok", "NotOk",
+                                       "kOk", "Play/Ok", "Base/Play/Ok", "Loose/Ok", "Window", "/Ok", "Ok/"};
+  auto check = [&](const char* when) {
+    for (const std::string& name : names) EXPECT_EQ(find(name), reference(name)) << name << ", " << when;
+  };
+  check("all shown");
+  EXPECT_EQ(find("Ok"), path(deep)) << "the nested canvas is drawn last";
+  nested->SetActive(false);
+  check("nested canvas hidden");
+  EXPECT_EQ(find("Ok"), path(okOnTop));
+  okOnTop->GetComponent<Button>()->interactable = false;
+  check("top button not interactable");
+  EXPECT_EQ(find("Ok"), path(named));
+  Destroy(named);
+  check("a button being destroyed");
+  EXPECT_EQ(find("Ok"), path(ok));
 }
 
 TEST(WidgetTweens, DriveTheirValuesAndAnimatorStatesBecomeTweens) {

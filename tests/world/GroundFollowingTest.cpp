@@ -29,7 +29,7 @@ struct Ground : ::testing::Test {
     o->SetLayer(Layers::NameToLayer(layerName));
     o->SetPosition(center);
     o->SetRotation(Quaternion::Euler(eulerDegrees));
-    o->AddComponent<BoxCollider>()->size = {60, 1, 60};
+    o->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
     return o;
   }
   GroundPos* Unit(Vector3 at, Quaternion rotation = Quaternion::Identity()) {
