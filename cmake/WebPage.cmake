@@ -13,6 +13,7 @@ target_link_options(keelguard PRIVATE
   # browsers that have WebAssembly exceptions anyway.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_TRACK_ERRORS=0
   -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
+  -sINCOMING_MODULE_JS_API=canvas,instantiateWasm,setStatus,preRun  # the page and the data file give no more
   -sMIN_CHROME_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
@@ -40,8 +41,8 @@ add_custom_command(OUTPUT ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
 
 # The renderer's font atlas, baked from those subsets by its own code at build time (a node tool) and
 # packed into the data file: the page downloads neither the icon font nor the baker, and starts
-# without baking. Its distances keep 5 of their 8 bits (steps of a sixth of a pixel at the bake size):
-# 40 KB gzip against 58, and no edge moves by a visible amount.
+# without baking. Its distances keep 4 of their 8 bits (an edge stands within a third of a pixel of
+# where it was, at the bake size, and text is drawn smaller than that): 37 KB gzip against 58.
 add_executable(kg_font_bake src/main/font_bake_main.cpp)
 target_compile_options(kg_font_bake PRIVATE ${KG_WARNINGS})
 target_link_libraries(kg_font_bake PRIVATE kg_render)
@@ -51,7 +52,7 @@ target_link_options(kg_font_bake PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLO
 find_program(KG_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set_target_properties(kg_font_bake PROPERTIES CROSSCOMPILING_EMULATOR ${KG_NODE})
 add_custom_command(OUTPUT ${KG_WEB_FONTS}/atlas.kga
-  COMMAND kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf ${KG_WEB_FONTS}/atlas.kga 5
+  COMMAND kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf ${KG_WEB_FONTS}/atlas.kga 4
   DEPENDS kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
   COMMENT "Baking the font atlas for the browser build")
 add_custom_target(kg_web_fonts DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/atlas.kga)

@@ -16,8 +16,9 @@ python3 scripts/web-icons.py "$out" 192 512
 release=$(sed -n 's/^project(Keelguard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 version="$release-$(cat "$out"/keelguard.* "$out"/manifest.webmanifest web/index.html | sha256sum | cut -c1-12)"
 files='"./", "index.html", "keelguard.js", "keelguard.wasm", "keelguard.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"'
+# The page as shipped: stamped, and without its comment lines (they are for the source's readers).
 sed -e "s/@VERSION@/$version/" -e "s/@WASM_SIZE@/$(stat -c %s "$out"/keelguard.wasm)/" -e "s/@DATA_SIZE@/$(stat -c %s "$out"/keelguard.data)/" \
-  web/index.html >"$out"/index.html
+  -e '/^[[:space:]]*\/\/ /d' -e '/^[[:space:]]*\/\*.*\*\/$/d' web/index.html >"$out"/index.html
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|$files|" web/sw.js >"$out"/sw.js
 echo "$version" >"$out"/version.txt
 # Compressed copies, sent by scripts/serve-web.py to browsers that accept them.
