@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "battle/Place.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Tween.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
@@ -30,7 +29,7 @@ void PlaceManager::Init() {
   PlayerState& state = DataBase::PlayerState();
   // A slot listed twice is one slot: the extra entry is dropped with an error line.
   for (int slot : RunRules::DropRepeatedSlots(state))
-    Debug::LogError(fmt::format("save: slot {} is listed twice among the unlocked slots; the extra entry is dropped", slot));
+    Debug::LogError(Format("save: slot {} is listed twice among the unlocked slots; the extra entry is dropped", slot));
   for (int i = 0; i < PlacesCount(); ++i) {
     Place& place = *places[static_cast<size_t>(i)];
     place.Init(i);
@@ -49,7 +48,7 @@ void PlaceManager::Init() {
       const char* why = !knownLevel ? "no hero of that level exists"
                         : !knownSlot ? "the vessel has no such slot"
                                      : "another hero of the record stands there";
-      Debug::LogError(fmt::format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
+      Debug::LogError(Format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
                                   u->level, why));
       RunRules::RemoveUnit(state, u);
       continue;
