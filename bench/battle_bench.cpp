@@ -6,14 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Content.h"
-#include "platform/Statics.h"
 #include "app/Scenes.h"
 #include "app/Templates.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
-#include "platform/Engine.h"
 #include "core/DataBase.h"
+#include "platform/Engine.h"
+#include "platform/Statics.h"
 #include "progress/GameManager.h"
 
 namespace kg {

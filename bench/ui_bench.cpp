@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "app/Content.h"
-#include "platform/Statics.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/Statics.h"
 #include "platform/Widgets.h"
 
 namespace {

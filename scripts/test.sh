@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check-layers.sh
+scripts/check-format.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure "$@"
 scripts/sanitize.sh

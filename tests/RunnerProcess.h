@@ -1,13 +1,13 @@
 // Runs the built `keelguard` binary as a user does, for tests of its flags and output.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kg::test {
 
@@ -27,7 +27,9 @@ inline RunResult RunCommand(const std::string& commandLine) {
   return {WEXITSTATUS(status), out};
 }
 
-inline RunResult RunKeelguard(const std::string& args) { return RunCommand(std::string(KEELGUARD_RUNNER) + " " + args); }
+inline RunResult RunKeelguard(const std::string& args) {
+  return RunCommand(std::string(KEELGUARD_RUNNER) + " " + args);
+}
 
 // An empty folder of its own for one test.
 inline std::filesystem::path FreshFolder(const std::string& name) {

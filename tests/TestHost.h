@@ -2,15 +2,15 @@
 // game's static state forgotten, as for a new app process.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/Statics.h"
 #include "platform/Engine.h"
+#include "platform/Statics.h"
 
 namespace kg::test {
 
@@ -62,9 +62,8 @@ class TestHost {
     config.dataDir = dataDir_;
     config.configDir = folder_ / "config";
     engine_ = std::make_unique<Engine>(config);
-    engine_->log().SetSink([this](bool isError, std::string_view line) {
-      (isError ? errors_ : lines_).emplace_back(line);
-    });
+    engine_->log().SetSink(
+        [this](bool isError, std::string_view line) { (isError ? errors_ : lines_).emplace_back(line); });
   }
 
   std::filesystem::path folder_, dataDir_;

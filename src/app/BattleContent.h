@@ -29,7 +29,8 @@ struct BoxPlacement {
   std::string kind;
   float x = 0, z = 0;
   static constexpr auto Fields() {
-    return std::tuple{json::F("kind", &BoxPlacement::kind), json::F("x", &BoxPlacement::x), json::F("z", &BoxPlacement::z)};
+    return std::tuple{json::F("kind", &BoxPlacement::kind), json::F("x", &BoxPlacement::x),
+                      json::F("z", &BoxPlacement::z)};
   }
 };
 
@@ -47,8 +48,8 @@ struct WaveSpec {
 };
 
 struct BattleContent {
-  std::vector<float> places;  // x of each slot on the vessel, slot 0 first
-  float vesselHeight = 1;     // the deck rides this far above the ground's base, clear of its hills
+  std::vector<float> places;     // x of each slot on the vessel, slot 0 first
+  float vesselHeight = 1;        // the deck rides this far above the ground's base, clear of its hills
   std::vector<HeroSpec> heroes;  // by level, 0 to 4
   std::vector<EnemySpec> enemies;
   std::vector<ObstacleSpec> obstacles;
@@ -59,9 +60,10 @@ struct BattleContent {
   static constexpr auto Fields() {
     using B = BattleContent;
     using json::F;
-    return std::tuple{F("places", &B::places), F("vesselHeight", &B::vesselHeight), F("heroes", &B::heroes), F("enemies", &B::enemies),
-                      F("obstacles", &B::obstacles), F("timeNextGroup", &B::timeNextGroup), F("startZ", &B::startZ),
-                      F("prefabGroups", &B::prefabGroups), F("prefabBonus", &B::prefabBonus)};
+    return std::tuple{
+        F("places", &B::places),   F("vesselHeight", &B::vesselHeight), F("heroes", &B::heroes),
+        F("enemies", &B::enemies), F("obstacles", &B::obstacles),       F("timeNextGroup", &B::timeNextGroup),
+        F("startZ", &B::startZ),   F("prefabGroups", &B::prefabGroups), F("prefabBonus", &B::prefabBonus)};
   }
   const EnemySpec* Enemy(const std::string& name) const {
     for (const auto& e : enemies)

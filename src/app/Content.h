@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/WorldContent.h"
-#include "app/UiTheme.h"
 #include "app/BattleContent.h"
-#include "platform/Json.h"
-#include "platform/Synth.h"
+#include "app/UiTheme.h"
+#include "app/WorldContent.h"
 #include "core/GameTables.h"
 #include "core/PlayerState.h"
+#include "platform/Json.h"
+#include "platform/Synth.h"
 
 namespace kg {
 
@@ -25,7 +25,8 @@ struct ContentError : std::runtime_error {
 
 class Content {
  public:
-  static constexpr std::array<const char*, 5> kFiles{"game.json", "world.json", "ui.json", "battle.json", "sounds.json"};
+  static constexpr std::array<const char*, 5> kFiles{"game.json", "world.json", "ui.json", "battle.json",
+                                                     "sounds.json"};
   using Texts = std::map<std::string, std::string>;  // file name to its text
 
   // Reads and checks every file; throws ContentError naming the file and the field.

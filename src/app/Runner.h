@@ -38,7 +38,7 @@ struct RunnerOptions {
   double dt = 1.0 / 60.0;
   std::optional<long long> frames;
   std::optional<double> seconds;
-  std::string script;  // a file, "-" for standard input, empty for none
+  std::string script;             // a file, "-" for standard input, empty for none
   std::optional<BotProfile> bot;  // none: no built-in player
   std::string analytics;
   bool report = false;
@@ -51,9 +51,9 @@ struct ScriptCommand {
   std::string verb;  // frames, wait, key, click, tap, pause, resume, buttons, dump, quit
   std::vector<std::string> args;
   int line = 0;
-  long long frames = 0;     // frames N
-  double seconds = 0;       // wait S
-  float x = 0, y = 0;       // tap X Y
+  long long frames = 0;  // frames N
+  double seconds = 0;    // wait S
+  float x = 0, y = 0;    // tap X Y
 };
 
 // Parses a script; throws std::invalid_argument naming the line and the command.

@@ -3,8 +3,8 @@
 #include "app/Content.h"
 #include "app/DeveloperKeys.h"
 #include "app/LevelScene.h"
-#include "platform/Engine.h"
 #include "core/DataBase.h"
+#include "platform/Engine.h"
 #include "progress/LevelManager.h"
 
 namespace kg {

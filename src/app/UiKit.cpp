@@ -39,7 +39,8 @@ Text* AddText(GameObject* node, const std::string& text, float size, Color color
   return label;
 }
 
-Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size, Color color) {
+Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size,
+            Color color) {
   return AddText(Node(name, parent, place), text, size, color);
 }
 

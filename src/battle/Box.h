@@ -20,7 +20,7 @@ class Box : public Behaviour, public ITarget, public ObstacleSpec {
  public:
   Ref<HPBar> hpBar;
   Template deadFx;
-  Template damagepart;    // debris thrown on every hit; may be empty
+  Template damagepart;        // debris thrown on every hit; may be empty
   float timerReaction = 0.f;  // kept for the scene; not read
   float maxHealh = 0.f;
   Vector3 saveScale;

@@ -4,10 +4,10 @@
 #include "battle/HPBar.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
-#include "platform/Presentation.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
+#include "platform/Engine.h"
+#include "platform/Presentation.h"
 #include "progress/GameManager.h"
 
 namespace kg {

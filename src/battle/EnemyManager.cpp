@@ -3,15 +3,15 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyGroup.h"
 #include "battle/Player.h"
-#include "platform/Format.h"
-#include "platform/Engine.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "progress/GameManager.h"
 #include "core/RunRules.h"
+#include "platform/Engine.h"
+#include "platform/Format.h"
+#include "platform/Statics.h"
+#include "progress/GameManager.h"
 #include "world/Coin.h"
 #include "world/Util.h"
-#include "platform/Statics.h"
 
 namespace kg {
 
@@ -38,8 +38,10 @@ void EnemyManager::AddGroup() {
   AnalyticsManager::CustomEvent("start_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
   EnemyGroup& group = Spawn(prefabGroups.at(static_cast<size_t>(state.indexGroup) % prefabGroups.size()));
   lastSpawn = {};
-  if (state.LoseWave == -1 || state.indexGroup - state.LoseWave >= game.LoseWaveRange) Balance(group);
-  else Thin(group);
+  if (state.LoseWave == -1 || state.indexGroup - state.LoseWave >= game.LoseWaveRange)
+    Balance(group);
+  else
+    Thin(group);
   group.Index = RunRules::NextWave(state);
   GameEvents::OnWaveStarted.Invoke(group.Index, false);
 }

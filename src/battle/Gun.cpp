@@ -3,10 +3,10 @@
 #include "battle/Bullet.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
-#include "platform/Presentation.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
+#include "platform/Engine.h"
+#include "platform/Presentation.h"
 #include "progress/GameManager.h"
 
 namespace kg {

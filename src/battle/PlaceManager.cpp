@@ -5,14 +5,14 @@
 #include "battle/Place.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
-#include "platform/Format.h"
-#include "platform/Tween.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "progress/GameManager.h"
 #include "core/RunRules.h"
+#include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Statics.h"
+#include "platform/Tween.h"
+#include "progress/GameManager.h"
 
 namespace kg {
 
@@ -45,11 +45,11 @@ void PlaceManager::Init() {
     bool knownSlot = u->slot >= 0 && u->slot < PlacesCount();
     bool freeSlot = std::find(taken.begin(), taken.end(), u->slot) == taken.end();
     if (!knownLevel || !knownSlot || !freeSlot) {
-      const char* why = !knownLevel ? "no hero of that level exists"
+      const char* why = !knownLevel  ? "no hero of that level exists"
                         : !knownSlot ? "the vessel has no such slot"
                                      : "another hero of the record stands there";
-      Debug::LogError(Format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
-                                  u->level, why));
+      Debug::LogError(
+          Format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot, u->level, why));
       RunRules::RemoveUnit(state, u);
       continue;
     }
@@ -60,8 +60,8 @@ void PlaceManager::Init() {
 
 Player* PlaceManager::CreateHero(const std::shared_ptr<UnitItem>& record) {
   Vector3 at = places[static_cast<size_t>(record->slot)]->Point();
-  GameObject* hero = prefabPlayer[static_cast<size_t>(record->level)].Instantiate(at, Quaternion::Identity(),
-                                                                                  gameObject()->Parent());
+  GameObject* hero =
+      prefabPlayer[static_cast<size_t>(record->level)].Instantiate(at, Quaternion::Identity(), gameObject()->Parent());
   auto* player = hero->GetComponent<Player>();
   player->Slot = record->slot;
   player->Info = record;
@@ -72,7 +72,8 @@ Player* PlaceManager::CreateHero(const std::shared_ptr<UnitItem>& record) {
 void PlaceManager::StartLose() { RunRules::ClearLineUp(DataBase::PlayerState()); }
 
 int PlaceManager::GetUnlockPlace() const {
-  return static_cast<int>(std::count_if(places.begin(), places.end(), [](const Ref<Place>& p) { return !p->IsLock(); }));
+  return static_cast<int>(
+      std::count_if(places.begin(), places.end(), [](const Ref<Place>& p) { return !p->IsLock(); }));
 }
 
 Vector3 PlaceManager::AddPlayer(int level) {
@@ -168,8 +169,10 @@ void PlaceManager::DamagePlayers(Vector3 pos, float rangeExplosion, float damage
 void PlaceManager::AddPlayerHealth(float val, bool isMax) {
   std::vector<Ref<Player>> all = players;
   for (auto& p : all) {
-    if (isMax) p->AddMaxHealth(val);
-    else p->AddHealth(val);
+    if (isMax)
+      p->AddMaxHealth(val);
+    else
+      p->AddHealth(val);
   }
 }
 

@@ -4,9 +4,9 @@
 #include "battle/HPBar.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
+#include "platform/Engine.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -49,8 +49,10 @@ void Player::Damage(float dmg, bool isHitEffect) {
   hpBar->Show(true);
   hpBar->SetProgress(health / maxHealh);
   Vector3 pos = gameObject()->Position();
-  if (isHitEffect) game.HitEffect(pos + Vector3{0, 1, 0});
-  else game.SmokeEffect(pos + Vector3{0, 1, 0});
+  if (isHitEffect)
+    game.HitEffect(pos + Vector3{0, 1, 0});
+  else
+    game.SmokeEffect(pos + Vector3{0, 1, 0});
   game.ShipDamage();
   GameEvents::OnHit.Invoke(pos, dmg, HitOn::hero);
   health -= dmg;

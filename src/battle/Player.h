@@ -7,8 +7,8 @@
 
 #include "battle/ITarget.h"
 #include "battle/UnitSpecs.h"
-#include "platform/Behaviour.h"
 #include "core/PlayerState.h"
+#include "platform/Behaviour.h"
 
 namespace kg {
 

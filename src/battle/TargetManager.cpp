@@ -1,7 +1,8 @@
 #include "battle/TargetManager.h"
-#include "platform/Statics.h"
 
 #include <cmath>
+
+#include "platform/Statics.h"
 
 namespace kg {
 

@@ -17,9 +17,15 @@ struct HeroSpec {
   static constexpr auto Fields() {
     using H = HeroSpec;
     using json::F;
-    return std::tuple{F("health", &H::health), F("damage", &H::damage), F("speedAttack", &H::speedAttack),
-                      F("distanceAttack", &H::distanceAttack), F("bulletSpeed", &H::bulletSpeed), F("power", &H::power),
-                      F("isExplosion", &H::isExplosion), F("rangeExplosion", &H::rangeExplosion), F("scale", &H::scale)};
+    return std::tuple{F("health", &H::health),
+                      F("damage", &H::damage),
+                      F("speedAttack", &H::speedAttack),
+                      F("distanceAttack", &H::distanceAttack),
+                      F("bulletSpeed", &H::bulletSpeed),
+                      F("power", &H::power),
+                      F("isExplosion", &H::isExplosion),
+                      F("rangeExplosion", &H::rangeExplosion),
+                      F("scale", &H::scale)};
   }
 };
 
@@ -33,11 +39,22 @@ struct EnemySpec {
   static constexpr auto Fields() {
     using E = EnemySpec;
     using json::F;
-    return std::tuple{F("name", &E::name), F("mesh", &E::mesh), F("health", &E::health), F("damage", &E::damage),
-                      F("speedAttack", &E::speedAttack), F("distanceAttack", &E::distanceAttack), F("speed", &E::speed),
-                      F("power", &E::power), F("money", &E::money), F("rangeExplosion", &E::rangeExplosion),
-                      F("dist_to_die", &E::dist_to_die), F("bulletSpeed", &E::bulletSpeed), F("scale", &E::scale),
-                      F("shooting", &E::shooting), F("isBoss", &E::isBoss), F("isDropCoin", &E::isDropCoin),
+    return std::tuple{F("name", &E::name),
+                      F("mesh", &E::mesh),
+                      F("health", &E::health),
+                      F("damage", &E::damage),
+                      F("speedAttack", &E::speedAttack),
+                      F("distanceAttack", &E::distanceAttack),
+                      F("speed", &E::speed),
+                      F("power", &E::power),
+                      F("money", &E::money),
+                      F("rangeExplosion", &E::rangeExplosion),
+                      F("dist_to_die", &E::dist_to_die),
+                      F("bulletSpeed", &E::bulletSpeed),
+                      F("scale", &E::scale),
+                      F("shooting", &E::shooting),
+                      F("isBoss", &E::isBoss),
+                      F("isDropCoin", &E::isDropCoin),
                       F("countShot", &E::countShot)};
   }
 };
@@ -53,9 +70,15 @@ struct ObstacleSpec {
   static constexpr auto Fields() {
     using O = ObstacleSpec;
     using json::F;
-    return std::tuple{F("name", &O::name), F("mesh", &O::mesh), F("variant", &O::variant), F("health", &O::health),
-                      F("scale", &O::scale), F("isRock", &O::isRock), F("dropCoin", &O::dropCoin),
-                      F("dropCoinsNum", &O::dropCoinsNum), F("dropDiamandsNum", &O::dropDiamandsNum)};
+    return std::tuple{F("name", &O::name),
+                      F("mesh", &O::mesh),
+                      F("variant", &O::variant),
+                      F("health", &O::health),
+                      F("scale", &O::scale),
+                      F("isRock", &O::isRock),
+                      F("dropCoin", &O::dropCoin),
+                      F("dropCoinsNum", &O::dropCoinsNum),
+                      F("dropDiamandsNum", &O::dropDiamandsNum)};
   }
 };
 

@@ -1,8 +1,8 @@
 #include "core/DataBase.h"
 
-#include "platform/Format.h"
-#include "platform/Engine.h"
 #include "core/RunRules.h"
+#include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Statics.h"
 
 namespace kg {
@@ -70,14 +70,15 @@ std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std:
     aside = Format("it cannot be kept aside ({}), so progress will not be kept in this session", e.what());
   }
   if (record) {
-    Debug::LogError(Format("save: \"{}\" has members that could not be read as they stand ({}); they keep "
-                                "their defaults or the nearest allowed value; {}",
-                                key, problems.Joined(), aside));
+    Debug::LogError(
+        Format("save: \"{}\" has members that could not be read as they stand ({}); they keep "
+               "their defaults or the nearest allowed value; {}",
+               key, problems.Joined(), aside));
     return record;
   }
   record = previous();
   Debug::LogError(Format("save: \"{}\" could not be read ({}); {}; went on with {}", key, damage, aside,
-                              record ? "the previous copy" : "a new record"));
+                         record ? "the previous copy" : "a new record"));
   return record;
 }
 
@@ -95,7 +96,8 @@ void DataBase::SavePlayerState(bool isTemp) {
     Engine::Current().saveStore().Save(KeyOf(isTemp), ToSaveText(_playerState));
     saveFailing_ = false;
   } catch (const std::exception& e) {
-    if (!saveFailing_) Debug::LogError(std::string("save: ") + e.what() + "; progress will not be kept until a save succeeds");
+    if (!saveFailing_)
+      Debug::LogError(std::string("save: ") + e.what() + "; progress will not be kept until a save succeeds");
     saveFailing_ = true;
   }
 }

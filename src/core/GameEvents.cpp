@@ -1,4 +1,5 @@
 #include "core/GameEvents.h"
+
 #include "platform/Statics.h"
 
 namespace kg {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
 #include "core/PlayerState.h"
+#include "platform/Json.h"
 
 namespace kg {
 
@@ -23,12 +23,27 @@ struct UpgradeItem {
 struct Upgrade {
   UpgradeType type = UpgradeType::addStartUnit;
   std::vector<UpgradeItem> items;
-  static constexpr auto Fields() { return std::tuple{json::F("type", &Upgrade::type), json::F("items", &Upgrade::items)}; }
+  static constexpr auto Fields() {
+    return std::tuple{json::F("type", &Upgrade::type), json::F("items", &Upgrade::items)};
+  }
 };
 
 enum class CardType {
-  damage = 0, speedAttack, addHero, freeCell, freeMerge, addHealth, addMaxHealth, bonusDamage, bonusShield,
-  bonusIncome, income, money, distanceAttack, bonusAttackRange, bonusAttackSpeed
+  damage = 0,
+  speedAttack,
+  addHero,
+  freeCell,
+  freeMerge,
+  addHealth,
+  addMaxHealth,
+  bonusDamage,
+  bonusShield,
+  bonusIncome,
+  income,
+  money,
+  distanceAttack,
+  bonusAttackRange,
+  bonusAttackSpeed
 };
 
 struct CardInfo {
@@ -39,21 +54,26 @@ struct CardInfo {
   std::string sprite;  // name of the card's picture
   int ext = 0;
   static constexpr auto Fields() {
-    return std::tuple{json::F("type", &CardInfo::type), json::F("value", &CardInfo::value), json::F("time", &CardInfo::time),
-                      json::F("text", &CardInfo::text), json::F("sprite", &CardInfo::sprite), json::F("ext", &CardInfo::ext)};
+    return std::tuple{json::F("type", &CardInfo::type),     json::F("value", &CardInfo::value),
+                      json::F("time", &CardInfo::time),     json::F("text", &CardInfo::text),
+                      json::F("sprite", &CardInfo::sprite), json::F("ext", &CardInfo::ext)};
   }
 };
 
 struct ShopItemInfo {
   int price = 0;  // coins
   std::string sprite;
-  static constexpr auto Fields() { return std::tuple{json::F("price", &ShopItemInfo::price), json::F("sprite", &ShopItemInfo::sprite)}; }
+  static constexpr auto Fields() {
+    return std::tuple{json::F("price", &ShopItemInfo::price), json::F("sprite", &ShopItemInfo::sprite)};
+  }
 };
 
 struct BalanceFactor {
   int maxWave = 0;
   float factor = 1;
-  static constexpr auto Fields() { return std::tuple{json::F("maxWave", &BalanceFactor::maxWave), json::F("factor", &BalanceFactor::factor)}; }
+  static constexpr auto Fields() {
+    return std::tuple{json::F("maxWave", &BalanceFactor::maxWave), json::F("factor", &BalanceFactor::factor)};
+  }
 };
 
 // The game controller's designer-set tables and values (content/game.json): prices, the upgrade and
@@ -81,14 +101,24 @@ struct GameTuning {
   static constexpr auto Fields() {
     using G = GameTuning;
     using json::F;
-    return std::tuple{F("gameSpeed", &G::gameSpeed), F("shopItems", &G::shopItems), F("upgrades", &G::upgrades),
-                      F("cards", &G::cards), F("WaveResetLose", &G::WaveResetLose),
-                      F("WaveResetIndexArt", &G::WaveResetIndexArt), F("WaveNoBalance", &G::WaveNoBalance),
-                      F("EnemyBalanceHealth", &G::EnemyBalanceHealth), F("EnemyBalanceDamage", &G::EnemyBalanceDamage),
-                      F("balanceFactors", &G::balanceFactors), F("BonusWave", &G::BonusWave),
-                      F("LoseWaveRange", &G::LoseWaveRange), F("BonusWaveCoins", &G::BonusWaveCoins),
-                      F("FactorBonusWaveCoins", &G::FactorBonusWaveCoins), F("ImprovementsList", &G::ImprovementsList),
-                      F("slotsCost", &G::slotsCost), F("mergeCost", &G::mergeCost), F("IsCheat", &G::IsCheat)};
+    return std::tuple{F("gameSpeed", &G::gameSpeed),
+                      F("shopItems", &G::shopItems),
+                      F("upgrades", &G::upgrades),
+                      F("cards", &G::cards),
+                      F("WaveResetLose", &G::WaveResetLose),
+                      F("WaveResetIndexArt", &G::WaveResetIndexArt),
+                      F("WaveNoBalance", &G::WaveNoBalance),
+                      F("EnemyBalanceHealth", &G::EnemyBalanceHealth),
+                      F("EnemyBalanceDamage", &G::EnemyBalanceDamage),
+                      F("balanceFactors", &G::balanceFactors),
+                      F("BonusWave", &G::BonusWave),
+                      F("LoseWaveRange", &G::LoseWaveRange),
+                      F("BonusWaveCoins", &G::BonusWaveCoins),
+                      F("FactorBonusWaveCoins", &G::FactorBonusWaveCoins),
+                      F("ImprovementsList", &G::ImprovementsList),
+                      F("slotsCost", &G::slotsCost),
+                      F("mergeCost", &G::mergeCost),
+                      F("IsCheat", &G::IsCheat)};
   }
 };
 
@@ -102,7 +132,8 @@ struct EnumNames<ButtonControlType> {
 template <>
 struct EnumNames<CardType> {
   static constexpr std::array<std::string_view, 15> names{
-      "damage", "speedAttack", "addHero", "freeCell", "freeMerge", "addHealth", "addMaxHealth", "bonusDamage",
-      "bonusShield", "bonusIncome", "income", "money", "distanceAttack", "bonusAttackRange", "bonusAttackSpeed"};
+      "damage",    "speedAttack",  "addHero",        "freeCell",         "freeMerge",
+      "addHealth", "addMaxHealth", "bonusDamage",    "bonusShield",      "bonusIncome",
+      "income",    "money",        "distanceAttack", "bonusAttackRange", "bonusAttackSpeed"};
 };
 }  // namespace kg::json

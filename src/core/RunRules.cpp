@@ -74,7 +74,8 @@ void RebuildLineUp(PlayerState& state, int openSlots, int startUnits) {
 
 namespace {
 int CountAt(const PlayerState& state, int level) {
-  return static_cast<int>(std::count_if(state.units.begin(), state.units.end(), [level](const auto& u) { return u->level == level; }));
+  return static_cast<int>(
+      std::count_if(state.units.begin(), state.units.end(), [level](const auto& u) { return u->level == level; }));
 }
 }  // namespace
 

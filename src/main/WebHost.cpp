@@ -1,18 +1,18 @@
 // The browser front end (see WebHost.h). Sections: page glue, set-up, the frame, input, inspection.
 #include "main/WebHost.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/GameDump.h"
 #include "app/Scenes.h"
+#include "core/DataBase.h"
 #include "platform/Json.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
-#include "core/DataBase.h"
 
 namespace kg {
 
@@ -28,8 +28,10 @@ constexpr double kMaxPixelRatio = 2;
 
 EM_JS(void, kg_console, (int isError, const char* line), {
   var text = UTF8ToString(line);
-  if (isError) console.error(text);
-  else console.log(text);
+  if (isError)
+    console.error(text);
+  else
+    console.log(text);
 });
 
 // A content file was refused: the page shows the error instead of the game.
@@ -76,9 +78,7 @@ WebHost::~WebHost() {
 
 void WebHost::StartStep() {
   switch (stage_) {
-    case Stage::content:
-      try {
-        content_ = Content::Load(Content::DefaultFolder());
+    case Stage::content: try { content_ = Content::Load(Content::DefaultFolder());
       } catch (const ContentError& e) {
         kg_fatal((std::string("error: ") + e.what()).c_str());
         stage_ = Stage::failed;
@@ -87,8 +87,10 @@ void WebHost::StartStep() {
       stage_ = Stage::context;
       break;
     case Stage::context:
-      if (CreateContext()) renderer_ = std::make_unique<render::Renderer>(render::RendererConfig{}, render::Renderer::InSteps{});
-      else kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
+      if (CreateContext())
+        renderer_ = std::make_unique<render::Renderer>(render::RendererConfig{}, render::Renderer::InSteps{});
+      else
+        kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
       stage_ = Stage::renderer;
       break;
     case Stage::renderer:
@@ -106,7 +108,8 @@ void WebHost::StartStep() {
     case Stage::boot:
       if (!engine_) {
         engine_ = std::make_unique<Engine>(std::move(config_));
-        engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
+        engine_->log().SetSink(
+            [](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
         InstallCallbacks();
         Resize();
         RegisterScenes(*engine_, *content_);
@@ -201,7 +204,8 @@ void WebHost::InstallCallbacks() {
                                     auto* host = static_cast<WebHost*>(self);
                                     if (e->repeat || e->ctrlKey || e->altKey || e->metaKey) return false;
                                     char c = e->key[1] == 0 ? static_cast<char>(std::toupper(e->key[0])) : 0;
-                                    if (c >= 'A' && c <= 'Z') host->engine_->input().QueueKey(static_cast<Key>(c - 'A'));
+                                    if (c >= 'A' && c <= 'Z')
+                                      host->engine_->input().QueueKey(static_cast<Key>(c - 'A'));
                                     host->wake_ = true;
                                     return false;
                                   });
@@ -339,7 +343,8 @@ std::string WebHost::Inspect(const std::string& what) {
   if (!engine_) return "null";  // the saves are still loading
   try {
     if (what == "state") return ToSaveText(DataBase::PlayerState());
-    if (what == "stored") return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
+    if (what == "stored")
+      return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
     if (what == "game") return DescribeGame();
     if (what == "ui") return DescribeUi();
     if (what.starts_with("resave ")) {
@@ -350,7 +355,11 @@ std::string WebHost::Inspect(const std::string& what) {
       return ToSaveText(record);
     }
     if (what == "frames")
-      return json::Json{{"drawn", framesDrawn_}, {"ticked", framesTicked_}, {"still", still_}, {"contexts", contextsMade_}, {"lost", contextLost_}}
+      return json::Json{{"drawn", framesDrawn_},
+                        {"ticked", framesTicked_},
+                        {"still", still_},
+                        {"contexts", contextsMade_},
+                        {"lost", contextLost_}}
           .dump();
     if (what == "buttons") {
       json::Json list = json::Json::array();

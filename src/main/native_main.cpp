@@ -1,10 +1,9 @@
 // The native entry point: parses the runner's flags and runs the app, in a window where there is a
 // display, headless otherwise or when asked.
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-
-#include <CLI/CLI.hpp>
 
 #include "app/Bot.h"
 #include "app/DeveloperKeys.h"
@@ -14,7 +13,8 @@
 namespace {
 
 std::string UserFolder(const char* xdgVariable, const char* fallback) {
-  if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg) return (std::filesystem::path(xdg) / "keelguard").string();
+  if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg)
+    return (std::filesystem::path(xdg) / "keelguard").string();
   const char* home = std::getenv("HOME");
   return (std::filesystem::path(home ? home : ".") / fallback / "keelguard").string();
 }
@@ -34,9 +34,13 @@ int main(int argc, char** argv) {
   cli.add_option("--config", o.configDir, "where preferences.json lives")->capture_default_str();
   cli.add_option("--content", o.contentDir, "the content folder (default: the one built in)");
   cli.add_option("--seed", o.seed, "seed of the random generator")->capture_default_str();
-  cli.add_option("--dt", o.dt, "fixed frame step in seconds (headless)")->check(CLI::PositiveNumber)->capture_default_str();
+  cli.add_option("--dt", o.dt, "fixed frame step in seconds (headless)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   auto* frames = cli.add_option("--frames", o.frames, "run length in frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", o.seconds, "run length in seconds of unscaled time")->check(CLI::NonNegativeNumber)->excludes(frames);
+  cli.add_option("--seconds", o.seconds, "run length in seconds of unscaled time")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(frames);
   cli.add_option("--script", o.script, "drive the app from commands in FILE, or - for standard input");
   std::string bot;
   cli.add_flag("--bot{builder}", bot,
@@ -48,8 +52,11 @@ int main(int argc, char** argv) {
   cli.add_option("--audio-out", o.audioOut, "render the run's sound to FILE, a WAV (headless; no device is opened)")
       ->needs(headless);
   kg::DesktopOptions window;
-  auto* shot = cli.add_option("--screenshot", window.screenshot, "save frame --at as a PNG to FILE and quit (in a window)");
-  cli.add_option("--at", window.screenshotAt, "the frame --screenshot saves, from 1")->check(CLI::PositiveNumber)->needs(shot);
+  auto* shot =
+      cli.add_option("--screenshot", window.screenshot, "save frame --at as a PNG to FILE and quit (in a window)");
+  cli.add_option("--at", window.screenshotAt, "the frame --screenshot saves, from 1")
+      ->check(CLI::PositiveNumber)
+      ->needs(shot);
   shot->excludes("--headless");
   try {
     cli.parse(argc, argv);

@@ -8,7 +8,7 @@ namespace {
 
 EM_JS(void, kg_analytics_event, (const char* line), {
   try {
-    window.dispatchEvent(new CustomEvent('keelguard-analytics', {detail: JSON.parse(UTF8ToString(line))}));
+    window.dispatchEvent(new CustomEvent('keelguard-analytics', {detail : JSON.parse(UTF8ToString(line))}));
   } catch (e) {
   }
 });

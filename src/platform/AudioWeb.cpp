@@ -17,16 +17,15 @@ EM_JS(int, kg_audio_open, (), {
   var Context = window['AudioContext'] || window['webkitAudioContext'];
   var audio;
   try {
-    audio = Module['kgAudio'] = {context: new Context(), next: 0, paused: false};
+    audio = Module['kgAudio'] = {context : new Context(), next : 0, paused : false};
   } catch (e) {
     return 0;
   }
   var start = function() {
     if (audio.context.state == 'suspended' && !audio.paused) audio.context.resume();
   };
-  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function(name) {
-    document.addEventListener(name, start, true);
-  });
+  [ 'pointerup', 'touchend', 'mousedown', 'keydown' ].forEach(
+      function(name) { document.addEventListener(name, start, true); });
   return 1;
 });
 
@@ -53,8 +52,10 @@ EM_JS(void, kg_audio_write, (const short* samples, int count, int rate), {
 EM_JS(void, kg_audio_suspend, (int suspended), {
   var audio = Module['kgAudio'];
   audio.paused = !!suspended;
-  if (suspended) audio.context.suspend();
-  else if (navigator['userActivation'] && navigator['userActivation']['hasBeenActive']) audio.context.resume();
+  if (suspended)
+    audio.context.suspend();
+  else if (navigator['userActivation'] && navigator['userActivation']['hasBeenActive'])
+    audio.context.resume();
 });
 
 EM_JS(void, kg_audio_close, (), {

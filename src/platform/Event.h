@@ -32,7 +32,8 @@ class Event {
   }
   // Forgets every listener; while the event is being raised, the listeners not yet called are skipped.
   void Clear() {
-    if (depth_ == 0) listeners_.clear();
+    if (depth_ == 0)
+      listeners_.clear();
     else
       for (Entry& e : listeners_) e.dropped = true;
   }

@@ -1,4 +1,5 @@
 #include "platform/EventSystem.h"
+
 #include "platform/Statics.h"
 
 namespace kg {

@@ -22,7 +22,8 @@ EM_JS(void, kg_persist, (), {
   var files = {};
   FS.readdir(store.folder).forEach(function(name) {
     var path = store.folder + '/' + name;
-    if (name !== '.' && name !== '..' && FS.isFile(FS.stat(path).mode)) files[name] = FS.readFile(path, {encoding: 'utf8'});
+    if (name != = '.' && name != = '..' && FS.isFile(FS.stat(path).mode))
+      files[name] = FS.readFile(path, {encoding : 'utf8'});
   });
   try {
     window.localStorage.setItem(store.journal, JSON.stringify(files));
@@ -32,18 +33,24 @@ EM_JS(void, kg_persist, (), {
   if (store.busy) return;
   store.busy = true;
   var changes = store.changes;
-  FS.syncfs(false, function(error) {
-    store.busy = false;
-    if (error) console.error('keelguard: saving to the browser storage failed: ' + error);
-    else if (changes === store.changes) try { window.localStorage.removeItem(store.journal); } catch (e) {}
-    if (changes !== store.changes) _kg_persist_again();
-  });
+  FS.syncfs(
+      false, function(error) {
+        store.busy = false;
+        if (error)
+          console.error('keelguard: saving to the browser storage failed: ' + error);
+        else if (changes == = store.changes)
+          try {
+            window.localStorage.removeItem(store.journal);
+          } catch (e) {
+          }
+        if (changes != = store.changes) _kg_persist_again();
+      });
 });
 
 EM_JS(void, kg_mount, (const char* folderText), {
   var folder = UTF8ToString(folderText);
   var journal = 'keelguard:journal:' + folder;
-  if (navigator['storage'] && navigator['storage']['persist']) navigator['storage']['persist']().catch(function() {});
+  if (navigator['storage'] && navigator['storage']['persist']) navigator['storage']['persist']().catch(function(){});
   try {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
@@ -52,29 +59,30 @@ EM_JS(void, kg_mount, (const char* folderText), {
     _kg_mounted(0);
     return;
   }
-  FS.syncfs(true, function(error) {
-    if (error) {
-      console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
-      _kg_mounted(0);
-      return;
-    }
-    Module['kgStore'] = {folder: folder, journal: journal, busy: false, changes: 0};
-    var pending = null;
-    try {
-      pending = JSON.parse(window.localStorage.getItem(journal) || 'null');
-    } catch (e) {
-    }
-    if (pending) {
-      // The last page closed before its sync finished: the journal is the newer copy.
-      FS.readdir(folder).forEach(function(name) {
-        if (name !== '.' && name !== '..' && !(name in pending)) FS.unlink(folder + '/' + name);
+  FS.syncfs(
+      true, function(error) {
+        if (error) {
+          console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
+          _kg_mounted(0);
+          return;
+        }
+        Module['kgStore'] = {folder : folder, journal : journal, busy : false, changes : 0};
+        var pending = null;
+        try {
+          pending = JSON.parse(window.localStorage.getItem(journal) || 'null');
+        } catch (e) {
+        }
+        if (pending) {
+          // The last page closed before its sync finished: the journal is the newer copy.
+          FS.readdir(folder).forEach(function(name) {
+            if (name != = '.' && name != = '..' && !(name in pending)) FS.unlink(folder + '/' + name);
+          });
+          for (var name in pending) FS.writeFile(folder + '/' + name, pending[name]);
+        }
+        if (Module['onStorageLoaded']) Module['onStorageLoaded'](FS, folder);
+        if (pending) _kg_persist_again();
+        _kg_mounted(1);
       });
-      for (var name in pending) FS.writeFile(folder + '/' + name, pending[name]);
-    }
-    if (Module['onStorageLoaded']) Module['onStorageLoaded'](FS, folder);
-    if (pending) _kg_persist_again();
-    _kg_mounted(1);
-  });
 });
 
 }  // namespace

@@ -111,10 +111,8 @@ struct Quaternion {
 // Whether two values have the same bits: the test for a cached result, cheaper than comparing floats
 // (a -0 or a NaN only makes the cache compute again).
 template <class T>
-  requires std::is_trivially_copyable_v<T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+requires std::is_trivially_copyable_v<T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

@@ -1,11 +1,11 @@
 // The browser preferences backend: the JSON text lives in the page's local storage under
 // "keelguard:" and the file's name. A browser that refuses local storage (private modes, settings)
 // reads as empty and reports the failed write as an error line.
+#include <emscripten/emscripten.h>
+
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
-
-#include <emscripten/emscripten.h>
 
 #include "platform/Preferences.h"
 
@@ -18,7 +18,7 @@ EM_JS(char*, kg_local_get, (const char* key), {
     text = window.localStorage.getItem(UTF8ToString(key));
   } catch (e) {
   }
-  if (text === null) return 0;
+  if (text == = null) return 0;
   var size = lengthBytesUTF8(text) + 1;
   var out = _malloc(size);
   stringToUTF8(text, out, size);

@@ -49,7 +49,8 @@ class Tweens {
   // Whether a tween runs on unscaled time: it moves even while game time stands still.
   bool AnyUnscaled() const;
   // Advances every running tween; `run` calls a completion with the engine's error handling.
-  void Step(float delta, float unscaledDelta, uint64_t frame, const std::function<void(const std::function<void()>&)>& run);
+  void Step(float delta, float unscaledDelta, uint64_t frame,
+            const std::function<void(const std::function<void()>&)>& run);
 
  private:
   std::vector<std::shared_ptr<State>> tweens_;

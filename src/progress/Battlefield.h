@@ -13,9 +13,9 @@ class Battlefield {
   virtual ~Battlefield() = default;
 
   // ---- the vessel: its slots and the heroes on them ----
-  virtual void StartGame() = 0;  // the record's heroes on their slots (a line-up built when it has
-                                 // none), then the first wave
-  virtual void StartLose() = 0;  // the record's heroes and slots taken away
+  virtual void StartGame() = 0;              // the record's heroes on their slots (a line-up built when it has
+                                             // none), then the first wave
+  virtual void StartLose() = 0;              // the record's heroes and slots taken away
   virtual Vector3 AddPlayer(int level) = 0;  // a hero on the first free open slot: where it stands
   virtual void AddSlot() = 0;
   virtual void Merge() = 0;

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/Engine.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "progress/GameManager.h"
 #include "core/RunRules.h"
+#include "platform/Engine.h"
+#include "progress/GameManager.h"
 
 namespace kg {
 

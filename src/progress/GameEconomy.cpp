@@ -2,11 +2,11 @@
 // as pickups, and pricing and carrying out the three build actions.
 #include <stdexcept>
 
-#include "platform/Analytics.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "progress/GameManager.h"
 #include "core/RunRules.h"
+#include "platform/Analytics.h"
+#include "progress/GameManager.h"
 
 namespace kg {
 

@@ -1,13 +1,13 @@
 // GameManager lifecycle and game flow: start, the per-frame bonus countdown, loss, win, saving, effects.
 #include "progress/GameManager.h"
 
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
+#include "platform/Analytics.h"
+#include "platform/Engine.h"
 #include "platform/Statics.h"
+#include "platform/Tween.h"
 
 namespace kg {
 

@@ -10,11 +10,11 @@
 
 #include <vector>
 
+#include "core/GameTables.h"
 #include "platform/Behaviour.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Template.h"
-#include "core/GameTables.h"
 #include "progress/Battlefield.h"
 
 namespace kg {

@@ -1,7 +1,7 @@
 // GameManager's skins: selecting a skin and granting the next one for free.
 #include "core/DataBase.h"
-#include "progress/GameManager.h"
 #include "core/RunRules.h"
+#include "progress/GameManager.h"
 
 namespace kg {
 

@@ -3,8 +3,8 @@
 
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "progress/GameManager.h"
 #include "core/RunRules.h"
+#include "progress/GameManager.h"
 
 namespace kg {
 

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "core/DataBase.h"
 #include "platform/Engine.h"
 #include "platform/Format.h"
 #include "platform/Json.h"
-#include "core/DataBase.h"
 #include "platform/Statics.h"
 
 namespace kg {

@@ -104,9 +104,7 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
     case Picture::kCard:
       batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, std::min(36.f, shortSide * 0.3f), color);
       break;
-    case Picture::kPill:
-      batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, r.height / 2, color);
-      break;
+    case Picture::kPill: batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, r.height / 2, color); break;
     case Picture::kButton: {  // a darker rim below the face makes it read as pressable
       float radius = std::min(40.f, shortSide * 0.3f), lip = std::max(6.f, r.height * 0.06f);
       Color rim{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
@@ -115,7 +113,8 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
       break;
     }
     case Picture::kIcon:
-      batch.Icon(picture->icon, r.Center(), shortSide * 0.8f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
+      batch.Icon(picture->icon, r.Center(), shortSide * 0.8f, color, shortSide * 0.04f,
+                 kOutline.WithAlpha(0.5f * alpha));
       break;
     case Picture::kFrame: {  // an outline: four bars around the rectangle
       float t = std::max(6.f, shortSide * 0.05f);
@@ -139,7 +138,8 @@ void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha
   float outline = luminance > 0.55f ? size * 0.07f : 0.f;
   TextLayout layout = LayOutText(text.text, size, {r.x, r.y, r.width, r.height}, text.alignment);
   for (const TextLine& line : layout.lines)
-    batch.Text(line.text, {line.x, line.middle}, size, color, TextAlign::Left, outline, kOutline.WithAlpha(0.85f * color.a));
+    batch.Text(line.text, {line.x, line.middle}, size, color, TextAlign::Left, outline,
+               kOutline.WithAlpha(0.85f * color.a));
 }
 
 void Paint(UiBatch& batch, const GameObject& object, float alpha) {
@@ -167,7 +167,8 @@ void Paint(UiBatch& batch, const GameObject& object, float alpha) {
 
 void PaintWidgets(UiBatch& batch) {
   std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* canvas : canvases) Paint(batch, *canvas->gameObject(), 1.f);
 }
 

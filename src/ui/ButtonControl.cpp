@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
 #include "core/DataBase.h"
+#include "platform/Engine.h"
 #include "progress/GameManager.h"
 
 namespace kg {

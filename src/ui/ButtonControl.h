@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "core/GameTables.h"
 #include "platform/Behaviour.h"
 #include "platform/Widgets.h"
-#include "core/GameTables.h"
 
 namespace kg {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "core/PlayerState.h"
 #include "platform/Behaviour.h"
 #include "platform/Widgets.h"
-#include "core/PlayerState.h"
 
 namespace kg {
 

@@ -1,7 +1,7 @@
 #include "ui/GameProgress.h"
 
-#include "platform/Engine.h"
 #include "core/DataBase.h"
+#include "platform/Engine.h"
 #include "platform/Statics.h"
 
 namespace kg {

@@ -2,18 +2,18 @@
 // advert hooks.
 #include "ui/UiScript.h"
 
-#include "platform/Engine.h"
-#include "platform/Format.h"
-#include "platform/Tween.h"
-#include "platform/WidgetTweens.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
+#include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/NumberFormat.h"
+#include "platform/Statics.h"
+#include "platform/Tween.h"
+#include "platform/WidgetTweens.h"
 #include "progress/GameManager.h"
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"
 #include "world/Util.h"
-#include "platform/Statics.h"
 
 namespace kg {
 
@@ -42,7 +42,8 @@ void UiScript::Awake() {
   // The fail screen opens on a later frame, after the work of the frame that lost.
   GameEvents::OnLoss.AddListener(this, [this] { Util::DelayCall(this, 0, [this] { ShowFail(); }); });
   GameEvents::OnWin.AddListener(this, [this] { ShowWin(); });
-  GameEvents::OnUpgradeBought.AddListener(this, [this](UpgradeType type) { ShowUpdateInformer(static_cast<int>(type)); });
+  GameEvents::OnUpgradeBought.AddListener(this,
+                                          [this](UpgradeType type) { ShowUpdateInformer(static_cast<int>(type)); });
 }
 
 void UiScript::Start() {
@@ -187,7 +188,8 @@ void UiScript::WaveNumBack() {
   Level_number->text = std::to_string(start);
   Ref<Text> label = Level_number;
   for (int i = 0; i < back; ++i)
-    Util::DelayCall(this, static_cast<float>(i) * 0.1f, [label, value = start - i] { label->text = std::to_string(value); });
+    Util::DelayCall(this, static_cast<float>(i) * 0.1f,
+                    [label, value = start - i] { label->text = std::to_string(value); });
 }
 
 void UiScript::ShowWaveBanner() { Show(waveBanner); }

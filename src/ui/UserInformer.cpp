@@ -1,13 +1,13 @@
 #include "ui/UserInformer.h"
 
-#include "platform/Engine.h"
-#include "platform/WidgetTweens.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "progress/GameManager.h"
 #include "core/RunRules.h"
-#include "ui/UiScript.h"
+#include "platform/Engine.h"
 #include "platform/Statics.h"
+#include "platform/WidgetTweens.h"
+#include "progress/GameManager.h"
+#include "ui/UiScript.h"
 
 namespace kg {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "core/PlayerState.h"
 #include "platform/Behaviour.h"
 #include "platform/Tween.h"
 #include "platform/Widgets.h"
-#include "core/PlayerState.h"
 
 namespace kg {
 

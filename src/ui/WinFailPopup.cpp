@@ -1,10 +1,10 @@
 #include "ui/WinFailPopup.h"
 
+#include "core/DataBase.h"
+#include "core/RunRules.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/WidgetTweens.h"
-#include "core/DataBase.h"
-#include "core/RunRules.h"
 #include "ui/UiScript.h"
 
 namespace kg {

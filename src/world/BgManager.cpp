@@ -1,13 +1,13 @@
 #include "world/BgManager.h"
 
-#include "platform/Time.h"
-#include "platform/Tween.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "progress/GameManager.h"
 #include "core/RunRules.h"
-#include "world/Util.h"
 #include "platform/Statics.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "progress/GameManager.h"
+#include "world/Util.h"
 
 namespace kg {
 

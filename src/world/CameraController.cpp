@@ -1,7 +1,7 @@
 #include "world/CameraController.h"
 
-#include "platform/Time.h"
 #include "platform/Statics.h"
+#include "platform/Time.h"
 
 namespace kg {
 

@@ -1,8 +1,8 @@
 #include "world/Coin.h"
 
+#include "core/GameEvents.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
-#include "core/GameEvents.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -42,8 +42,10 @@ void Coin::Done() {
   Tweens::Move(gameObject(), kCollectionPoint, 0.3f).OnComplete([self] {
     GameManager& game = *GameManager::instance;
     if (game.IsGame()) {  // a lost (or won) run has ended: its pickups pay nothing
-      if (self->isCoin) game.AddMoney(1);
-      else game.AddDiamond(1);
+      if (self->isCoin)
+        game.AddMoney(1);
+      else
+        game.AddDiamond(1);
       GameEvents::OnPickup.Invoke(self->isCoin);
     }
     Destroy(self->gameObject());

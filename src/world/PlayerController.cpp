@@ -1,8 +1,8 @@
 #include "world/PlayerController.h"
 
 #include "platform/Engine.h"
-#include "progress/GameManager.h"
 #include "platform/Statics.h"
+#include "progress/GameManager.h"
 
 namespace kg {
 

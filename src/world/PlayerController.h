@@ -11,8 +11,8 @@ class PlayerController : public Behaviour {
  public:
   static Ref<PlayerController> instance;
 
-  Vector2 sens;            // set in the scene; nothing reads it
-  Vector3 mousePosition;   // screen pixels at the last press
+  Vector2 sens;           // set in the scene; nothing reads it
+  Vector3 mousePosition;  // screen pixels at the last press
   bool isMouseDown = false;
 
   void Awake() override { instance = this; }

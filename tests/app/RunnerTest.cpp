@@ -1,5 +1,6 @@
 // The runner as a user calls it: flags, scripts, exit codes, repeatable output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <functional>
 #include <regex>
 #include <sstream>
-
-#include <sys/stat.h>
 
 #include "RunnerProcess.h"
 #include "app/DeveloperKeys.h"
@@ -115,7 +114,8 @@ TEST(Runner, LongBotRunsPlayAsTheReferenceRecordedThem) {
     std::string wantLine, gotLine;
     int number = 0;
     while (true) {
-      bool moreWant = static_cast<bool>(std::getline(a, wantLine)), moreGot = static_cast<bool>(std::getline(b, gotLine));
+      bool moreWant = static_cast<bool>(std::getline(a, wantLine)),
+           moreGot = static_cast<bool>(std::getline(b, gotLine));
       ++number;
       if (!moreWant && !moreGot) break;
       ASSERT_TRUE(moreWant && moreGot && FiguresOf(wantLine) == FiguresOf(gotLine))
@@ -149,9 +149,9 @@ TEST(Clicks, AWholeLoopPlaysByClicksAlone) {
   fs::path dir = Fresh("loop");
   int code = -1;
   std::string out = RunScript(dir,
-                        "frames 3\nkey S\nframes 1\ndump game\nframes 1\ndump game\n"
-                        "wait 1.4\nclick button\nwait 1.2\ndump game\ndump state\n",
-                        &code);
+                              "frames 3\nkey S\nframes 1\ndump game\nframes 1\ndump game\n"
+                              "wait 1.4\nclick button\nwait 1.2\ndump game\ndump state\n",
+                              &code);
   EXPECT_EQ(code, 0) << out;
   std::vector<std::string> games = LinesOf(out, "game ");
   ASSERT_EQ(games.size(), 3u) << out;
@@ -168,7 +168,8 @@ TEST(Clicks, ButtonsListsThePathsAndAClickOnNothingEndsWithCode3) {
   int code = -1;
   std::string out = RunScript(dir, "frames 2\nbuttons\nclick button\nframes 5\ndump game\n", &code);
   EXPECT_EQ(code, 3) << out;
-  EXPECT_NE(out.find(R"(buttons ["UI/PauseButton","UI/SpeedButton","UI/panelControl/AddHeroButton",)"), std::string::npos)
+  EXPECT_NE(out.find(R"(buttons ["UI/PauseButton","UI/SpeedButton","UI/panelControl/AddHeroButton",)"),
+            std::string::npos)
       << out;
   EXPECT_NE(out.find("error: script line 3: click: no active interactable button whose path ends with button"),
             std::string::npos)
@@ -179,13 +180,15 @@ TEST(Clicks, ButtonsListsThePathsAndAClickOnNothingEndsWithCode3) {
 
 TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
   fs::path dir = Fresh("reset");
-  RunScript(dir, "frames 3\nkey M\nframes 1\nclick PauseButton\nframes 1\nclick vibration\nframes 1\n"
-                 "click CloseSettings\nquit\n");
+  RunScript(dir,
+            "frames 3\nkey M\nframes 1\nclick PauseButton\nframes 1\nclick vibration\nframes 1\n"
+            "click CloseSettings\nquit\n");
   std::string second = RunScript(dir, "frames 3\nclick SpeedButton\nframes 1\ndump game\n");
   EXPECT_NE(second.find(R"("haptics":{"on":false,"pulses":0})"), std::string::npos) << second;
 
-  std::string out = RunScript(dir, "frames 3\nclick PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
-                                   "click ResetYes\nframes 4\ndump game\ndump state\n");
+  std::string out = RunScript(dir,
+                              "frames 3\nclick PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
+                              "click ResetYes\nframes 4\ndump game\ndump state\n");
   EXPECT_NE(out.find(R"("IsGame":true,"timeScale":1.0)"), std::string::npos) << out;
   EXPECT_NE(out.find(R"(state {"money":0.0,"diamond":0,)"), std::string::npos) << out;
   EXPECT_NE(out.find(R"("units":[{"slot":0,"level":0}],"slots":[0])"), std::string::npos) << out;
@@ -200,7 +203,8 @@ TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
 TEST(Script, PauseHoldsTheGameUntilResumeAndWaitStillEnds) {
   fs::path dir = Fresh("pause");
   int code = -1;
-  std::string out = RunScript(dir, "frames 30\ndump game\npause\nwait 2\nframes 60\ndump game\nresume\nframes 30\ndump game\n", &code);
+  std::string out = RunScript(
+      dir, "frames 30\ndump game\npause\nwait 2\nframes 60\ndump game\nresume\nframes 30\ndump game\n", &code);
   EXPECT_EQ(code, 0) << out;
   std::vector<std::string> games = LinesOf(out, "game ");
   ASSERT_EQ(games.size(), 3u) << out;
@@ -211,7 +215,10 @@ TEST(Script, PauseHoldsTheGameUntilResumeAndWaitStillEnds) {
 TEST(Script, DumpUiListsEveryWidgetWithItsRectangleAndText) {
   fs::path dir = Fresh("dump-ui");
   std::string out = RunScript(dir, "frames 3\ndump ui\n");
-  EXPECT_NE(out.find(R"(ui {"canvas":[1080.0,1920.0],"widgets":[{"path":"UI/PauseButton","rect":[30.0,40.0,160.0,160.0],"image":"icon_pause","button":true},)"), std::string::npos)
+  EXPECT_NE(
+      out.find(
+          R"(ui {"canvas":[1080.0,1920.0],"widgets":[{"path":"UI/PauseButton","rect":[30.0,40.0,160.0,160.0],"image":"icon_pause","button":true},)"),
+      std::string::npos)
       << out;
   EXPECT_NE(out.find(R"({"path":"UI/panelControl/AddHeroButton/Cost","rect":[)"), std::string::npos) << out;
   EXPECT_NE(out.find(R"("text":"5","textSize":)"), std::string::npos) << out;
@@ -231,9 +238,9 @@ TEST(Script, ParsingNamesTheLineAndTheProblem) {
 
 TEST(Script, NumbersAreReadWholeAndChecked) {
   // Each was read as something else (1e19 frames as 1, 2e2 as 2) or ended the run with an uncaught error.
-  for (const char* bad : {"frames 99999999999999999999", "frames 1e19", "frames 2e2", "frames 1.5", "frames 0x10",
-                          "frames +3", "tap 1e39 0", "tap 0 nan", "tap inf 1", "wait 1e-400", "wait 1e400", "wait -1",
-                          "wait nan", "wait 3s"}) {
+  for (const char* bad :
+       {"frames 99999999999999999999", "frames 1e19", "frames 2e2", "frames 1.5", "frames 0x10", "frames +3",
+        "tap 1e39 0", "tap 0 nan", "tap inf 1", "wait 1e-400", "wait 1e400", "wait -1", "wait nan", "wait 3s"}) {
     std::istringstream in(std::string("frames 1\n") + bad + "\n");
     try {
       ParseScript(in);
@@ -265,13 +272,20 @@ TEST(Runner, AStartWithAnyStoredTextOrFileGoesOnToTheLevel) {
   };
   const Case cases[] = {
       {"a pipe for the record", [](const fs::path& d) { ::mkfifo((d / "player_state").c_str(), 0644); }},
-      {"a pipe for the copy", [](const fs::path& d) { std::ofstream(d / "player_state") << "{"; ::mkfifo((d / "player_state.prev").c_str(), 0644); }},
+      {"a pipe for the copy",
+       [](const fs::path& d) {
+         std::ofstream(d / "player_state") << "{";
+         ::mkfifo((d / "player_state.prev").c_str(), 0644);
+       }},
       {"a pipe for the speed", [](const fs::path& d) { ::mkfifo((d / "gameSpeed").c_str(), 0644); }},
       {"a folder for the record", [](const fs::path& d) { fs::create_directories(d / "player_state"); }},
-      {"deep nesting", [](const fs::path& d) {
-         std::ofstream(d / "player_state") << R"({"money":)" << std::string(65'625, '[') << std::string(65'625, ']') << "}";
+      {"deep nesting",
+       [](const fs::path& d) {
+         std::ofstream(d / "player_state")
+             << R"({"money":)" << std::string(65'625, '[') << std::string(65'625, ']') << "}";
        }},
-      {"a wave past the float's range", [](const fs::path& d) { std::ofstream(d / "player_state") << R"({"indexWinGroup":1000,"isFirstGame":true})"; }},
+      {"a wave past the float's range",
+       [](const fs::path& d) { std::ofstream(d / "player_state") << R"({"indexWinGroup":1000,"isFirstGame":true})"; }},
   };
   for (const Case& c : cases) {
     fs::path dir = Fresh("start");
@@ -295,7 +309,8 @@ TEST(Runner, HelpAndTheDocsListTheDeveloperKeysOfTheTable) {
   std::ifstream doc(KEELGUARD_SCRIPTS "/../docs/runner.md");
   std::vector<std::string> rows;
   for (std::string line; std::getline(doc, line);)
-    if (line.starts_with("| `") && line.size() > 6 && line[4] == '`' && line[3] >= 'A' && line[3] <= 'Z') rows.push_back(line);
+    if (line.starts_with("| `") && line.size() > 6 && line[4] == '`' && line[3] >= 'A' && line[3] <= 'Z')
+      rows.push_back(line);
   std::vector<std::string> want;
   for (const DeveloperKey& k : DeveloperKeyTable())
     want.push_back(std::string("| `") + static_cast<char>('A' + static_cast<int>(k.key)) + "` | " + k.what + " |");

@@ -26,13 +26,20 @@ namespace {
 
 // Whether each single instance is set.
 std::vector<bool> Instances() {
-  return {static_cast<bool>(GameManager::instance),   static_cast<bool>(LevelManager::instance),
-          static_cast<bool>(PlaceManager::instance),  static_cast<bool>(EnemyManager::instance),
-          static_cast<bool>(TargetManager::instance), static_cast<bool>(UiScript::instance),
-          static_cast<bool>(UserInformer::instance),  static_cast<bool>(GameProgress::instance),
-          static_cast<bool>(BgManager::instance),     static_cast<bool>(CameraController::instance),
-          static_cast<bool>(PlayerController::instance), static_cast<bool>(Util::instance),
-          static_cast<bool>(Camera::main),            static_cast<bool>(EventSystem::current)};
+  return {static_cast<bool>(GameManager::instance),
+          static_cast<bool>(LevelManager::instance),
+          static_cast<bool>(PlaceManager::instance),
+          static_cast<bool>(EnemyManager::instance),
+          static_cast<bool>(TargetManager::instance),
+          static_cast<bool>(UiScript::instance),
+          static_cast<bool>(UserInformer::instance),
+          static_cast<bool>(GameProgress::instance),
+          static_cast<bool>(BgManager::instance),
+          static_cast<bool>(CameraController::instance),
+          static_cast<bool>(PlayerController::instance),
+          static_cast<bool>(Util::instance),
+          static_cast<bool>(Camera::main),
+          static_cast<bool>(EventSystem::current)};
 }
 
 TEST(Statics, OneResetForgetsEverythingAGameLeftStatic) {

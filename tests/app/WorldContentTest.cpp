@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 // A copy of the shipped content with world.json changed by `edit`.
 fs::path EditedContent(const std::function<void(json::Json&)>& edit) {
   static int counter = 0;
-  fs::path folder = fs::temp_directory_path() / ("keelguard-content-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(counter++));
+  fs::path folder =
+      fs::temp_directory_path() / ("keelguard-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(folder);
   fs::copy(Content::DefaultFolder(), folder, fs::copy_options::recursive);
   std::ifstream in(folder / "world.json");

@@ -22,7 +22,8 @@ struct Heard {
     if (tell) story.push_back(name);
   }
   Heard() {
-    GameEvents::OnShot.AddListener(&owner, [this](int level, Vector3) { Note("shot " + std::to_string(level), false); });
+    GameEvents::OnShot.AddListener(&owner,
+                                   [this](int level, Vector3) { Note("shot " + std::to_string(level), false); });
     GameEvents::OnHit.AddListener(&owner, [this](Vector3, float damage, HitOn) {
       EXPECT_GT(damage, 0);
       Note("hit", false);
@@ -33,13 +34,11 @@ struct Heard {
     });
     GameEvents::OnEnemyDied.AddListener(&owner, [this](Vector3) { Note("died", false); });
     GameEvents::OnPickup.AddListener(&owner, [this](bool coin) { Note(coin ? "coin" : "diamond", false); });
-    GameEvents::OnWaveStarted.AddListener(&owner, [this](int index, bool bonus) {
-      Note(bonus ? "bonus wave" : "wave " + std::to_string(index));
-    });
+    GameEvents::OnWaveStarted.AddListener(
+        &owner, [this](int index, bool bonus) { Note(bonus ? "bonus wave" : "wave " + std::to_string(index)); });
     GameEvents::OnWaveEnded.AddListener(&owner, [this] { Note("wave ended"); });
-    GameEvents::OnHeroPlaced.AddListener(&owner, [this](int slot, int level) {
-      Note("hero " + std::to_string(slot) + " " + std::to_string(level));
-    });
+    GameEvents::OnHeroPlaced.AddListener(
+        &owner, [this](int slot, int level) { Note("hero " + std::to_string(slot) + " " + std::to_string(level)); });
     GameEvents::OnSlotOpened.AddListener(&owner, [this](int slot) { Note("slot " + std::to_string(slot)); });
     GameEvents::OnPurchase.AddListener(&owner, [this](ButtonControlType) { Note("purchase"); });
     GameEvents::OnLoss.AddListener(&owner, [this] { Note("loss"); });

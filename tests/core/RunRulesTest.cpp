@@ -22,9 +22,9 @@ TEST(Loss, TakesTheRunBackInOneCall) {
     int winGroup, art, wantWinGroup, wantGroup, wantArt;
   };
   const Case cases[] = {
-      {1, 1, -1, 0, 0},     // both wound back to nothing, not below
-      {10, 7, 7, 8, 5},     // three waves and two tiles back
-      {-1, 0, -1, 0, 0},    // a loss before any wave was cleared
+      {1, 1, -1, 0, 0},   // both wound back to nothing, not below
+      {10, 7, 7, 8, 5},   // three waves and two tiles back
+      {-1, 0, -1, 0, 0},  // a loss before any wave was cleared
   };
   for (const Case& c : cases) {
     PlayerState s;

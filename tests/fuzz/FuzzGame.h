@@ -10,11 +10,11 @@
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
-#include "platform/Statics.h"
 #include "app/Scenes.h"
+#include "core/DataBase.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "core/DataBase.h"
+#include "platform/Statics.h"
 
 namespace kg::fuzz {
 

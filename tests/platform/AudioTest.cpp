@@ -122,7 +122,8 @@ TEST(Synth, RendersTheLengthPitchAndLevelItDescribes) {
     EXPECT_FLOAT_EQ(peak, 0.5f) << c.what << ": the peak is the sound's volume";
     const size_t tenth = s.size() / 10;
     EXPECT_NEAR(Frequency(std::span<const float>(s).first(tenth)), c.startHz, c.startHz * 0.06 + 15) << c.what;
-    EXPECT_NEAR(Frequency(std::span<const float>(s).subspan(s.size() - 3 * tenth, 2 * tenth)), c.endHz, c.endHz * 0.06 + 15)
+    EXPECT_NEAR(Frequency(std::span<const float>(s).subspan(s.size() - 3 * tenth, 2 * tenth)), c.endHz,
+                c.endHz * 0.06 + 15)
         << c.what;
   }
 }
@@ -150,7 +151,8 @@ TEST(Synth, PatternsReadNotesHoldsAndRests) {
   };
   for (auto [pattern, says] : bad) {
     track.pattern = pattern;
-    EXPECT_NE(ParsePattern(track).problem.find(says), std::string::npos) << pattern << ": " << ParsePattern(track).problem;
+    EXPECT_NE(ParsePattern(track).problem.find(says), std::string::npos)
+        << pattern << ": " << ParsePattern(track).problem;
   }
 }
 
@@ -163,7 +165,8 @@ TEST(Synth, ValidationNamesTheField) {
       {[](SoundBank& b) { b.sounds[0].voices = 0; }, "sounds[0].voices: must be 1 to 16"},
       {[](SoundBank& b) { b.sounds[1].name = "hum"; }, "sounds[1].name: used twice"},
       {[](SoundBank& b) { b.sounds[1].tones.clear(); }, "sounds[1].tones: empty"},
-      {[](SoundBank& b) { b.sounds[1].tones[0].length = 9; }, "sounds[1].tones[0].length: the tone lasts more than 5 seconds"},
+      {[](SoundBank& b) { b.sounds[1].tones[0].length = 9; },
+       "sounds[1].tones[0].length: the tone lasts more than 5 seconds"},
       {[](SoundBank& b) { b.sounds[2].tones[0].resonance = 2; }, "sounds[2].tones[0].resonance"},
       {[](SoundBank& b) { b.music[0].tempo = 0; }, "music[0].tempo"},
       {[](SoundBank& b) { b.music[0].tracks[1].pattern = "x . ."; },
@@ -255,7 +258,8 @@ TEST(AudioService, ARunRenderedTwiceGivesTheSameWavFile) {
   const fs::path dir = fs::temp_directory_path();
   std::vector<char> a = render(dir / "keelguard-audio-a.wav"), b = render(dir / "keelguard-audio-b.wav");
   const double seconds = 75 / 60.0 + 75 / 30.0;
-  ASSERT_EQ(a.size(), 44 + 2 * static_cast<size_t>(std::llround(seconds * kAudioRate))) << "the frame time, to the sample";
+  ASSERT_EQ(a.size(), 44 + 2 * static_cast<size_t>(std::llround(seconds * kAudioRate)))
+      << "the frame time, to the sample";
   EXPECT_EQ(std::string(a.begin(), a.begin() + 4), "RIFF");
   EXPECT_TRUE(a == b);
   EXPECT_GT(std::count_if(a.begin() + 44, a.end(), [](char c) { return c != 0; }), 100000);
@@ -335,8 +339,9 @@ TEST(AudioService, UnknownNamesAreSaidOnceAndRunsWithoutAnOutputMixNothing) {
   rig.audio().Play("boom");
   rig.audio().Play("boom");
   rig.audio().PlayMusic("anthem");
-  EXPECT_EQ(rig.errors, (std::vector<std::string>{"no sound named \"boom\" in the sound bank (content/sounds.json)",
-                                                  "no music named \"anthem\" in the sound bank (content/sounds.json)"}));
+  EXPECT_EQ(rig.errors,
+            (std::vector<std::string>{"no sound named \"boom\" in the sound bank (content/sounds.json)",
+                                      "no music named \"anthem\" in the sound bank (content/sounds.json)"}));
 
   Engine silent{Engine::Config{}};
   silent.audio().SetBank(Fixture());

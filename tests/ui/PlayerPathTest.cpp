@@ -37,7 +37,8 @@ struct Path : GameHost {
     EXPECT_TRUE(Showing(ui().panelControl.Get()));
     Button* build = Widgets::FindClickable("panelControl/AddHeroButton");
     ASSERT_TRUE(build);
-    EXPECT_EQ(Widgets::HitTest(build->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center()).button, build);
+    EXPECT_EQ(Widgets::HitTest(build->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center()).button,
+              build);
     const double time = engine().clock().time;
     Tick(6);
     EXPECT_GT(engine().clock().time, time) << "game time runs";
@@ -60,9 +61,12 @@ struct Path : GameHost {
     for (float t = 0; t < seconds; t += 0.25f) {
       if (done()) return true;
       GameManager& game = *GameManager::instance;
-      if (Showing(ui().Improvements.Get()) && Widgets::FindClickable("Card0")) Tap(*this, "Card0");
-      else if (Showing(ui().FailPopup.Get()) && Widgets::FindClickable("FailPopup/Window/button")) Tap(*this, "FailPopup/Window/button");
-      else if (game.IsGame() && DataBase::PlayerState().units.size() < 3 && game.IsAvailableUpdate(ButtonControlType::addHero) &&
+      if (Showing(ui().Improvements.Get()) && Widgets::FindClickable("Card0"))
+        Tap(*this, "Card0");
+      else if (Showing(ui().FailPopup.Get()) && Widgets::FindClickable("FailPopup/Window/button"))
+        Tap(*this, "FailPopup/Window/button");
+      else if (game.IsGame() && DataBase::PlayerState().units.size() < 3 &&
+               game.IsAvailableUpdate(ButtonControlType::addHero) &&
                DataBase::PlayerState().money >= static_cast<float>(game.GetCost(ButtonControlType::addHero)))
         Tap(*this, "AddHeroButton");
       Seconds(0.25f);
@@ -97,7 +101,9 @@ TEST(PlayerPath, EveryWindowOpensAndClosesByTapsBackIntoAPlayableGame) {
   ASSERT_TRUE(Tap(p, "vibration"));
   ASSERT_TRUE(Tap(p, "vibration"));
   ASSERT_TRUE(Tap(p, "ResetButton"));
-  auto face = [](const char* name) { return Widgets::FindClickable(name)->gameObject()->GetComponent<Image>()->sprite; };
+  auto face = [](const char* name) {
+    return Widgets::FindClickable(name)->gameObject()->GetComponent<Image>()->sprite;
+  };
   EXPECT_EQ(face("ResetYes"), p.content().Ui().danger) << "the destructive choice looks like one";
   EXPECT_NE(face("ResetYes"), face("ResetNo"));
   p.Seconds(0.3f);

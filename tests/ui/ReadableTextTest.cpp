@@ -35,7 +35,8 @@ std::vector<json::Json> Visible() {
   size_t from = 0;
   for (size_t i = 0; i < all.size(); ++i) {
     Rect r = RectOf(all[i]["rect"]);
-    if (all[i].contains("image") && r.width >= ui["canvas"][0].get<float>() && r.height >= ui["canvas"][1].get<float>()) from = i;
+    if (all[i].contains("image") && r.width >= ui["canvas"][0].get<float>() && r.height >= ui["canvas"][1].get<float>())
+      from = i;
   }
   std::vector<json::Json> seen;
   for (size_t i = from; i < all.size(); ++i) {
