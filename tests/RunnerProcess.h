@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolders.h"
+
 namespace kg::test {
 
 struct RunResult {
@@ -29,15 +31,6 @@ inline RunResult RunCommand(const std::string& commandLine) {
 
 inline RunResult RunKeelguard(const std::string& args) {
   return RunCommand(std::string(KEELGUARD_RUNNER) + " " + args);
-}
-
-// An empty folder of its own for one test.
-inline std::filesystem::path FreshFolder(const std::string& name) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("keelguard-runner-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
 }
 
 }  // namespace kg::test

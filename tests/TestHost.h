@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolders.h"
 #include "platform/Engine.h"
 #include "platform/Statics.h"
 
@@ -19,9 +20,7 @@ class TestHost {
   explicit TestHost(std::filesystem::path folder = {}) {
     if (folder.empty()) {
       static int counter = 0;
-      folder = std::filesystem::temp_directory_path() /
-               ("keelguard-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-      std::filesystem::remove_all(folder);
+      folder = FreshFolder("host-" + std::to_string(counter++));
     }
     folder_ = folder;
     Start();

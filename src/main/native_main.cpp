@@ -21,7 +21,8 @@ std::string UserFolder(const char* xdgVariable, const char* fallback) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Only the runtime's own failures (no memory) can escape: RunApp reports every error of the game and its input.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   kg::RunnerOptions o;
   o.headless = false;  // a window unless asked otherwise or there is no display
   o.dataDir = UserFolder("XDG_DATA_HOME", ".local/share");

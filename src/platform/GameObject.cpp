@@ -8,6 +8,8 @@
 
 namespace kg {
 
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
 // The class's own name, without its namespaces or the function it is local to, read from the compiler's
 // name for it ("5Enemy", "N2kg5EnemyE", "ZN2kg4TestEvE5Local"): the game's classes are plain names.
 // Anything else (a template) keeps the compiler's name; a full demangler would add a tenth to the

@@ -112,7 +112,9 @@ struct Quaternion {
 // (a -0 or a NaN only makes the cache compute again).
 template <class T>
 requires std::is_trivially_copyable_v<T>
-bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison): the bits are the point
+}
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

@@ -60,7 +60,7 @@ class Tweens {
 class TweenHandle {
  public:
   TweenHandle() = default;
-  explicit TweenHandle(std::shared_ptr<Tweens::State> s) : state_(std::move(s)) {}
+  explicit TweenHandle(const std::shared_ptr<Tweens::State>& s) : state_(s) {}
   TweenHandle& SetEase(Ease ease);
   TweenHandle& SetUnscaled(bool unscaled = true);
   TweenHandle& OnComplete(std::function<void()> action);

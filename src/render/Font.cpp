@@ -80,7 +80,8 @@ void FontAtlas::Bake(const std::vector<unsigned char>& file, const std::vector<u
       const int w = x1 - x0 + 2 * kPadding, h = y1 - y0 + 2 * kPadding;
       const int xoff = x0 - kPadding, yoff = y0 - kPadding;
       std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-      stbtt_MakeGlyphBitmap(&info, coverage.data() + kPadding * w + kPadding, x1 - x0, y1 - y0, w, scale, scale, index);
+      stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<ptrdiff_t>(kPadding) * w + kPadding, x1 - x0, y1 - y0,
+                            w, scale, scale, index);
       std::vector<unsigned char> sdf = DistanceField(coverage, w, h, onEdge, perPixel);
       if (shelfX_ + w + 1 > kAtlasSize) {
         shelfX_ = 0;

@@ -2,13 +2,14 @@
 #include "render/Mesh.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace kg::render {
 
 namespace {
 
-uint8_t Channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 Vertex MakeVertex(Vector3 p, Vector3 n, Color c, uint8_t tint) {
   return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, {tint, 0, 0, 0}};

@@ -359,7 +359,7 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
     auto stride = static_cast<GLsizei>(sizeof(Instance));
     for (GLuint c = 0; c < 4; ++c)
       glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+                            reinterpret_cast<void*>(base + offsetof(Instance, model) + size_t{c} * 4 * sizeof(float)));
     glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
     auto count = static_cast<GLsizei>(m.instances.size());

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "TempFolders.h"
 #include "app/Content.h"
 #include "platform/Files.h"
 
@@ -15,9 +16,7 @@ namespace fs = std::filesystem;
 // A copy of the shipped content with one member of one file replaced.
 fs::path ContentWith(const std::string& file, const std::string& member, const json::Json& value) {
   static int n = 0;
-  fs::path dir =
-      fs::temp_directory_path() / ("keelguard-content-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-  fs::remove_all(dir);
+  fs::path dir = test::FreshFolder("content-" + std::to_string(n++));
   fs::copy(Content::DefaultFolder(), dir, fs::copy_options::recursive);
   json::Json j = json::Json::parse(*files::ReadText(dir / file));
   j[member] = value;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "TempFolders.h"
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
@@ -24,8 +25,7 @@ inline const Content& ShippedContent() {
 }
 
 inline const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("keelguard-fuzz-" + std::to_string(::getpid()));
+  static const std::filesystem::path folder = test::FreshFolder("fuzz");
   return folder;
 }
 

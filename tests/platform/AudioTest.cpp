@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "AudioCapture.h"
+#include "TempFolders.h"
 #include "platform/Audio.h"
 #include "platform/AudioMixer.h"
 #include "platform/Engine.h"
@@ -255,7 +256,7 @@ TEST(AudioService, ARunRenderedTwiceGivesTheSameWavFile) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
   };
-  const fs::path dir = fs::temp_directory_path();
+  const fs::path dir = test::FreshFolder("audio");
   std::vector<char> a = render(dir / "keelguard-audio-a.wav"), b = render(dir / "keelguard-audio-b.wav");
   const double seconds = 75 / 60.0 + 75 / 30.0;
   ASSERT_EQ(a.size(), 44 + 2 * static_cast<size_t>(std::llround(seconds * kAudioRate)))

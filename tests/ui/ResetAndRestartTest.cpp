@@ -92,8 +92,7 @@ TEST(ProgressReset, EndsInARunningGameOfAFreshRecordAndDeletesOnlyInsideTheDataF
 }
 
 TEST(ProgressReset, RefusesAFolderThatIsNotTheAppsOwnAndDeletesNothing) {
-  fs::path base = fs::temp_directory_path() / ("keelguard-reset-" + std::to_string(::getpid()));
-  fs::remove_all(base);
+  fs::path base = test::FreshFolder("reset");
   fs::create_directories(base / "real");
   std::ofstream(base / "real" / "precious") << "1";
   std::ofstream(base / "file") << "1";
