@@ -76,7 +76,7 @@ void ExpectReadable(const std::string& screen) {
 TEST(ReadableText, EveryScreenWithARichRecord) {
   GameHost host;
   PlayerState& s = DataBase::PlayerState();
-  s.money = 123456789;
+  s.money = 123456792.f;  // the float nearest 123456789
   s.diamond = 98765;
   host.Boot();
   host.Tick(3);
