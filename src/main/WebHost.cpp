@@ -26,26 +26,30 @@ constexpr const char* kCanvas = "#canvas";
 // The page's loading script caps its early canvas size the same way.
 constexpr double kMaxPixelRatio = 2;
 
+// clang-format off
 EM_JS(void, kg_console, (int isError, const char* line), {
   var text = UTF8ToString(line);
-  if (isError)
-    console.error(text);
-  else
-    console.log(text);
+  if (isError) console.error(text);
+  else console.log(text);
 });
+// clang-format on
 
 // A content file was refused: the page shows the error instead of the game.
+// clang-format off
 EM_JS(void, kg_fatal, (const char* message), {
   var text = UTF8ToString(message);
   console.error(text);
   if (Module['onFatal']) Module['onFatal'](text);
 });
+// clang-format on
 
 // The page hides its loading bar and starts its timers on the first frame.
+// clang-format off
 EM_JS(void, kg_page_event, (const char* name), {
   var handler = Module[UTF8ToString(name)];
   if (handler) handler();
 });
+// clang-format on
 
 }  // namespace
 
@@ -54,9 +58,11 @@ EM_JS(void, kg_page_event, (const char* name), {
 namespace {
 
 // The page's loading bar: the share of the start done, after the downloads.
+// clang-format off
 EM_JS(void, kg_start_progress, (double done), {
   if (Module['onStartProgress']) Module['onStartProgress'](done);
 });
+// clang-format on
 
 // Frames the level scene runs before its first is shown: its behaviours start in the first (the line-up,
 // the wave, the ground) and the interface shows their values in the second (prices, the wave number).
@@ -78,7 +84,9 @@ WebHost::~WebHost() {
 
 void WebHost::StartStep() {
   switch (stage_) {
-    case Stage::content: try { content_ = Content::Load(Content::DefaultFolder());
+    case Stage::content: {
+      try {
+        content_ = Content::Load(Content::DefaultFolder());
       } catch (const ContentError& e) {
         kg_fatal((std::string("error: ") + e.what()).c_str());
         stage_ = Stage::failed;
@@ -86,6 +94,7 @@ void WebHost::StartStep() {
       }
       stage_ = Stage::context;
       break;
+    }
     case Stage::context:
       if (CreateContext())
         renderer_ = std::make_unique<render::Renderer>(render::RendererConfig{}, render::Renderer::InSteps{});

@@ -16,14 +16,14 @@ namespace {
 
 void (*whenMounted)(bool) = nullptr;
 
+// clang-format off
 EM_JS(void, kg_persist, (), {
   var store = Module['kgStore'];
   if (!store) return;
   var files = {};
   FS.readdir(store.folder).forEach(function(name) {
     var path = store.folder + '/' + name;
-    if (name != = '.' && name != = '..' && FS.isFile(FS.stat(path).mode))
-      files[name] = FS.readFile(path, {encoding : 'utf8'});
+    if (name !== '.' && name !== '..' && FS.isFile(FS.stat(path).mode)) files[name] = FS.readFile(path, {encoding: 'utf8'});
   });
   try {
     window.localStorage.setItem(store.journal, JSON.stringify(files));
@@ -33,24 +33,20 @@ EM_JS(void, kg_persist, (), {
   if (store.busy) return;
   store.busy = true;
   var changes = store.changes;
-  FS.syncfs(
-      false, function(error) {
-        store.busy = false;
-        if (error)
-          console.error('keelguard: saving to the browser storage failed: ' + error);
-        else if (changes == = store.changes)
-          try {
-            window.localStorage.removeItem(store.journal);
-          } catch (e) {
-          }
-        if (changes != = store.changes) _kg_persist_again();
-      });
+  FS.syncfs(false, function(error) {
+    store.busy = false;
+    if (error) console.error('keelguard: saving to the browser storage failed: ' + error);
+    else if (changes === store.changes) try { window.localStorage.removeItem(store.journal); } catch (e) {}
+    if (changes !== store.changes) _kg_persist_again();
+  });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, kg_mount, (const char* folderText), {
   var folder = UTF8ToString(folderText);
   var journal = 'keelguard:journal:' + folder;
-  if (navigator['storage'] && navigator['storage']['persist']) navigator['storage']['persist']().catch(function(){});
+  if (navigator['storage'] && navigator['storage']['persist']) navigator['storage']['persist']().catch(function() {});
   try {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
@@ -59,31 +55,31 @@ EM_JS(void, kg_mount, (const char* folderText), {
     _kg_mounted(0);
     return;
   }
-  FS.syncfs(
-      true, function(error) {
-        if (error) {
-          console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
-          _kg_mounted(0);
-          return;
-        }
-        Module['kgStore'] = {folder : folder, journal : journal, busy : false, changes : 0};
-        var pending = null;
-        try {
-          pending = JSON.parse(window.localStorage.getItem(journal) || 'null');
-        } catch (e) {
-        }
-        if (pending) {
-          // The last page closed before its sync finished: the journal is the newer copy.
-          FS.readdir(folder).forEach(function(name) {
-            if (name != = '.' && name != = '..' && !(name in pending)) FS.unlink(folder + '/' + name);
-          });
-          for (var name in pending) FS.writeFile(folder + '/' + name, pending[name]);
-        }
-        if (Module['onStorageLoaded']) Module['onStorageLoaded'](FS, folder);
-        if (pending) _kg_persist_again();
-        _kg_mounted(1);
+  FS.syncfs(true, function(error) {
+    if (error) {
+      console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
+      _kg_mounted(0);
+      return;
+    }
+    Module['kgStore'] = {folder: folder, journal: journal, busy: false, changes: 0};
+    var pending = null;
+    try {
+      pending = JSON.parse(window.localStorage.getItem(journal) || 'null');
+    } catch (e) {
+    }
+    if (pending) {
+      // The last page closed before its sync finished: the journal is the newer copy.
+      FS.readdir(folder).forEach(function(name) {
+        if (name !== '.' && name !== '..' && !(name in pending)) FS.unlink(folder + '/' + name);
       });
+      for (var name in pending) FS.writeFile(folder + '/' + name, pending[name]);
+    }
+    if (Module['onStorageLoaded']) Module['onStorageLoaded'](FS, folder);
+    if (pending) _kg_persist_again();
+    _kg_mounted(1);
+  });
 });
+// clang-format on
 
 }  // namespace
 

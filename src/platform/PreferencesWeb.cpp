@@ -12,19 +12,22 @@
 namespace {
 
 // Returns a malloc'ed copy of the stored text, or null when there is none.
+// clang-format off
 EM_JS(char*, kg_local_get, (const char* key), {
   var text = null;
   try {
     text = window.localStorage.getItem(UTF8ToString(key));
   } catch (e) {
   }
-  if (text == = null) return 0;
+  if (text === null) return 0;
   var size = lengthBytesUTF8(text) + 1;
   var out = _malloc(size);
   stringToUTF8(text, out, size);
   return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, kg_local_set, (const char* key, const char* text), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -33,6 +36,7 @@ EM_JS(int, kg_local_set, (const char* key, const char* text), {
     return 0;
   }
 });
+// clang-format on
 
 std::string KeyOf(const std::filesystem::path& file) { return "keelguard:" + file.filename().string(); }
 
