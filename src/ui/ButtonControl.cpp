@@ -10,7 +10,7 @@ namespace kg {
 
 void ButtonControl::Start() {
   cost = GameManager::instance->GetCost(type);
-  textCost->text = CostText(cost);
+  ShowCost();
   Refresh();
 }
 
@@ -18,9 +18,14 @@ void ButtonControl::Update() {
   int c = GameManager::instance->GetCost(type);
   if (c != cost) {
     cost = c;
-    textCost->text = CostText(cost);
+    ShowCost();
   }
   Refresh();
+}
+
+void ButtonControl::ShowCost() {
+  textCost->text = CostText(cost);
+  if (GameObject* coin = costIcon.Get()) coin->SetActive(cost != 1000);
 }
 
 bool ButtonControl::IsPossible() {

@@ -35,6 +35,7 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   int slotPrice = l.game().slotsCost[1];
   const float afterSlot = 1000.f - static_cast<float>(slotPrice);
   EXPECT_EQ(l.Build("AddSlotButton").textCost->text, std::to_string(slotPrice));
+  EXPECT_TRUE(l.Build("AddSlotButton").costIcon->ActiveSelf()) << "a price shows its coin";
   ASSERT_TRUE(Click(l, "AddSlotButton"));
   EXPECT_FLOAT_EQ(l.state().money, afterSlot);
   EXPECT_EQ(l.state().slots, (std::vector<int>{0, 1}));
@@ -67,6 +68,7 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   l.Tick();
   EXPECT_EQ(PlaceManager::instance->GetUnlockPlace(), 5);
   EXPECT_EQ(l.Build("AddSlotButton").textCost->text, "FULL");
+  EXPECT_FALSE(l.Build("AddSlotButton").costIcon->ActiveSelf()) << "FULL is no price: no coin beside it";
   float before = l.state().money;
   ASSERT_TRUE(Click(l, "AddSlotButton"));
   EXPECT_FLOAT_EQ(l.state().money, before);
