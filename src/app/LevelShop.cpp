@@ -40,6 +40,7 @@ Template ItemTemplate(const UiTheme& theme) {
     GameObject* o = button->gameObject();
     auto* view = o->AddComponent<Shop_Item>();
     view->image = AddImage(Node("Image", o, {{0.5f, 0}, {0, 110}, {180, 180}}), "", Color::White());
+    view->image->enabled = false;  // until the shop gives it a skin's picture
     GameObject* price = Node("Price", o, {{0.5f, 1}, {0, -40}, {240, 60}});
     AddImage(Node("Coin", price, {{0, 0.5f}, {30, 0}, {50, 50}}), th.iconCoin, Color::White());
     view->price_txt = Label("PriceText", price, {{0.5f, 0.5f}, {30, 0}, {170, 60}}, "", th.smallSize, th.accent);

@@ -145,7 +145,7 @@ struct Builder {
     AddImage(caption, "bar_back", theme.panel);
     hints->captionText = AddText(Stretch("Text", caption), "", theme.smallSize + 4, theme.accent);
     hints->caption = caption->GetComponent<RectTransform>();
-    GameObject* hand = Node("Hand", hint, {{0, 0}, {0, 0}, {130, 130}});
+    GameObject* hand = Node("Hand", hint, {{0, 0}, {0, 0}, {110, 110}});
     AddImage(hand, theme.iconHand, Color::White());
     hints->hand = hand->GetComponent<RectTransform>();
     caption->SetActive(false);
@@ -345,7 +345,8 @@ struct Builder {
     ui.FailPopup = Popup("FailPopup", "DEFEAT", "The heroes fell. Coins, heroes and slots are lost; +5 diamonds",
                          "TRY AGAIN", theme.panel, true);
 
-    GameObject* diamonds = Node("FinalDiamands", root, {{0.5f, 0}, {0, 300}, {520, 130}});
+    // Just above the popup's window, wherever the screen's height puts it.
+    GameObject* diamonds = Node("FinalDiamands", root, {{0.5f, 0.5f}, {0, -540}, {520, 130}});
     AddImage(diamonds, "panel", theme.panel);
     AddImage(Node("Icon", diamonds, {{0, 0.5f}, {80, 0}, {90, 90}}), theme.iconDiamond, Color::White());
     Text* count = Label("Count", diamonds, {{0.5f, 0.5f}, {50, 0}, {340, 110}}, "0", theme.titleSize, theme.text);

@@ -46,7 +46,7 @@ Button* MakeCloseButton(const std::string& name, GameObject* window, const UiThe
 struct UpgradeButtonLayout {
   Place button, icon, value, diamond, cost;
   float valueSize = 34;
-  Place when;  // "NEXT RUN" under the value
+  Place when;  // "NEXT RUN" under the value (the value of an upgrade without it sits between the two)
   float whenSize = 28;
 };
 // A button that buys a level of `type` with diamonds; `isImprove` says which panel it closes.

@@ -123,7 +123,7 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
       float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
       Color plate = luminance < 0.45f ? Color{0.93f, 0.95f, 0.98f, 0.9f * alpha} : Color{0.1f, 0.14f, 0.24f, 0.9f * alpha};
       batch.RoundedRect({r.Center().x - shortSide / 2, r.Center().y - shortSide / 2, shortSide, shortSide}, shortSide / 2, plate);
-      batch.Icon(picture->icon, r.Center(), shortSide * 0.7f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
+      batch.Icon(picture->icon, r.Center(), shortSide * 0.9f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
       break;
     }
     case Picture::kLabel:

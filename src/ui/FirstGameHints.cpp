@@ -65,7 +65,7 @@ void FirstGameHints::Show(int step) {
   // the canvas's edges allow.
   Rect target = s.button->gameObject()->GetComponent<RectTransform>()->CanvasRect();
   Rect top = panel->GetComponent<RectTransform>()->CanvasRect();
-  hand->anchoredPosition = {target.Center().x, target.y + target.height * 0.32f};
+  hand->anchoredPosition = {target.Center().x, target.y + target.height * 0.28f};
   float pulse = 1.f + 0.1f * std::sin(6.f * Time::UnscaledTime());
   hand->gameObject()->SetLocalScale({pulse, pulse, 1});
   float half = caption->sizeDelta.x / 2, width = Canvas::Size().x;

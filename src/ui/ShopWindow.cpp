@@ -61,6 +61,7 @@ void ShopWindow::BuildItems() {
         shown.lock_image->SetActive(true);
       } else {
         shown.price->SetActive(true);
+        shown.image->enabled = true;  // the template's picture is off: a locked skin shows only its lock
         shown.image->sprite = game.shopItems[i].sprite;
         shown.price_txt->text = std::to_string(game.shopItems[i].price);
       }

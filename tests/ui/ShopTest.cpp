@@ -95,6 +95,8 @@ TEST_F(Shop, ShowsEverySkinOnceWithItsPictureAndPriceOrALock) {
   EXPECT_TRUE(View(4).lock_image->ActiveSelf());
   EXPECT_FALSE(View(4).price->ActiveSelf());
   EXPECT_EQ(View(4).image->sprite, "") << "a locked skin shows only its lock";
+  EXPECT_FALSE(View(4).image->enabled) << "not even a blank picture";
+  EXPECT_TRUE(View(0).image->enabled);
   EXPECT_TRUE(View(0).selected_mark->ActiveSelf()) << "skin 0 is selected in a fresh record";
 
   ASSERT_TRUE(Click(host, "CloseShop"));

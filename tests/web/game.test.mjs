@@ -7,7 +7,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { buildDir, startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect } from "./harness.mjs";
+import { buildDir, startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect, bringSave, tapButton, until } from "./harness.mjs";
 import { pixelsOf } from "./png.mjs";
 
 let server, browser;
@@ -29,42 +29,6 @@ const saved = {
   IsLose: false, LoseWave: -1, Improvements: 0, SpeedAttack: 1, DistanceAttack: 1, Damage: 1, Health: 1,
   Income: 1, countReplays: 0, isFirstGame: false, IsNewGame: false,
 };
-
-// Puts `record` into the browser storage before the game reads it, unless a record is stored already.
-async function bringSave(context, record) {
-  await context.addInitScript((text) => {
-    let module;
-    Object.defineProperty(window, "Module", {
-      configurable: true,
-      get: () => module,
-      set: (m) => {
-        module = m;
-        m.onStorageLoaded = (fs, folder) => {
-          if (!fs.analyzePath(folder + "/player_state").exists) fs.writeFile(folder + "/player_state", text);
-        };
-      },
-    });
-  }, JSON.stringify(record));
-}
-
-async function tapButton(page, name) {
-  const buttons = await inspect(page, "buttons");
-  const b = buttons.find((x) => x.path.endsWith("/" + name));
-  assert.ok(b, `no clickable ${name} among ${buttons.map((x) => x.path).join(", ")}`);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + b.x + b.width / 2, box.y + b.y + b.height / 2);
-}
-
-// Waits until `check(value)` holds for the inspected value, and returns it.
-async function until(page, what, check, timeout = 5000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await inspect(page, what);
-    if (check(value)) return value;
-    if (Date.now() > end) assert.fail(`${what} never became as expected: ${JSON.stringify(value).slice(0, 400)}`);
-    await page.waitForTimeout(50);
-  }
-}
 
 // A returning player's page with one slot bought by a tap.
 async function openWithSlotBought() {
@@ -141,9 +105,9 @@ describe("the web build", () => {
     await tapButton(page, "SkinsButton");
     await until(page, "game", showing("ShopWindow"));
     await page.waitForTimeout(400);  // the window grows in
-    await tapButton(page, "Skin0");
-    const bought = await until(page, "state", (s) => s.ShopItems[0].isBuy);
-    assert.equal(bought.money, 150);
+    await tapButton(page, "Skin1");  // skin 0 is the one in use
+    const bought = await until(page, "state", (s) => s.ShopItems[1].isBuy);
+    assert.equal(bought.money, 100);
     await tapButton(page, "CloseShop");
     await until(page, "game", showing("Informer"));
     await tapButton(page, "Informer");

@@ -4,6 +4,7 @@ import { spawn, execFileSync } from "node:child_process";
 import { once } from "node:events";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -60,3 +61,39 @@ export async function waitFirstFrame(page) {
 }
 
 export const inspect = (page, what) => page.evaluate((w) => window.Module.inspect(w), what);
+
+// Puts `record` into the browser storage before the game reads it, unless a record is stored already.
+export async function bringSave(context, record) {
+  await context.addInitScript((text) => {
+    let module;
+    Object.defineProperty(window, "Module", {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        module = m;
+        m.onStorageLoaded = (fs, folder) => {
+          if (!fs.analyzePath(folder + "/player_state").exists) fs.writeFile(folder + "/player_state", text);
+        };
+      },
+    });
+  }, JSON.stringify(record));
+}
+
+export async function tapButton(page, name) {
+  const buttons = await inspect(page, "buttons");
+  const b = buttons.find((x) => x.path.endsWith("/" + name));
+  assert.ok(b, `no clickable ${name} among ${buttons.map((x) => x.path).join(", ")}`);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + b.x + b.width / 2, box.y + b.y + b.height / 2);
+}
+
+// Waits until `check(value)` holds for the inspected value, and returns it.
+export async function until(page, what, check, timeout = 5000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await inspect(page, what);
+    if (check(value)) return value;
+    if (Date.now() > end) assert.fail(`${what} never became as expected: ${JSON.stringify(value).slice(0, 400)}`);
+    await page.waitForTimeout(50);
+  }
+}
