@@ -27,6 +27,22 @@ EM_JS(void, kg_console, (int isError, const char* line), {
   else console.log(text);
 });
 
+// The page's address asks for the ordinary log lines: ?log.
+EM_JS(int, kg_log_asked, (), { return new URLSearchParams(location.search).has('log') ? 1 : 0; });
+
+// The game's log as the console shows it: error lines always; ordinary lines (the balance, the waves)
+// in a debug build or when the address asks for them, since a player's console is no place for them.
+Log::Sink ConsoleSink() {
+#ifdef NDEBUG
+  bool ordinary = kg_log_asked() != 0;
+#else
+  bool ordinary = true;
+#endif
+  return [ordinary](bool isError, std::string_view line) {
+    if (isError || ordinary) kg_console(isError, std::string(line).c_str());
+  };
+}
+
 // The page hides its loading bar and starts its timers on the first frame.
 EM_JS(void, kg_page_event, (const char* name), {
   var handler = Module[UTF8ToString(name)];
@@ -62,7 +78,7 @@ WebHost::WebHost(Content content) : content_(std::move(content)) {
 
 void WebHost::Start(Engine::Config config) {
   engine_ = std::make_unique<Engine>(std::move(config));
-  engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
+  engine_->log().SetSink(ConsoleSink());
   InstallCallbacks();
   Resize();
   RegisterScenes(*engine_, content_);

@@ -22,10 +22,14 @@ EM_JS(void, kg_fatal, (const char* message), {
   if (Module['onFatal']) Module['onFatal'](text);
 });
 
+// The browser discarded the page in the background and reloads it now that the player is back.
+EM_JS(int, kg_page_was_discarded, (), { return document.wasDiscarded ? 1 : 0; });
+
 void Start(bool /*storageLoaded*/) {
   if (!host) return;  // the content was refused
   kg::Engine::Config config;
   config.app.version = KEELGUARD_VERSION;
+  config.app.restored = kg_page_was_discarded() != 0;
   config.dataDir = kDataFolder;
   config.configDir = kConfigFolder;
   config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);

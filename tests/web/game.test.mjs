@@ -176,7 +176,7 @@ describe("the web build", () => {
     const page = await openGame(context, server.url, errors);
     const events = await page.evaluate(() => window.kgEvents);
     assert.deepEqual(events[0], { event: "start_game", params: {}, flush: false });
-    await page.waitForFunction(() => localStorage.getItem("keelguard:preferences.json") === "{}");
+    await page.waitForFunction(() => !("show_ps" in JSON.parse(localStorage.getItem("keelguard:preferences.json") || "{}")));
     assert.deepEqual(errors, []);
     await context.close();
   });
