@@ -3,19 +3,18 @@
 // that cannot be placed or stand on a slot taken already.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include "battle/BattleHost.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
 #include "battle/Gun.h"
 #include "battle/HPBar.h"
+#include "battle/Place.h"
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
+#include "platform/Format.h"
 #include "platform/Presentation.h"
 #include "progress/GameManager.h"
-#include "battle/Place.h"
 #include "world/Coin.h"
 
 namespace kg {
@@ -247,7 +246,7 @@ TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
       const GameManager& g = *GameManager::instance;
       float r = g.balanceFactors.front().factor * 165.f / 4.f;
       EXPECT_TRUE(host.Logged("balance players = 165; enemies = 4"));
-      EXPECT_TRUE(host.Logged(fmt::format("correct balance = {}", r)));
+      EXPECT_TRUE(host.Logged(Format("correct balance = {}", r)));
       EXPECT_FLOAT_EQ(e->health, 20.f * (r / g.EnemyBalanceHealth + 1.f));
       EXPECT_FLOAT_EQ(e->damage, 30.f * (r / g.EnemyBalanceDamage + 1.f));
     } else {
