@@ -55,6 +55,9 @@ EM_JS(void, kg_fatal, (const char* message), {
   if (Module['onFatal']) Module['onFatal'](text);
 });
 
+// The page asks a phone held sideways to be turned upright (its media query decides what a phone is).
+EM_JS(int, kg_page_sideways, (), { return Module['kgSideways'] ? 1 : 0; });
+
 // The page hides its loading bar and starts its timers on the first frame.
 EM_JS(void, kg_page_event, (const char* name), {
   var handler = Module[UTF8ToString(name)];
@@ -253,7 +256,12 @@ void WebHost::Frame() {
   // The real frame time, capped so that a stall (a busy phone, a tab switch) is not one giant step.
   float step = lastFrameMs_ < 0 ? kStep : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
   lastFrameMs_ = now;
-  if (hidden_ || engine_->HasQuit()) return;
+  if (engine_->HasQuit()) return;
+  if (bool sideways = kg_page_sideways() != 0; sideways != sideways_) {
+    sideways_ = sideways;
+    UpdateAway();
+  }
+  if (away_) return;
   bool resized = Resize();
   if (still_ && !wake_ && !resized) return;
   wake_ = false;
@@ -343,9 +351,16 @@ void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
 void WebHost::OnVisibility(bool hidden) {
   if (hidden == hidden_ || !engine_) return;
   hidden_ = hidden;
+  UpdateAway();
+}
+
+void WebHost::UpdateAway() {
+  bool away = hidden_ || sideways_;
+  if (away == away_) return;
+  away_ = away;
   wake_ = true;
   // The phone's pause: the game pauses and saves at once (each save is synced to the browser storage).
-  engine_->SetPaused(hidden);
+  engine_->SetPaused(away);
   lastFrameMs_ = -1;
 }
 

@@ -9,6 +9,8 @@ import { chromium } from "playwright-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const buildDir = path.join(root, "web-build");
+// Where the browser tests leave the screenshots they take, for a person to look at.
+export const screensDir = path.join(root, "build-web", "screens");
 
 // Serves `dir` on 127.0.0.1 at a free port (or `port`); resolves to { url, stop }.
 export async function startServer(dir = buildDir, port = 0) {

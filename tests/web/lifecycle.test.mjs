@@ -4,8 +4,10 @@
 // is kept; ordinary log lines stay out of the console unless the address asks for them. Run
 // scripts/build-web.sh first.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect, bringSave, tapButton, until } from "./harness.mjs";
+import { screensDir, startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect, bringSave, tapButton, until } from "./harness.mjs";
 
 let server, browser;
 before(async () => {
@@ -108,6 +110,8 @@ describe("the browser's lifecycle", () => {
     await second.goto(server.url);
     await second.waitForFunction(() => /open in another tab/.test(document.getElementById("loading").textContent));
     assert.ok(await second.locator("#loading").isVisible(), "the second tab says so in plain words");
+    fs.mkdirSync(screensDir, { recursive: true });
+    await second.screenshot({ path: path.join(screensDir, "other-tab.png") });
     await second.waitForTimeout(1500);
     assert.equal(await second.evaluate(() => window.kgFirstFrame), undefined, "the second tab does not play");
     assert.equal(await inspect(second, "state"), null, "nor has it read the saves");

@@ -1,13 +1,15 @@
 // Every window of the game on four screens, played by touch in headless Chromium: a small phone, a
-// common one, a tall one and a tablet. For each it saves a screenshot (web-build/screens/) and checks,
+// common one, a tall one and a tablet. For each it saves a screenshot (build-web/screens/) and checks,
 // with the interface dump the page answers, that the canvas fills a phone (a tablet gets the centred
 // portrait), that no text is clipped or runs over another text or an icon, and that every button is a
-// finger's size (44 CSS pixels). Run scripts/build-web.sh first.
+// finger's size (44 CSS pixels). A phone held sideways is asked to turn upright while the game waits;
+// a desktop window keeps the portrait between bars. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { buildDir, startServer, launchBrowser, openGame, inspect, bringSave, tapButton, until } from "./harness.mjs";
+import { screensDir, startServer, launchBrowser, openGame, inspect, bringSave, tapButton, until } from "./harness.mjs";
+import { pixelsOf } from "./png.mjs";
 
 const screens = [
   { name: "320x568", width: 320, height: 568, deviceScaleFactor: 2, phone: true },
@@ -74,7 +76,7 @@ describe("every window on every screen", () => {
       await bringSave(context, rich);
       const errors = [];
       const page = await openGame(context, server.url, errors);
-      const out = path.join(buildDir, "screens", screen.name);
+      const out = path.join(screensDir, screen.name);
       fs.mkdirSync(out, { recursive: true });
       const found = [];
       const look = async (window) => {
@@ -133,4 +135,41 @@ describe("every window on every screen", () => {
       await context.close();
     });
   }
+
+  test("a phone held sideways is asked to turn upright, and the game waits until it is", async () => {
+    const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    const turn = page.locator("#turn");
+    assert.equal(await turn.isVisible(), false);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await turn.waitFor({ state: "visible" });
+    assert.match(await turn.textContent(), /Turn your phone upright/);
+    fs.mkdirSync(screensDir, { recursive: true });
+    await page.screenshot({ path: path.join(screensDir, "sideways.png") });
+    const frames = await inspect(page, "frames");
+    await page.waitForTimeout(500);
+    const later = await inspect(page, "frames");
+    assert.deepEqual([later.ticked, later.drawn], [frames.ticked, frames.drawn], "the game waits: nothing ticked or drawn");
+    await page.setViewportSize({ width: 390, height: 844 });
+    await turn.waitFor({ state: "hidden" });
+    await until(page, "frames", (f) => f.ticked > later.ticked + 5);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a desktop window wider than tall keeps the portrait between bars", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    assert.equal(await page.locator("#turn").isVisible(), false);
+    const ui = await inspect(page, "ui");
+    assert.deepEqual(ui.canvas, [1080, 1920]);
+    const { width, height, pixel } = pixelsOf(await page.screenshot());
+    const bar = pixel(10, height >> 1).join(), middle = pixel(width >> 1, height >> 1).join();
+    assert.equal(bar, pixel(width - 10, height >> 1).join(), "the same bar left and right");
+    assert.notEqual(bar, middle, "the game between them");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });
