@@ -117,7 +117,9 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   EXPECT_EQ(unit->textCost->text, "10");
   EXPECT_EQ(unit->textValue->text, "+1 UNIT");
   EXPECT_EQ(unit->bg->sprite, unit->bg_on);
+  EXPECT_EQ(unit->textWhen->text, "NEXT RUN") << "an extra starting hero comes with the next run's start";
   EXPECT_EQ(loot->textValue->text, "+10% COIN LOOT");
+  EXPECT_EQ(loot->textWhen->text, "") << "more loot counts at once";
   EXPECT_EQ(loot->bg->sprite, loot->bg_off) << "15 diamonds needed";
   EXPECT_EQ(loot->icon->color, loot->icon_off);
 
@@ -139,6 +141,7 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   l.Tick();
   EXPECT_EQ(slot->textCost->text, "");
   EXPECT_EQ(slot->textValue->text, "");
+  EXPECT_EQ(slot->textWhen->text, "");
   EXPECT_EQ(slot->bg->sprite, slot->bg_off);
 
   // On the improvements panel the button closes that panel instead.
