@@ -25,7 +25,15 @@ void ButtonControl::Update() {
 
 void ButtonControl::ShowCost() {
   textCost->text = CostText(cost);
-  if (GameObject* coin = costIcon.Get()) coin->SetActive(cost != 1000);
+  GameObject* coin = costIcon.Get();
+  if (!coin) return;
+  // FULL is no price: without its coin, centred on the button.
+  bool full = cost == 1000;
+  coin->SetActive(!full);
+  if (auto* rect = textCost->gameObject()->GetComponent<RectTransform>()) {
+    if (!priceX_) priceX_ = rect->anchoredPosition.x;
+    rect->anchoredPosition.x = full ? 0.f : *priceX_;
+  }
 }
 
 bool ButtonControl::IsPossible() {

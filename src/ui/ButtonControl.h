@@ -3,6 +3,7 @@
 // possible; a tap pays the cached cost and buys through the game controller, only while a game runs.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -33,6 +34,7 @@ class ButtonControl : public Behaviour {
  private:
   void Refresh();
   void ShowCost();
+  std::optional<float> priceX_;  // where the cost label sits beside its coin
 };
 
 }  // namespace kg

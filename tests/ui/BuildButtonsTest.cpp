@@ -69,6 +69,8 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   EXPECT_EQ(PlaceManager::instance->GetUnlockPlace(), 5);
   EXPECT_EQ(l.Build("AddSlotButton").textCost->text, "FULL");
   EXPECT_FALSE(l.Build("AddSlotButton").costIcon->ActiveSelf()) << "FULL is no price: no coin beside it";
+  EXPECT_EQ(l.Build("AddSlotButton").textCost->gameObject()->GetComponent<RectTransform>()->anchoredPosition.x, 0.f)
+      << "and centred";
   float before = l.state().money;
   ASSERT_TRUE(Click(l, "AddSlotButton"));
   EXPECT_FLOAT_EQ(l.state().money, before);
