@@ -70,9 +70,7 @@ TEST(AppStart, ComingBackAfterTheAppWasClosedCountsAsALoss) {
 }
 
 TEST(AppStart, AnAppTheSystemEndedAndRestoresGoesOnWithItsRun) {
-  GameHost host;
-  host.Boot();
-  host.Tick(2);
+  test::StartedGame host;
   PlayerState& s = DataBase::PlayerState();
   s.money = 30;
   s.indexWinGroup = 4;

@@ -6,60 +6,16 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { screensDir, startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect, bringSave, tapButton, until } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { screensDir, phoneContext, openGame, waitFirstFrame, inspect, bringSave, tapButton, until, serveAndLaunch, returningPlayer, setHidden,
+  recordInDatabase, untilStored } from "./harness.mjs";
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-// A player back for another session: a run under way with coins to spend.
-const returning = {
-  money: 200, diamond: 7, level: 0, item: 0, vibration: true, music: false, progressSkin: 0,
-  ShopItems: Array.from({ length: 11 }, () => ({ isBuy: false, isLock: false })),
-  units: [{ slot: 0, level: 0 }], slots: [0], indexGroup: 3, indexArt: 4, indexWinGroup: 2,
-  upgrades: [{ type: 0, level: 0 }, { type: 1, level: 0 }, { type: 2, level: 0 }],
-  IsLose: false, LoseWave: -1, Improvements: 0, SpeedAttack: 1, DistanceAttack: 1, Damage: 1, Health: 1,
-  Income: 1, countReplays: 0, isFirstGame: false, IsNewGame: false,
-};
-
-const setHidden = (page, hidden) => page.evaluate((h) => {
-  Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-  document.dispatchEvent(new Event("visibilitychange"));
-}, hidden);
-
-// The player record in the IndexedDB database, null when there is none.
-const recordInDatabase = (page) => page.evaluate(() => new Promise((resolve) => {
-  const open = indexedDB.open("/data");
-  open.onerror = () => resolve(null);
-  open.onsuccess = () => {
-    // Closed after reading: an open connection would hold up the game's own, which may upgrade it.
-    const db = open.result, done = (value) => { db.close(); resolve(value); };
-    if (!db.objectStoreNames.contains("FILE_DATA")) return done(null);
-    const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/player_state");
-    get.onsuccess = () => done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
-    get.onerror = () => done(null);
-  };
-}));
-
-async function untilStored(page, check, what) {
-  for (const end = Date.now() + 5000; !check(await recordInDatabase(page));) {
-    assert.ok(Date.now() < end, `${what} never reached IndexedDB`);
-    await page.waitForTimeout(50);
-  }
-}
+const env = serveAndLaunch();
 
 // A page in a run with one slot bought by a tap, saved by hiding it as a phone does when the player
 // leaves; the first game of this browser, so the next real start is a return.
 async function openAndPlay(context, errors) {
-  const page = await openGame(context, server.url, errors);
+  const page = await openGame(context, env.server.url, errors);
   await tapButton(page, "AddSlotButton");
   const played = await until(page, "state", (s) => s.slots.length === 2);
   await setHidden(page, true);
@@ -69,8 +25,8 @@ async function openAndPlay(context, errors) {
 
 describe("the browser's lifecycle", () => {
   test("a page the browser discarded and restores goes on with its run", async () => {
-    const context = await phoneContext(browser);
-    await bringSave(context, returning);
+    const context = await phoneContext(env.browser);
+    await bringSave(context, returningPlayer);
     const errors = [];
     const { page, played } = await openAndPlay(context, errors);
     // The browser drops the hidden page and loads it again when the player comes back to it.
@@ -89,7 +45,7 @@ describe("the browser's lifecycle", () => {
     // A load that is no discard is a return, as before: the run is lost.
     const fresh = await context.newPage();
     await page.close();
-    await fresh.goto(server.url);
+    await fresh.goto(env.server.url);
     await waitFirstFrame(fresh);
     await until(fresh, "state", (s) => s.diamond === played.diamond + 5 && s.slots.length === 0);
     assert.deepEqual(errors, []);
@@ -97,8 +53,8 @@ describe("the browser's lifecycle", () => {
   });
 
   test("a second tab neither plays nor writes, and plays once the first has closed", async () => {
-    const context = await phoneContext(browser);
-    await bringSave(context, returning);
+    const context = await phoneContext(env.browser);
+    await bringSave(context, returningPlayer);
     const errors = [];
     const { page: first, played } = await openAndPlay(context, errors);
     await setHidden(first, false);
@@ -107,7 +63,7 @@ describe("the browser's lifecycle", () => {
 
     const second = await context.newPage();
     second.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-    await second.goto(server.url);
+    await second.goto(env.server.url);
     await second.waitForFunction(() => /open in another tab/.test(document.getElementById("loading").textContent));
     assert.ok(await second.locator("#loading").isVisible(), "the second tab says so in plain words");
     fs.mkdirSync(screensDir, { recursive: true });
@@ -134,14 +90,14 @@ describe("the browser's lifecycle", () => {
   });
 
   test("storage cleared under a running page is said once and the progress is kept", async () => {
-    const context = await phoneContext(browser);
-    await bringSave(context, returning);
+    const context = await phoneContext(env.browser);
+    await bringSave(context, returningPlayer);
     const errors = [];
     const { page, played } = await openAndPlay(context, errors);
     await setHidden(page, false);
     const notice = () => page.evaluate(() => { const n = document.getElementById("notice"); return n.hidden ? "" : n.textContent; });
     const cdp = await context.newCDPSession(page);
-    const clear = () => cdp.send("Storage.clearDataForOrigin", { origin: new URL(server.url).origin, storageTypes: "indexeddb,local_storage" });
+    const clear = () => cdp.send("Storage.clearDataForOrigin", { origin: new URL(env.server.url).origin, storageTypes: "indexeddb,local_storage" });
 
     // Cleared: the next save opens a new database and writes everything into it again.
     await clear();
@@ -174,7 +130,7 @@ describe("the browser's lifecycle", () => {
   test("ordinary log lines reach the console only when the address asks", async () => {
     // A fresh start logs "ResetAfterLose 0   0" as it gives the starting line-up.
     const linesOf = async (address) => {
-      const context = await phoneContext(browser);
+      const context = await phoneContext(env.browser);
       const lines = [];
       const page = await context.newPage();
       page.on("console", (m) => lines.push(m.text()));
@@ -184,9 +140,9 @@ describe("the browser's lifecycle", () => {
       await context.close();
       return lines;
     };
-    const quiet = await linesOf(server.url);
+    const quiet = await linesOf(env.server.url);
     assert.ok(!quiet.some((l) => l.startsWith("ResetAfterLose")), quiet.join("\n"));
-    const asked = await linesOf(server.url + "?log");
+    const asked = await linesOf(env.server.url + "?log");
     assert.ok(asked.some((l) => l.startsWith("ResetAfterLose")), asked.join("\n"));
   });
 });

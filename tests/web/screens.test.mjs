@@ -7,8 +7,8 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { screensDir, startServer, launchBrowser, openGame, inspect, bringSave, tapButton, until } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { screensDir, openGame, inspect, bringSave, tapButton, until, serveAndLaunch } from "./harness.mjs";
 import { pixelsOf } from "./png.mjs";
 
 const screens = [
@@ -58,24 +58,16 @@ function problems(ui, buttons) {
   return out;
 }
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = serveAndLaunch();
 
 describe("every window on every screen", () => {
   for (const screen of screens) {
     test(screen.name, async () => {
-      const context = await browser.newContext({ hasTouch: true, isMobile: screen.phone, viewport: { width: screen.width, height: screen.height },
+      const context = await env.browser.newContext({ hasTouch: true, isMobile: screen.phone, viewport: { width: screen.width, height: screen.height },
         deviceScaleFactor: screen.deviceScaleFactor });
       await bringSave(context, rich);
       const errors = [];
-      const page = await openGame(context, server.url, errors);
+      const page = await openGame(context, env.server.url, errors);
       const out = path.join(screensDir, screen.name);
       fs.mkdirSync(out, { recursive: true });
       const found = [];
@@ -137,9 +129,9 @@ describe("every window on every screen", () => {
   }
 
   test("a phone held sideways is asked to turn upright, and the game waits until it is", async () => {
-    const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
+    const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
     const errors = [];
-    const page = await openGame(context, server.url, errors);
+    const page = await openGame(context, env.server.url, errors);
     const turn = page.locator("#turn");
     assert.equal(await turn.isVisible(), false);
     await page.setViewportSize({ width: 844, height: 390 });
@@ -159,9 +151,9 @@ describe("every window on every screen", () => {
   });
 
   test("a desktop window wider than tall keeps the portrait between bars", async () => {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const context = await env.browser.newContext({ viewport: { width: 1280, height: 720 } });
     const errors = [];
-    const page = await openGame(context, server.url, errors);
+    const page = await openGame(context, env.server.url, errors);
     assert.equal(await page.locator("#turn").isVisible(), false);
     const ui = await inspect(page, "ui");
     assert.deepEqual(ui.canvas, [1080, 1920]);
