@@ -35,17 +35,19 @@ EM_JS(void, kg_console, (int isError, const char* line), {
 // The page's address asks for the ordinary log lines: ?log.
 EM_JS(int, kg_log_asked, (), { return new URLSearchParams(location.search).has('log') ? 1 : 0; });
 
-// The game's log as the console shows it: error lines always; ordinary lines (the balance, the waves)
+// Error lines always reach the console; ordinary lines (the balance, the waves, the host's own news)
 // in a debug build or when the address asks for them, since a player's console is no place for them.
-Log::Sink ConsoleSink() {
+bool OrdinaryLinesWanted() {
 #ifdef NDEBUG
-  bool ordinary = kg_log_asked() != 0;
+  static const bool asked = kg_log_asked() != 0;
+  return asked;
 #else
-  bool ordinary = true;
+  return true;
 #endif
-  return [ordinary](bool isError, std::string_view line) {
-    if (isError || ordinary) kg_console(isError, std::string(line).c_str());
-  };
+}
+
+void ConsoleLine(bool isError, std::string_view line) {
+  if (isError || OrdinaryLinesWanted()) kg_console(isError, std::string(line).c_str());
 }
 
 // A content file was refused: the page shows the error instead of the game.
@@ -125,7 +127,7 @@ void WebHost::StartStep() {
     case Stage::boot:
       if (!engine_) {
         engine_ = std::make_unique<Engine>(std::move(config_));
-        engine_->log().SetSink(ConsoleSink());
+        engine_->log().SetSink(ConsoleLine);
         InstallCallbacks();
         Resize();
         RegisterScenes(*engine_, *content_);
@@ -193,7 +195,7 @@ bool WebHost::CreateContext() {
     host->wake_ = true;
     ++host->contextsMade_;
     host->MakeRenderer();
-    kg_console(false, "the WebGL context is back; drawing goes on");
+    ConsoleLine(false, "the WebGL context is back; drawing goes on");
     return true;
   });
   return true;
