@@ -43,6 +43,7 @@ struct UiTheme {
   std::string iconSettings = "icon_settings";
   std::string iconShop = "icon_shop";
   std::string iconClose = "icon_close";
+  std::string iconHand = "icon_hand";  // the first-run hints' tapping hand
   // Text sizes, canvas units.
   float titleSize = 84;
   float labelSize = 52;
@@ -82,6 +83,7 @@ struct UiTheme {
                       F("iconSettings", &T::iconSettings),
                       F("iconShop", &T::iconShop),
                       F("iconClose", &T::iconClose),
+                      F("iconHand", &T::iconHand),
                       F("titleSize", &T::titleSize),
                       F("labelSize", &T::labelSize),
                       F("smallSize", &T::smallSize)};

@@ -91,6 +91,19 @@ Figures FiguresOf(std::string line) {
   f.text.push_back(line.substr(at));
   return f;
 }
+// Where two lines' figures first part: the text before the first differing figure, and both figures.
+std::string FirstDifference(const Figures& want, const Figures& got) {
+  std::string before;
+  for (size_t i = 0; i < std::min(want.text.size(), got.text.size()); ++i) {
+    if (want.text[i] != got.text[i])
+      return "at \"" + before + "\": text \"" + want.text[i] + "\" or \"" + got.text[i] + "\"";
+    before = (before + want.text[i]).substr(std::max<size_t>(before.size() + want.text[i].size(), 80) - 80);
+    if (i < want.numbers.size() && i < got.numbers.size() && want.numbers[i] != got.numbers[i])
+      return "at \"" + before + "\": " + std::to_string(want.numbers[i]) + " became " + std::to_string(got.numbers[i]);
+    if (i < want.numbers.size()) before += std::to_string(want.numbers[i]);
+  }
+  return "one line ends early";
+}
 
 // The long bot runs of tests/app/reference/runs.txt play exactly as the reference recorded them: every
 // log line and every figure of the report but the wall time. A change meant to play differently
@@ -118,10 +131,12 @@ TEST(Runner, LongBotRunsPlayAsTheReferenceRecordedThem) {
            moreGot = static_cast<bool>(std::getline(b, gotLine));
       ++number;
       if (!moreWant && !moreGot) break;
-      ASSERT_TRUE(moreWant && moreGot && FiguresOf(wantLine) == FiguresOf(gotLine))
-          << name << " line " << number << " differs from the reference (if the game is meant to play "
-          << "differently now, run scripts/bot-reference.sh)\n want: " << (moreWant ? wantLine : "(the end)")
-          << "\n got:  " << (moreGot ? gotLine : "(the end)");
+      ASSERT_TRUE(moreWant && moreGot) << name << " line " << number << ": the output ends "
+                                       << (moreWant ? "before" : "after") << " the reference's";
+      Figures wanted = FiguresOf(wantLine), got = FiguresOf(gotLine);
+      ASSERT_TRUE(wanted == got) << name << " line " << number << " differs from the reference "
+                                 << FirstDifference(wanted, got)
+                                 << " (if the game is meant to play differently now, run scripts/bot-reference.sh)";
     }
     ++played;
   }
