@@ -9,7 +9,6 @@
 #include "battle/Place.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
 #include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"

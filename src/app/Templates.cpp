@@ -7,7 +7,6 @@
 #include "battle/Gun.h"
 #include "battle/HPBar.h"
 #include "battle/Player.h"
-#include "platform/Engine.h"
 #include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"

@@ -2,7 +2,8 @@
 
 #include "battle/ITarget.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {

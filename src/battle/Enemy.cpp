@@ -6,8 +6,9 @@
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "platform/Engine.h"
 #include "platform/Presentation.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {

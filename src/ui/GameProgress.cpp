@@ -1,7 +1,6 @@
 #include "ui/GameProgress.h"
 
 #include "core/DataBase.h"
-#include "platform/Engine.h"
 #include "platform/Statics.h"
 
 namespace kg {

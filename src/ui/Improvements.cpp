@@ -3,8 +3,8 @@
 
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
-#include "platform/Engine.h"
 #include "platform/NumberFormat.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/WidgetTweens.h"
 #include "progress/GameManager.h"

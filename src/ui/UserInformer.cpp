@@ -3,7 +3,6 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Engine.h"
 #include "platform/Statics.h"
 #include "platform/WidgetTweens.h"
 #include "progress/GameManager.h"

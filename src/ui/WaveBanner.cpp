@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/DataBase.h"
-#include "platform/Engine.h"
 #include "platform/NumberFormat.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "progress/GameManager.h"
 

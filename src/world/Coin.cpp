@@ -1,7 +1,9 @@
 #include "world/Coin.h"
 
 #include "core/GameEvents.h"
-#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "progress/GameManager.h"
 

@@ -1,6 +1,6 @@
 #include "world/PlayerController.h"
 
-#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Statics.h"
 #include "progress/GameManager.h"
 
