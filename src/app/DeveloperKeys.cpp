@@ -33,7 +33,7 @@ void Quit() {
     ClearPreferences();
     Application::Quit();
   }
-  // In the level, the vessel's input clears them too and reloads the scene, which the quit outruns.
+  // In the level, the vessel's input answers Q too: it clears them and reloads the scene.
   if (Running(PlayerController::instance)) {
     ClearPreferences();
     SceneManager::LoadScene(SceneManager::ActiveSceneName());
