@@ -1,33 +1,43 @@
-// Measures the browser build (run scripts/build-web.sh first): the whole first download as served
-// (gzip where the server compresses), what the bytes are spent on, and the time to the first game
-// frame over five cold loads (each in a new, empty browser profile: no cache, no service worker,
-// no storage) in headless Chromium with SwiftShader. Prints a table and a JSON line "web-bench {...}".
+// Measures the browser build (run scripts/build-web.sh first) against the bare emscripten page
+// (bench/bare/) and, with --base DIR, against the build of another checkout, all in the same run:
+// - the first download as served (gzip, and brotli), file by file;
+// - what the game's wasm bytes are spent on;
+// - the time to the first game frame over cold loads (each in a new, empty browser profile: no cache,
+//   no service worker, no storage) at 360 x 640 in headless Chromium with SwiftShader, the pages taking
+//   turns so that they share the machine's load; and the longest main-thread task of those loads.
+// Prints tables and a JSON line "web-bench {...}". Lighthouse's figures: bench/lighthouse.mjs.
 //
-// usage: node bench/web_bench.mjs [LOADS]   (from the repository; needs tests/web's npm packages)
+// usage: node bench/web_bench.mjs [--loads N] [--base DIR]   (needs tests/web's npm packages)
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
+import { parseArgs, pages, startServer, launchBrowser, median, root } from "./web_pages.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const harness = await import(path.join(here, "../tests/web/harness.mjs"));
-const { buildDir, startServer, launchBrowser, phoneContext, openGame } = harness;
-const loads = Number(process.argv[2] || 5);
+const args = parseArgs({ loads: 7, base: "" });
+const list = pages(args.base);
+
+// ---- The first download ------------------------------------------------------------------------
 
 // The files of the first visit: what the page, its code and the service worker's cache fetch.
-const sw = fs.readFileSync(path.join(buildDir, "sw.js"), "utf8");
-const files = [...new Set([...JSON.parse(/const FILES = (\[.*\]);/.exec(sw)[1]), "sw.js"].map((f) => (f === "./" ? "index.html" : f)))];
-const rows = files.map((name) => {
-  const raw = fs.readFileSync(path.join(buildDir, name));
-  const gz = path.join(buildDir, name + ".gz");
-  const served = fs.existsSync(gz) ? fs.statSync(gz).size : raw.length;
-  return { name, bytes: raw.length, served, brotli: zlib.brotliCompressSync(raw).length };
-});
-const total = rows.reduce((s, r) => s + r.served, 0);
+function download(dir) {
+  const sw = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
+  const files = [...new Set([...JSON.parse(/const FILES = (\[.*\]);/.exec(sw)[1]), "sw.js"].map((f) => (f === "./" ? "index.html" : f)))];
+  return files.map((name) => {
+    const raw = fs.readFileSync(path.join(dir, name));
+    const copy = (suffix, make) => (fs.existsSync(path.join(dir, name + suffix)) ? fs.statSync(path.join(dir, name + suffix)).size : make(raw).length);
+    const packed = name.endsWith(".png");
+    return { name, bytes: raw.length, gzip: packed ? raw.length : copy(".gz", (b) => zlib.gzipSync(b, { level: 9 })),
+      brotli: packed ? raw.length : copy(".br", (b) => zlib.brotliCompressSync(b)) };
+  });
+}
+// What the download target counts: the page, its script, wasm, data and manifest.
+const counted = (rows) => rows.filter((r) => /^(index\.html|keelguard\.(js|wasm|data)|manifest\.webmanifest)$/.test(r.name));
+const sum = (rows, key) => rows.reduce((s, r) => s + r[key], 0);
 
-// What the code is spent on: the size of each function body in the wasm, named by the build's symbol
-// map (build-web/keelguard.js.symbols), summed by library.
+// ---- What the wasm holds -----------------------------------------------------------------------
+
+// The size of each function body in the wasm, named by the build's symbol map, summed by library.
+// Names are approximate: the optimiser folds identical functions into one.
 function codeBreakdown(wasmPath, symbolsPath) {
   const names = new Map();
   for (const line of fs.readFileSync(symbolsPath, "utf8").split("\n")) {
@@ -59,8 +69,9 @@ function codeBreakdown(wasmPath, symbolsPath) {
         at += body;
         const name = (names.get(imported + i) || "").split("(")[0];
         const group = /nlohmann/.test(name) ? "nlohmann-json" : /fmt::/.test(name) ? "fmt"
+          : /kg::json::|kg::Format|kg::Shortest/.test(name) ? "JSON and Format (src/platform)"
           : /kg::render/.test(name) ? "renderer (src/render)" : /kg::/.test(name) ? "engine and game (kg::)"
-          : /^std::/.test(name) ? "C++ standard library" : "C library, runtime and stb_truetype";
+          : /^std::/.test(name) ? "C++ standard library" : /^stbtt/.test(name) ? "stb_truetype" : "C library and runtime";
         add(group, at - bodyStart);
       }
     } else add(id === 11 ? "data (constants, tables)" : "other sections", size);
@@ -69,32 +80,87 @@ function codeBreakdown(wasmPath, symbolsPath) {
   return groups;
 }
 
-const server = await startServer();
-const browser = await launchBrowser();
-const times = [];
-try {
-  // One warm-up load starts the browser's GPU process, as a phone's browser already runs.
-  for (let i = 0; i <= loads; ++i) {
-    const context = await phoneContext(browser);
+// ---- First frames ------------------------------------------------------------------------------
+
+// Each load records its long tasks (50 ms or more) from the start of the page.
+const watchLongTasks = () => {
+  window.kgLongTasks = [];
+  new PerformanceObserver((list) => { for (const e of list.getEntries()) window.kgLongTasks.push(e.duration); })
+    .observe({ type: "longtask", buffered: true });
+};
+
+async function coldLoad(browser, url) {
+  const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+  try {
+    await context.addInitScript(watchLongTasks);
+    const page = await context.newPage();
     const errors = [];
-    const page = await openGame(context, server.url, errors);
-    const t = await page.evaluate(() => window.kgFirstFrame);
-    if (i > 0) times.push(t);
-    if (errors.length) console.error("errors:", errors);
+    page.on("pageerror", (e) => errors.push(e.message));
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await page.goto(url);
+    await page.waitForFunction(() => window.kgFirstFrame !== undefined, null, { timeout: 60000 });
+    await page.waitForTimeout(100);  // the task that drew the first frame has ended and is counted
+    const { first, tasks } = await page.evaluate(() => ({ first: window.kgFirstFrame, tasks: window.kgLongTasks }));
+    if (errors.length) console.error(`errors on ${url}:`, errors);
+    return { first, longest: Math.max(0, ...tasks) };
+  } finally {
     await context.close();
+  }
+}
+
+const servers = [];
+const browser = await launchBrowser();
+try {
+  for (const p of list) {
+    const server = await startServer(p.dir);
+    servers.push(server);
+    p.url = server.url;
+    p.first = [];
+    p.longest = [];
+  }
+  // One warm-up round starts the browser's GPU process, as a phone's browser already runs.
+  for (let round = 0; round <= args.loads; ++round) {
+    for (const p of list) {
+      const load = await coldLoad(browser, p.url);
+      if (round === 0) continue;
+      p.first.push(load.first);
+      p.longest.push(load.longest);
+    }
   }
 } finally {
   await browser.close();
-  await server.stop();
+  for (const s of servers) await s.stop();
 }
-const sorted = [...times].sort((a, b) => a - b);
-const median = sorted[Math.floor(sorted.length / 2)];
 
-console.log("file                      bytes   served (gzip)   brotli");
-for (const r of rows) console.log(`${r.name.padEnd(22)} ${String(r.bytes).padStart(8)} ${String(r.served).padStart(10)} ${String(r.brotli).padStart(12)}`);
-console.log(`${"total".padEnd(22)} ${String(rows.reduce((s, r) => s + r.bytes, 0)).padStart(8)} ${String(total).padStart(10)} ${String(rows.reduce((s, r) => s + r.brotli, 0)).padStart(12)}`);
-const code = codeBreakdown(path.join(buildDir, "keelguard.wasm"), path.join(buildDir, "../build-web/keelguard.js.symbols"));
+// ---- Report ------------------------------------------------------------------------------------
+
+const game = list[0], bare = list.find((p) => p.name === "bare"), base = list.find((p) => p.name === "base");
+const rows = download(game.dir), baseRows = base ? download(base.dir) : null;
+console.log(`${"file".padEnd(22)} ${"bytes".padStart(9)} ${"gzip".padStart(9)} ${"brotli".padStart(9)}${base ? `   base: ${"gzip".padStart(9)} ${"brotli".padStart(9)}` : ""}`);
+for (const r of rows) {
+  const b = baseRows?.find((x) => x.name === r.name);
+  console.log(`${r.name.padEnd(22)} ${String(r.bytes).padStart(9)} ${String(r.gzip).padStart(9)} ${String(r.brotli).padStart(9)}${b ? `         ${String(b.gzip).padStart(9)} ${String(b.brotli).padStart(9)}` : ""}`);
+}
+const line = (label, rs, brs) => console.log(`${label.padEnd(22)} ${String(sum(rs, "bytes")).padStart(9)} ${String(sum(rs, "gzip")).padStart(9)} ${String(sum(rs, "brotli")).padStart(9)}` +
+  (brs ? `         ${String(sum(brs, "gzip")).padStart(9)} ${String(sum(brs, "brotli")).padStart(9)}   ratio ${(sum(rs, "gzip") / sum(brs, "gzip")).toFixed(3)}` : ""));
+line("page+js+wasm+data+man.", counted(rows), baseRows && counted(baseRows));
+line("all of the first visit", rows, baseRows);
+
+const symbols = path.join(root, "build-web/keelguard.js.symbols");
+const code = fs.existsSync(symbols) ? codeBreakdown(path.join(game.dir, "keelguard.wasm"), symbols) : {};
 console.log("\nkeelguard.wasm by what its bytes hold (uncompressed):");
 for (const [group, bytes] of Object.entries(code).sort((a, b) => b[1] - a[1])) console.log(`  ${group.padEnd(38)} ${String(bytes).padStart(8)}`);
-console.log(`\nfirst frame (ms since navigation) over ${loads} cold loads: ${sorted.map((t) => t.toFixed(0)).join(", ")}; median ${median.toFixed(0)}`);
-console.log("web-bench " + JSON.stringify({ downloadBytes: total, wasmBytes: rows.find((r) => r.name === "keelguard.wasm").bytes, firstFrameMs: times, medianFirstFrameMs: median, files: rows, wasmParts: code }));
+
+console.log(`\nover ${args.loads} cold loads each at 360 x 640 (ms since navigation; longest task in ms):`);
+for (const p of list) {
+  console.log(`  ${p.name.padEnd(5)} first frame median ${median(p.first).toFixed(0).padStart(5)} (${p.first.map((t) => t.toFixed(0)).join(", ")})` +
+    `  ${(median(p.first) / median(bare.first)).toFixed(2)} x bare;  longest task median ${median(p.longest).toFixed(0)}`);
+}
+console.log("web-bench " + JSON.stringify({
+  downloadGzip: sum(counted(rows), "gzip"), downloadBrotli: sum(counted(rows), "brotli"),
+  baseDownloadGzip: baseRows ? sum(counted(baseRows), "gzip") : null,
+  firstFrameMedianMs: Object.fromEntries(list.map((p) => [p.name, median(p.first)])),
+  firstFrameRatioToBare: median(game.first) / median(bare.first),
+  longestTaskMedianMs: Object.fromEntries(list.map((p) => [p.name, median(p.longest)])),
+  files: rows, wasmParts: code,
+}));

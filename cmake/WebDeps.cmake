@@ -1,9 +1,10 @@
-# The browser build's libraries: nlohmann-json, fmt and stb are header-only, read from Debian's packages.
-# Only their own folders go on the include path (linked into the build folder), never /usr/include,
-# whose C library headers would shadow emscripten's.
+# The browser build's outside libraries are header-only, read from Debian's packages: stb, and of
+# nlohmann-json only its number writer (the JSON value itself is our own, platform/JsonValue.h). Only
+# their own folders go on the include path (linked into the build folder), never /usr/include, whose C
+# library headers would shadow emscripten's.
 set(KG_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${KG_WEB_INCLUDE})
-foreach(dir nlohmann fmt stb)
+foreach(dir nlohmann stb)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/setup.sh")
   endif()
@@ -11,16 +12,19 @@ foreach(dir nlohmann fmt stb)
 endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${KG_WEB_INCLUDE})
-add_library(fmt::fmt INTERFACE IMPORTED)
-target_include_directories(fmt::fmt SYSTEM INTERFACE ${KG_WEB_INCLUDE})
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 
-# The engine catches errors per callback: exceptions must work at compile and link time.
-add_compile_options(-fexceptions -Oz)
-add_link_options(-fexceptions -Oz)
-# The renderer's fonts: subsets of Debian's font files, packed into the data file (cmake/WebPage.cmake).
+# The engine catches errors per callback: exceptions must work at compile and link time. They are
+# WebAssembly's own (browsers have them since 2022: Chrome 95, Firefox 100, Safari 15.2): a quarter
+# smaller and much faster than emscripten's default, which goes out to JavaScript around every call
+# that may throw.
+# Link-time optimisation (with emscripten's own libraries in the same form) takes a tenth off the wasm.
+add_compile_options(-fwasm-exceptions -Oz -flto)
+add_link_options(-fwasm-exceptions -Oz -flto)
+# The fonts are subsets of Debian's font files in the data file: the text font, which the engine layer
+# measures text with, and the renderer's atlas, baked from both at build time (cmake/WebPage.cmake).
 set(KG_FONT_TEXT /fonts/text.ttf)
 set(KG_FONT_ICONS /fonts/icons.ttf)
+set(KG_FONT_ATLAS /fonts/atlas.kga)
 set(KG_STB_INCLUDE ${KG_WEB_INCLUDE})
 set(KG_GLES "")
 # The content is packed into the page's data file, mounted at /content.

@@ -1,4 +1,4 @@
-# The browser build's program: keelguard.js + keelguard.wasm + keelguard.data (content and fonts),
+# The browser build's program: keelguard.js + keelguard.wasm + keelguard.data (content and font atlas),
 # loaded by the page shell in web/ (scripts/build-web.sh puts them together in web-build/).
 add_executable(keelguard src/main/web_main.cpp src/main/WebHost.cpp)
 set_target_properties(keelguard PROPERTIES SUFFIX ".js")
@@ -8,15 +8,22 @@ target_link_options(keelguard PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc  # smaller than dlmalloc, and the game allocates little per frame
+  # Less runtime for what the game does not use: no GL error tracking, no extension enabling, no eval,
+  # browsers that have WebAssembly exceptions anyway.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_TRACK_ERRORS=0
+  -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
+  -sINCOMING_MODULE_JS_API=canvas,instantiateWasm,setStatus,preRun  # the page and the data file give no more
+  -sMIN_CHROME_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
   --emit-symbol-map
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
 
-# The renderer, with subsets of its fonts: the text font keeps printable ASCII and its kerning (so text
-# lays out as on the desktop), the icon font the icons the renderer names (read from its table in
-# src/render/Font.cpp).
+# The fonts, as subsets of Debian's font files: the text font keeps printable ASCII and its kerning (so
+# text lays out as on the desktop), the icon font the icons the renderer names (read from its table in
+# src/render/Font.cpp). The engine layer measures text with the text font, which the data file carries.
 find_program(KG_PYFTSUBSET pyftsubset REQUIRED)
 file(STRINGS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp KG_ICON_LINES REGEX "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]")
 string(REGEX MATCHALL "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]" KG_ICON_CODES "${KG_ICON_LINES}")
@@ -31,10 +38,25 @@ add_custom_command(OUTPUT ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
           --unicodes=${KG_ICON_CODES} --layout-features= --no-hinting --output-file=${KG_WEB_FONTS}/icons.ttf
   DEPENDS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp
   COMMENT "Subsetting the fonts for the browser build")
-add_custom_target(kg_web_fonts DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf)
+
+# The renderer's font atlas, baked from those subsets by its own code at build time (a node tool) and
+# packed into the data file: the page downloads neither the icon font nor the baker, and starts
+# without baking. Its distances keep 4 of their 8 bits (an edge stands within a third of a pixel of
+# where it was, at the bake size, and text is drawn smaller than that): 37 KB gzip against 58.
+add_executable(kg_font_bake src/main/font_bake_main.cpp)
+target_compile_options(kg_font_bake PRIVATE ${KG_WARNINGS})
+target_link_libraries(kg_font_bake PRIVATE kg_render)
+target_link_options(kg_font_bake PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
+# Plain node (the emulator emcmake sets passes a flag that node 20 refuses); the wasm is compiled at
+# once, as node 20's fetch cannot load it from a file path.
+find_program(KG_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set_target_properties(kg_font_bake PROPERTIES CROSSCOMPILING_EMULATOR ${KG_NODE})
+add_custom_command(OUTPUT ${KG_WEB_FONTS}/atlas.kga
+  COMMAND kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf ${KG_WEB_FONTS}/atlas.kga 4
+  DEPENDS kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
+  COMMENT "Baking the font atlas for the browser build")
+add_custom_target(kg_web_fonts DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/atlas.kga)
 add_dependencies(keelguard kg_web_fonts)
-target_link_options(keelguard PRIVATE "SHELL:--preload-file ${KG_WEB_FONTS}@/fonts")
-set_property(TARGET keelguard APPEND PROPERTY LINK_DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf)
-# The renderer bakes its font atlas at start, the longest step before the first frame: it is built
-# for speed (about 2 KB more, compressed), the rest for size.
-target_compile_options(kg_render PRIVATE -O3)
+target_link_options(keelguard PRIVATE "SHELL:--preload-file ${KG_WEB_FONTS}/text.ttf@/fonts/text.ttf"
+                                      "SHELL:--preload-file ${KG_WEB_FONTS}/atlas.kga@/fonts/atlas.kga")
+set_property(TARGET keelguard APPEND PROPERTY LINK_DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/atlas.kga)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version with Debian's emscripten into web-build/: the page shell from web/, the
 # program (keelguard.js, .wasm, .data), the manifest, icons and the service worker, stamped with the
-# build's version, plus a gzip copy of each file for the server to send compressed.
+# build's version, plus a brotli and a gzip copy of each file for the server to send compressed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs  # emscripten's own JavaScript tools look for their modules there
@@ -16,12 +16,13 @@ python3 scripts/web-icons.py "$out" 192 512
 release=$(sed -n 's/^project(Keelguard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 version="$release-$(cat "$out"/keelguard.* "$out"/manifest.webmanifest web/index.html | sha256sum | cut -c1-12)"
 files='"./", "index.html", "keelguard.js", "keelguard.wasm", "keelguard.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"'
+# The page as shipped: stamped, and without its comment lines (they are for the source's readers).
 sed -e "s/@VERSION@/$version/" -e "s/@WASM_SIZE@/$(stat -c %s "$out"/keelguard.wasm)/" -e "s/@DATA_SIZE@/$(stat -c %s "$out"/keelguard.data)/" \
-  web/index.html >"$out"/index.html
+  -e '/^[[:space:]]*\/\/ /d' -e '/^[[:space:]]*\/\*.*\*\/$/d' web/index.html >"$out"/index.html
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|$files|" web/sw.js >"$out"/sw.js
 echo "$version" >"$out"/version.txt
 # Compressed copies, sent by scripts/serve-web.py to browsers that accept them.
 for f in "$out"/*; do
-  case "$f" in *.png) ;; *) gzip -9 -k -n "$f" ;; esac
+  case "$f" in *.png) ;; *) gzip -9 -k -n "$f" && brotli -q 11 -k "$f" ;; esac
 done
 echo "build-web: $out/ ($version)"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Serves the browser build (web-build/) over HTTP and prints the addresses to open, on this machine
-and on phones in the same network. Files are sent gzip-compressed where the build made a .gz copy and
-the browser accepts it, with the right types for .wasm and the manifest, and marked for revalidation so
-that a new build (and its service worker) is picked up on the next load.
+and on phones in the same network. Files are sent compressed where the build made a copy and the
+browser accepts it (brotli's .br copy before gzip's .gz), with the right types for .wasm and the
+manifest, and marked for revalidation so that a new build (and its service worker) is picked up on the
+next load.
 
 usage: serve-web.py [--host ADDRESS] [--port N] [--root DIR]
 (--port 0 picks a free port; the first line printed is "serving http://HOST:PORT/")
@@ -46,13 +47,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = os.path.join(self.root, name)
         if not os.path.isfile(path):
             return self.send_error(404)
-        packed = path + ".gz"
-        gzip = "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(packed)
-        source = packed if gzip else path
+        accepted = accepted_encodings(self.headers.get("Accept-Encoding", ""))
         stat = os.stat(path)
+        encoding, source = None, path
+        for coding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            # A copy older than its file is stale (the file was changed after the build): not sent.
+            if coding in accepted and os.path.isfile(path + suffix) and os.stat(path + suffix).st_mtime_ns >= stat.st_mtime_ns:
+                encoding, source = coding, path + suffix
+                break
         modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
         # A validator finer than Last-Modified's seconds: a rebuild within the same second still counts.
-        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}{"-gz" if gzip else ""}"'
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}{"-" + encoding if encoding else ""}"'
         if self.headers.get("If-None-Match") == tag:
             self.send_response(304)
             self.send_header("ETag", tag)
@@ -67,15 +72,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Last-Modified", modified)
         self.send_header("ETag", tag)
         self.send_header("Vary", "Accept-Encoding")
-        if gzip:
-            self.send_header("Content-Encoding", "gzip")
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
         self.end_headers()
         if not head_only:
-            self.wfile.write(body)
+            try:
+                self.wfile.write(body)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the page went away mid-download (a reload, a closed tab): nothing to tell
 
     def log_message(self, format, *args):
         if os.environ.get("KEELGUARD_SERVE_LOG"):
             super().log_message(format + " %s", *args, self.headers.get("If-None-Match", "-"))
+
+
+def accepted_encodings(header):
+    """The codings an Accept-Encoding header accepts ("gzip, br;q=0.9" -> {"gzip", "br"}; q=0 refuses)."""
+    accepted = set()
+    for part in header.split(","):
+        coding, _, params = part.strip().partition(";")
+        q = params.strip()
+        if q.startswith("q=") and q[2:].strip() in ("0", "0.0", "0.00", "0.000"):
+            continue
+        if coding:
+            accepted.add(coding.strip().lower())
+    return accepted
 
 
 def network_addresses():

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <fmt/format.h>
-
 #include "app/GameSounds.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -20,7 +19,7 @@ constexpr const char* kBattleFile = Content::kFiles[3];
 constexpr const char* kSoundsFile = Content::kFiles[4];
 
 void Require(bool ok, const std::string& file, const std::string& what) {
-  if (!ok) throw ContentError(fmt::format("content/{}: {}", file, what));
+  if (!ok) throw ContentError(Format("content/{}: {}", file, what));
 }
 
 // What content may ask for, each far above what the shipped tables use: counts that become objects
@@ -39,7 +38,7 @@ constexpr float kMaxDistance = 1e4f;   // positions and spacings, in world units
 // `value` lies within [lo, hi]; the error names the field and the range.
 template <class T>
 void RequireIn(T value, T lo, T hi, const std::string& file, const std::string& field) {
-  Require(value >= lo && value <= hi, file, fmt::format("{}: {} is outside {} to {}", field, value, lo, hi));
+  Require(value >= lo && value <= hi, file, Format("{}: {} is outside {} to {}", field, value, lo, hi));
 }
 
 void ValidateGame(const GameManager& g) {
@@ -47,28 +46,28 @@ void ValidateGame(const GameManager& g) {
   for (UpgradeType type : {UpgradeType::addStartUnit, UpgradeType::addOpenSlot, UpgradeType::addMoney}) {
     int rows = 0;
     for (const auto& row : g.upgrades) rows += row.type == type;
-    Require(rows >= 1, f, fmt::format("upgrades: no row for {}; every upgrade kind needs one", json::NameOf(type)));
+    Require(rows >= 1, f, Format("upgrades: no row for {}; every upgrade kind needs one", json::NameOf(type)));
   }
   for (size_t i = 0; i < g.upgrades.size(); ++i) {
     const auto& items = g.upgrades[i].items;
-    Require(!items.empty(), f, fmt::format("upgrades[{}].items: empty; entry 0 stands for level 0", i));
+    Require(!items.empty(), f, Format("upgrades[{}].items: empty; entry 0 stands for level 0", i));
     Require(items.size() <= kMaxUpgradeLevels, f,
-            fmt::format("upgrades[{}].items: {} levels; at most {}", i, items.size(), kMaxUpgradeLevels));
+            Format("upgrades[{}].items: {} levels; at most {}", i, items.size(), kMaxUpgradeLevels));
     for (size_t k = 1; k < items.size(); ++k)
-      RequireIn(items[k].cost, 1, static_cast<int>(kMaxStat), f, fmt::format("upgrades[{}].items[{}].cost", i, k));
+      RequireIn(items[k].cost, 1, static_cast<int>(kMaxStat), f, Format("upgrades[{}].items[{}].cost", i, k));
   }
-  Require(g.mergeCost.size() >= 4, f, fmt::format("mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size()));
+  Require(g.mergeCost.size() >= 4, f, Format("mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size()));
   for (size_t i = 0; i < g.mergeCost.size(); ++i)
-    RequireIn(g.mergeCost[i], 1, static_cast<int>(kMaxStat), f, fmt::format("mergeCost[{}]", i));
+    RequireIn(g.mergeCost[i], 1, static_cast<int>(kMaxStat), f, Format("mergeCost[{}]", i));
   Require(!g.slotsCost.empty() && g.slotsCost.back() == 1000, f,
           "slotsCost: the last entry is the price once every slot is unlocked and must be 1000, which the "
           "build button shows as FULL");
   // Entry 0 would price the first slot, which is always open.
   for (size_t i = 0; i < g.slotsCost.size(); ++i)
-    RequireIn(g.slotsCost[i], i == 0 ? 0 : 1, static_cast<int>(kMaxStat), f, fmt::format("slotsCost[{}]", i));
+    RequireIn(g.slotsCost[i], i == 0 ? 0 : 1, static_cast<int>(kMaxStat), f, Format("slotsCost[{}]", i));
   Require(!g.balanceFactors.empty(), f, "balanceFactors: empty; at least one row is needed");
   for (size_t i = 0; i < g.balanceFactors.size(); ++i)
-    RequireIn(g.balanceFactors[i].factor, 0.f, kMaxStat, f, fmt::format("balanceFactors[{}].factor", i));
+    RequireIn(g.balanceFactors[i].factor, 0.f, kMaxStat, f, Format("balanceFactors[{}].factor", i));
   RequireIn(g.EnemyBalanceHealth, kMinDivisor, kMaxStat, f, "EnemyBalanceHealth (a divisor)");
   RequireIn(g.EnemyBalanceDamage, kMinDivisor, kMaxStat, f, "EnemyBalanceDamage (a divisor)");
   RequireIn(g.BonusWaveCoins, 0.f, kMaxStat, f, "BonusWaveCoins");
@@ -81,11 +80,11 @@ void ValidateGame(const GameManager& g) {
   int always = 0;
   for (const CardInfo& c : g.cards)
     always += c.type != CardType::addHero && c.type != CardType::freeCell && c.type != CardType::freeMerge;
-  Require(always >= 3, f, fmt::format("cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
+  Require(always >= 3, f, Format("cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
                                       "freeCell and freeMerge)", always));
   for (size_t i = 0; i < g.cards.size(); ++i) {
     const CardInfo& c = g.cards[i];
-    const std::string at = fmt::format("cards[{}] ({})", i, json::NameOf(c.type));
+    const std::string at = Format("cards[{}] ({})", i, json::NameOf(c.type));
     switch (c.type) {
       case CardType::damage: case CardType::speedAttack: case CardType::distanceAttack: case CardType::income:
       case CardType::addHealth: case CardType::addMaxHealth: case CardType::bonusDamage: case CardType::bonusIncome:
@@ -101,10 +100,10 @@ void ValidateGame(const GameManager& g) {
   }
   Require(!g.ImprovementsList.empty(), f, "ImprovementsList: empty; at least one kill goal is needed");
   for (size_t i = 0; i < g.ImprovementsList.size(); ++i)
-    Require(g.ImprovementsList[i] >= 1, f, fmt::format("ImprovementsList[{}]: {}; kill goals are 1 or more", i, g.ImprovementsList[i]));
-  Require(g.shopItems.size() <= 11, f, fmt::format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
+    Require(g.ImprovementsList[i] >= 1, f, Format("ImprovementsList[{}]: {}; kill goals are 1 or more", i, g.ImprovementsList[i]));
+  Require(g.shopItems.size() <= 11, f, Format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
   for (size_t i = 0; i < g.shopItems.size(); ++i)
-    RequireIn(g.shopItems[i].price, 1, static_cast<int>(kMaxStat), f, fmt::format("shopItems[{}].price", i));
+    RequireIn(g.shopItems[i].price, 1, static_cast<int>(kMaxStat), f, Format("shopItems[{}].price", i));
 }
 
 void ValidateWorld(const WorldContent& w) {
@@ -112,20 +111,20 @@ void ValidateWorld(const WorldContent& w) {
   const auto& cam = w.camera;
   Require(!cam.settingses.empty(), f, "camera.settingses: empty; at least one camera placement is needed");
   Require(cam.curSettings >= 0 && cam.curSettings < static_cast<int>(cam.settingses.size()), f,
-          fmt::format("camera.curSettings: {} is not an index of camera.settingses (0 to {})", cam.curSettings,
+          Format("camera.curSettings: {} is not an index of camera.settingses (0 to {})", cam.curSettings,
                       cam.settingses.size() - 1));
   Require(!w.background.empty(), f, "background: empty; at least one tile template is needed");
   for (size_t i = 0; i < w.background.size(); ++i) {
     const BgTile& tile = w.background[i];
-    Require(!tile.mesh.empty(), f, fmt::format("background[{}].mesh: empty; name the tile's mesh kind", i));
-    Require(!tile.grounds.empty(), f, fmt::format("background[{}].grounds: empty; units need ground to walk on", i));
-    Require(tile.grounds.size() <= kMaxPerWave, f, fmt::format("background[{}].grounds: at most {}", i, kMaxPerWave));
+    Require(!tile.mesh.empty(), f, Format("background[{}].mesh: empty; name the tile's mesh kind", i));
+    Require(!tile.grounds.empty(), f, Format("background[{}].grounds: empty; units need ground to walk on", i));
+    Require(tile.grounds.size() <= kMaxPerWave, f, Format("background[{}].grounds: at most {}", i, kMaxPerWave));
     for (size_t j = 0; j < tile.grounds.size(); ++j) {
       const GroundBox& g = tile.grounds[j];
       Require(g.size.x > 0 && g.size.y > 0 && g.size.z > 0 && g.size.x <= 1000 && g.size.y <= 1000 && g.size.z <= 1000, f,
-              fmt::format("background[{}].grounds[{}].size: every side must be above 0 and at most 1000", i, j));
+              Format("background[{}].grounds[{}].size: every side must be above 0 and at most 1000", i, j));
       Require(std::abs(g.center.z) <= 30.f, f,
-              fmt::format("background[{}].grounds[{}].center.z: {} lies outside the 60-unit tile (-30 to 30)", i, j,
+              Format("background[{}].grounds[{}].center.z: {} lies outside the 60-unit tile (-30 to 30)", i, j,
                           g.center.z));
     }
   }
@@ -136,25 +135,25 @@ void ValidateSounds(const SoundBank& bank) {
   json::Problems problems = Validate(bank);
   Require(problems.Empty(), f, problems.Joined());
   for (std::string_view name : sounds::kEffects)
-    Require(bank.Sound(name) != nullptr, f, fmt::format("sounds: no sound named \"{}\"; the game plays it", name));
+    Require(bank.Sound(name) != nullptr, f, Format("sounds: no sound named \"{}\"; the game plays it", name));
   Require(bank.Music(sounds::kBattleMusic) != nullptr, f,
-          fmt::format("music: no music named \"{}\"; the game plays it in battle", sounds::kBattleMusic));
+          Format("music: no music named \"{}\"; the game plays it in battle", sounds::kBattleMusic));
 }
 
 }  // namespace
 
 void ValidateBattle(const BattleContent& b, const std::string& f) {
   Require(!b.places.empty(), f, "places: the vessel needs at least one slot");
-  Require(b.places.size() <= kMaxSlots, f, fmt::format("places: {} slots; at most {}", b.places.size(), kMaxSlots));
-  for (size_t i = 0; i < b.places.size(); ++i) RequireIn(b.places[i], -kMaxDistance, kMaxDistance, f, fmt::format("places[{}]", i));
+  Require(b.places.size() <= kMaxSlots, f, Format("places: {} slots; at most {}", b.places.size(), kMaxSlots));
+  for (size_t i = 0; i < b.places.size(); ++i) RequireIn(b.places[i], -kMaxDistance, kMaxDistance, f, Format("places[{}]", i));
   RequireIn(b.vesselHeight, -kMaxDistance, kMaxDistance, f, "vesselHeight");
   RequireIn(b.startZ, -kMaxDistance, kMaxDistance, f, "startZ");
-  Require(b.heroes.size() == 5, f, fmt::format("heroes: {} entries; one per hero level 0 to 4 is needed", b.heroes.size()));
+  Require(b.heroes.size() == 5, f, Format("heroes: {} entries; one per hero level 0 to 4 is needed", b.heroes.size()));
   for (size_t i = 0; i < b.heroes.size(); ++i) {
     const HeroSpec& h = b.heroes[i];
     Require(h.health > 0 && h.damage >= 0 && h.speedAttack > 0 && h.distanceAttack > 0 && h.bulletSpeed > 0, f,
-            fmt::format("heroes[{}]: health, speedAttack, distanceAttack and bulletSpeed must be above 0, damage not below", i));
-    const std::string at = fmt::format("heroes[{}].", i);
+            Format("heroes[{}]: health, speedAttack, distanceAttack and bulletSpeed must be above 0, damage not below", i));
+    const std::string at = Format("heroes[{}].", i);
     for (auto [name, value] : {std::pair{"health", h.health}, std::pair{"damage", h.damage}, std::pair{"power", h.power},
                                std::pair{"speedAttack", h.speedAttack}, std::pair{"distanceAttack", h.distanceAttack},
                                std::pair{"bulletSpeed", h.bulletSpeed}, std::pair{"rangeExplosion", h.rangeExplosion}})
@@ -162,11 +161,11 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
   }
   for (size_t i = 0; i < b.enemies.size(); ++i) {
     const EnemySpec& e = b.enemies[i];
-    Require(!e.name.empty(), f, fmt::format("enemies[{}].name: empty", i));
+    Require(!e.name.empty(), f, Format("enemies[{}].name: empty", i));
     Require(e.health > 0 && e.speed >= 0 && e.speedAttack > 0 && e.bulletSpeed > 0 && e.money >= 0 && e.countShot >= 1, f,
-            fmt::format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, countShot 1 or more",
+            Format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, countShot 1 or more",
                         i, e.name));
-    const std::string at = fmt::format("enemies[{}] ({}).", i, e.name);
+    const std::string at = Format("enemies[{}] ({}).", i, e.name);
     for (auto [name, value] : {std::pair{"health", e.health}, std::pair{"damage", e.damage}, std::pair{"power", e.power},
                                std::pair{"speed", e.speed}, std::pair{"speedAttack", e.speedAttack},
                                std::pair{"distanceAttack", e.distanceAttack}, std::pair{"bulletSpeed", e.bulletSpeed},
@@ -177,10 +176,10 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
   }
   for (size_t i = 0; i < b.obstacles.size(); ++i) {
     const ObstacleSpec& o = b.obstacles[i];
-    Require(!o.name.empty() && !o.mesh.empty(), f, fmt::format("obstacles[{}]: name and mesh must not be empty", i));
+    Require(!o.name.empty() && !o.mesh.empty(), f, Format("obstacles[{}]: name and mesh must not be empty", i));
     Require(o.health > 0 && o.scale > 0 && o.dropCoinsNum >= 0 && o.dropDiamandsNum >= 0, f,
-            fmt::format("obstacles[{}] ({}): health and scale must be above 0, the drop counts not below", i, o.name));
-    const std::string at = fmt::format("obstacles[{}] ({}).", i, o.name);
+            Format("obstacles[{}] ({}): health and scale must be above 0, the drop counts not below", i, o.name));
+    const std::string at = Format("obstacles[{}] ({}).", i, o.name);
     RequireIn(o.health, 0.f, kMaxStat, f, at + "health");
     RequireIn(o.dropCoinsNum, 0, static_cast<int>(kMaxDrop), f, at + "dropCoinsNum");
     RequireIn(o.dropDiamandsNum, 0, static_cast<int>(kMaxDrop), f, at + "dropDiamandsNum");
@@ -191,22 +190,22 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
     RequireIn(w.speed, 0.f, kMaxStat, f, where + ".speed");
     Require(!w.rows.empty(), f, where + ".rows: a wave needs at least one enemy");
     Require(w.rows.size() <= kMaxPerWave && w.boxes.size() <= kMaxPerWave, f,
-            fmt::format("{}: {} rows and {} boxes; at most {} of each", where, w.rows.size(), w.boxes.size(), kMaxPerWave));
+            Format("{}: {} rows and {} boxes; at most {} of each", where, w.rows.size(), w.boxes.size(), kMaxPerWave));
     for (size_t r = 0; r < w.rows.size(); ++r) {
-      Require(b.Enemy(w.rows[r].kind) != nullptr, f, fmt::format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
-      RequireIn(w.rows[r].count, 1, kMaxPerRow, f, fmt::format("{}.rows[{}].count", where, r));
-      RequireIn(w.rows[r].z, -kMaxDistance, kMaxDistance, f, fmt::format("{}.rows[{}].z", where, r));
-      RequireIn(w.rows[r].spacing, -kMaxDistance, kMaxDistance, f, fmt::format("{}.rows[{}].spacing", where, r));
+      Require(b.Enemy(w.rows[r].kind) != nullptr, f, Format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
+      RequireIn(w.rows[r].count, 1, kMaxPerRow, f, Format("{}.rows[{}].count", where, r));
+      RequireIn(w.rows[r].z, -kMaxDistance, kMaxDistance, f, Format("{}.rows[{}].z", where, r));
+      RequireIn(w.rows[r].spacing, -kMaxDistance, kMaxDistance, f, Format("{}.rows[{}].spacing", where, r));
     }
     RequireIn(w.bossPos, -kMaxDistance, kMaxDistance, f, where + ".bossPos");
     for (size_t k = 0; k < w.boxes.size(); ++k) {
       Require(b.Obstacle(w.boxes[k].kind) != nullptr, f,
-              fmt::format("{}.boxes[{}].kind: no obstacle named \"{}\"", where, k, w.boxes[k].kind));
-      RequireIn(w.boxes[k].x, -kMaxDistance, kMaxDistance, f, fmt::format("{}.boxes[{}].x", where, k));
-      RequireIn(w.boxes[k].z, -kMaxDistance, kMaxDistance, f, fmt::format("{}.boxes[{}].z", where, k));
+              Format("{}.boxes[{}].kind: no obstacle named \"{}\"", where, k, w.boxes[k].kind));
+      RequireIn(w.boxes[k].x, -kMaxDistance, kMaxDistance, f, Format("{}.boxes[{}].x", where, k));
+      RequireIn(w.boxes[k].z, -kMaxDistance, kMaxDistance, f, Format("{}.boxes[{}].z", where, k));
     }
   };
-  for (size_t i = 0; i < b.prefabGroups.size(); ++i) checkWave(b.prefabGroups[i], fmt::format("prefabGroups[{}]", i));
+  for (size_t i = 0; i < b.prefabGroups.size(); ++i) checkWave(b.prefabGroups[i], Format("prefabGroups[{}]", i));
   checkWave(b.prefabBonus, "prefabBonus");
 }
 
@@ -270,12 +269,12 @@ Content Content::FromTexts(const Texts& texts) {
   // Values of game.json that must agree with battle.json: the error names both.
   const size_t places = c.battle_.places.size(), heroes = c.battle_.heroes.size();
   Require(probe.slotsCost.size() == places + 1, kGameFile,
-          fmt::format("slotsCost: {} entries for the {} slots of content/{} places; one more than the slots is needed",
+          Format("slotsCost: {} entries for the {} slots of content/{} places; one more than the slots is needed",
                       probe.slotsCost.size(), places, kBattleFile));
   for (size_t i = 0; i < probe.cards.size(); ++i)
     if (probe.cards[i].type == CardType::addHero)
       Require(probe.cards[i].ext >= 0 && static_cast<size_t>(probe.cards[i].ext) < heroes, kGameFile,
-              fmt::format("cards[{}] (addHero).ext: {} is not a hero level of content/{} heroes (0 to {})", i,
+              Format("cards[{}] (addHero).ext: {} is not a hero level of content/{} heroes (0 to {})", i,
                           probe.cards[i].ext, kBattleFile, heroes - 1));
   c.limits_.heroLevels = static_cast<int>(heroes);
   c.limits_.slots = static_cast<int>(places);

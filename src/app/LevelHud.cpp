@@ -8,10 +8,9 @@
 // progress bar; card panel.
 #include "app/LevelHud.h"
 
-#include <fmt/format.h>
-
 #include "app/UiKit.h"
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "progress/GameManager.h"
 #include "ui/CurrencyInformers.h"
 #include "ui/FlyText.h"
@@ -194,7 +193,7 @@ void BuildLevelStrip(const UiTheme& theme, UiScript& ui) {
   auto* progress = strip->AddComponent<GameProgress>();
   progress->bg_colors = kStripColours;
   for (int j = 0; j < 3; ++j) {
-    GameObject* place = Node(fmt::format("Level{}", j), strip, {{0.5f, 0.5f}, {(j - 1) * 250.f, 0}, {180, 60}});
+    GameObject* place = Node(Format("Level{}", j), strip, {{0.5f, 0.5f}, {(j - 1) * 250.f, 0}, {180, 60}});
     progress->levelsBg.push_back(AddImage(place, "panel", kStripColours[0]));
     progress->levelsNumbers.push_back(AddText(Stretch("Number", place), "", theme.labelSize, theme.text));
   }
@@ -223,7 +222,7 @@ void ValueTable(const UiTheme& theme, GameObject* window) {
   auto* info = table->AddComponent<ImprovementsInfo>();
   const char* captions[] = {"HEALTH", "DAMAGE", "ATTACK SPEED", "INCOME", "RANGE"};
   for (int i = 0; i < 5; ++i) {
-    GameObject* line = Node(fmt::format("ImpItem{}", i), table, {{0.5f, 0}, {0, 32 + 64.f * i}, {860, 60}});
+    GameObject* line = Node(Format("ImpItem{}", i), table, {{0.5f, 0}, {0, 32 + 64.f * i}, {860, 60}});
     auto* item = line->AddComponent<ImpItem>();
     item->textName = AlignedLabel("Name", line, {{0, 0.5f}, {220, 0}, {440, 60}}, captions[i], theme.smallSize, Color::White(),
                                   TextAlign::Left);

@@ -1,7 +1,5 @@
 #include "app/LevelScene.h"
 
-#include <fmt/format.h>
-
 #include "app/Content.h"
 #include "app/LevelUi.h"
 #include "app/LevelWorld.h"
@@ -11,6 +9,7 @@
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
 #include "progress/GameManager.h"
@@ -26,7 +25,7 @@ GameObject* BuildVessel(const BattleContent& battle, PlaceManager*& manager) {
   GameObject* places = GameObject::Create("Places", vessel);
   manager = places->AddComponent<PlaceManager>();
   for (size_t i = 0; i < battle.places.size(); ++i) {
-    GameObject* slot = GameObject::Create(fmt::format("Place{}", i), places);
+    GameObject* slot = GameObject::Create(Format("Place{}", i), places);
     slot->SetLocalPosition({battle.places[i], 0, 0});
     slot->AddComponent<MeshRenderer>()->mesh = "slot";
     GameObject* lock = GameObject::Create("Lock", slot);

@@ -9,8 +9,6 @@
 #include <limits>
 #include <sstream>
 
-#include <fmt/format.h>
-
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
@@ -20,6 +18,7 @@
 #include "app/Scenes.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
+#include "platform/Format.h"
 #include "platform/Json.h"
 #include "progress/DataBase.h"
 
@@ -61,11 +60,11 @@ std::vector<ScriptCommand> ParseScript(std::istream& in) {
     if (!(words >> c.verb)) continue;
     for (std::string w; words >> w;) c.args.push_back(w);
     auto bad = [&](const std::string& why) {
-      throw std::invalid_argument(fmt::format("script line {}: {}: {}", number, c.verb, why));
+      throw std::invalid_argument(Format("script line {}: {}: {}", number, c.verb, why));
     };
     auto known = std::find_if(kVerbs.begin(), kVerbs.end(), [&](auto& v) { return v.first == c.verb; });
     if (known == kVerbs.end()) bad("unknown command");
-    if (static_cast<int>(c.args.size()) != known->second) bad(fmt::format("takes {} argument(s)", known->second));
+    if (static_cast<int>(c.args.size()) != known->second) bad(Format("takes {} argument(s)", known->second));
     if (c.verb == "frames" && (!ParseWhole(c.args[0], c.frames) || c.frames < 0))
       bad("needs a whole number of frames, 0 to 9223372036854775807, found \"" + c.args[0] + "\"");
     if (c.verb == "wait" && (!ParseReal(c.args[0], c.seconds) || c.seconds < 0 || c.seconds > 1e12))

@@ -1,7 +1,5 @@
 #include "app/Templates.h"
 
-#include <fmt/format.h>
-
 #include "battle/Box.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
@@ -10,6 +8,7 @@
 #include "battle/HPBar.h"
 #include "battle/Player.h"
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
 #include "world/Coin.h"
@@ -113,12 +112,12 @@ Template Pickup(bool isCoin) {
 }
 
 Template Hero(const HeroSpec& stats, int level) {
-  std::string name = fmt::format("Hero{}", level);
+  std::string name = Format("Hero{}", level);
   Template bullet = BulletTemplate("HeroBullet", "bullet", stats.bulletSpeed, stats.isExplosion, stats.rangeExplosion);
   return Template(name, [=] {
     GameObject* o = UnitRoot(name, stats.scale);
     GameObject* spine = Child(o, "Spine", {0, 0, 0});
-    spine->AddComponent<SkinView>()->model = Mesh(spine, fmt::format("hero{}", level));
+    spine->AddComponent<SkinView>()->model = Mesh(spine, Format("hero{}", level));
     auto* animator = spine->AddComponent<Animator>();
     GameObject* barrel = Child(spine, "Barrel", {0.25f, 1.3f, 0.9f});
     auto* flash = barrel->AddComponent<ParticleSystem>();
@@ -128,7 +127,7 @@ Template Hero(const HeroSpec& stats, int level) {
     ejector->SetLocalRotation(Quaternion::Euler({-45, 90, 0}));
     GameObject* casings = Child(o, "Casings");
     for (int i = 0; i < 10; ++i) {
-      GameObject* casing = Child(casings, fmt::format("Casing{}", i));
+      GameObject* casing = Child(casings, Format("Casing{}", i));
       casing->SetLayer(Layers::NameToLayer("Effects"));
       Mesh(casing, "casing");
       casing->AddComponent<SphereCollider>()->SetRadius(0.05f);

@@ -1,11 +1,10 @@
 #include "battle/EnemyManager.h"
 
-#include <fmt/format.h>
-
 #include "battle/Enemy.h"
 #include "battle/EnemyGroup.h"
 #include "battle/Player.h"
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
@@ -48,7 +47,7 @@ void EnemyManager::Balance(EnemyGroup& group) {
   int wave = DataBase::PlayerState().indexGroup;
   if (wave < game.WaveNoBalance) return;
   float p = game.CalcPlayerGroup(), e = game.CalcEnemyGroup(group);
-  Debug::Log(fmt::format("balance players = {}; enemies = {}", p, e));
+  Debug::Log(Format("balance players = {}; enemies = {}", p, e));
   lastSpawn.players = p, lastSpawn.enemies = e;
   float factor = game.balanceFactors.back().factor;
   for (const BalanceFactor& row : game.balanceFactors)
@@ -59,7 +58,7 @@ void EnemyManager::Balance(EnemyGroup& group) {
   if (e > 0 && factor * p > e) {
     // However weak the wave, the boost stays finite.
     float r = std::min(factor * p / e, kMaxBalanceRatio);
-    Debug::Log(fmt::format("correct balance = {}", r));
+    Debug::Log(Format("correct balance = {}", r));
     lastSpawn.ratio = r;
     for (Enemy* enemy : group.gameObject()->GetComponentsInChildren<Enemy>(true))
       enemy->CorrectBalance(r / game.EnemyBalanceHealth + 1, r / game.EnemyBalanceDamage + 1);
@@ -96,7 +95,7 @@ void EnemyManager::Thin(EnemyGroup& group) {
     list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))]->AddMoney(c);
     money -= c;
   }
-  Debug::Log(fmt::format("Delete enemy {}", removed));
+  Debug::Log(Format("Delete enemy {}", removed));
   lastSpawn.removed = removed;
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "battle/Place.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Tween.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
@@ -30,7 +29,7 @@ void PlaceManager::Init() {
       ++it;
       continue;
     }
-    Debug::LogError(fmt::format("save: slot {} is listed twice among the unlocked slots; the extra entry is dropped", *it));
+    Debug::LogError(Format("save: slot {} is listed twice among the unlocked slots; the extra entry is dropped", *it));
     it = state.slots.erase(it);
   }
   for (int i = 0; i < PlacesCount(); ++i) {
@@ -51,7 +50,7 @@ void PlaceManager::Init() {
       const char* why = !knownLevel ? "no hero of that level exists"
                         : !knownSlot ? "the vessel has no such slot"
                                      : "another hero of the record stands there";
-      Debug::LogError(fmt::format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
+      Debug::LogError(Format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
                                   u->level, why));
       std::erase(state.units, u);
       continue;

@@ -7,9 +7,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include <fmt/format.h>
-
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "render/Gl.h"
 #include "render/Palette.h"
 
@@ -153,14 +152,14 @@ void DesktopHost::EndFrame(Engine& engine, long long frame, double logicSeconds)
 
 std::string DesktopHost::ScreenshotProblem() const {
   if (options_.screenshot.empty() || screenshotSaved_) return {};
-  if (!screenshotTaken_) return fmt::format("the run ended before frame {}; no screenshot was saved", options_.screenshotAt);
-  return fmt::format("the screenshot {} cannot be written", options_.screenshot);
+  if (!screenshotTaken_) return Format("the run ended before frame {}; no screenshot was saved", options_.screenshotAt);
+  return Format("the screenshot {} cannot be written", options_.screenshot);
 }
 
 void DesktopHost::PaintOverlay(render::UiBatch& batch) const {
   if (!overlay_ || logic_.frames == 0) return;
   const render::FrameStats& s = renderer_->Stats();
-  std::string line = fmt::format("{} draws  {} tris  logic {:.2f} ms  render {:.2f} ms", s.drawCalls, s.triangles,
+  std::string line = Format("{} draws  {} tris  logic {:.2f} ms  render {:.2f} ms", s.drawCalls, s.triangles,
                                  logic_.sum / logic_.frames * 1e3, submit_.sum / submit_.frames * 1e3);
   batch.RoundedRect({20, 1840, 1040, 60}, 18, render::palette::kPanel);
   batch.Text(line, {540, 1870}, 34, render::palette::kText, render::TextAlign::Center);

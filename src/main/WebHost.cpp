@@ -10,6 +10,7 @@
 #include "app/GameDump.h"
 #include "app/Scenes.h"
 #include "platform/Json.h"
+#include "platform/Time.h"
 #include "platform/Widgets.h"
 #include "progress/DataBase.h"
 
@@ -20,11 +21,22 @@ namespace kg {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The drawing buffer's pixels per CSS pixel at most: a phone at ratio 3 draws 2.25 times the pixels of
+// ratio 2 for a picture that looks the same at arm's length, and loses its 60 frames a second for it.
+// The page's loading script caps its early canvas size the same way.
+constexpr double kMaxPixelRatio = 2;
 
 EM_JS(void, kg_console, (int isError, const char* line), {
   var text = UTF8ToString(line);
   if (isError) console.error(text);
   else console.log(text);
+});
+
+// A content file was refused: the page shows the error instead of the game.
+EM_JS(void, kg_fatal, (const char* message), {
+  var text = UTF8ToString(message);
+  console.error(text);
+  if (Module['onFatal']) Module['onFatal'](text);
 });
 
 // The page hides its loading bar and starts its timers on the first frame.
@@ -37,43 +49,89 @@ EM_JS(void, kg_page_event, (const char* name), {
 
 // ---- Set-up ----------------------------------------------------------------------------------------
 
-WebHost::WebHost(Content content) : content_(std::move(content)) {
-  if (!CreateContext()) {
-    kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
-    return;
-  }
-  MakeRenderer();
-  emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
-    auto* host = static_cast<WebHost*>(self);
-    host->contextLost_ = true;
-    // Its GL objects are gone with the context; deleting them now is a harmless no-op.
-    host->renderer_.reset();
-    return true;  // asks the browser to restore it
-  });
-  emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
-    auto* host = static_cast<WebHost*>(self);
-    host->contextLost_ = false;
-    ++host->contextsMade_;
-    host->MakeRenderer();
-    kg_console(false, "the WebGL context is back; drawing goes on");
-    return true;
-  });
-}
+namespace {
 
-void WebHost::Start(Engine::Config config) {
-  engine_ = std::make_unique<Engine>(std::move(config));
-  engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
-  InstallCallbacks();
-  Resize();
-  RegisterScenes(*engine_, content_);
-  engine_->audio().SetBank(content_.Sounds());
-  engine_->audio().OpenDevice();  // the browser starts it on the first touch
-  engine_->Boot(kLoadingScene);
-}
+// The page's loading bar: the share of the start done, after the downloads.
+EM_JS(void, kg_start_progress, (double done), {
+  if (Module['onStartProgress']) Module['onStartProgress'](done);
+});
+
+// Frames the level scene runs before its first is shown: its behaviours start in the first (the line-up,
+// the wave, the ground) and the interface shows their values in the second (prices, the wave number).
+// Whatever happens, the game shows after a second of unseen frames.
+constexpr int kUnseenSceneFrames = 2, kMostUnseenFrames = 60;
+constexpr float kStep = 1.f / 60.f;
+// The start's time in one animation frame: a slow phone (four times slower) still keeps each task
+// well under the 50 ms that make a page feel stuck, while a fast one does several steps per frame.
+constexpr double kStartBudgetMs = 8;
+
+}  // namespace
+
+WebHost::WebHost(Engine::Config config) : config_(std::move(config)) {}
 
 WebHost::~WebHost() {
   renderer_.reset();  // GL objects go while the context is still current
   if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+void WebHost::StartStep() {
+  switch (stage_) {
+    case Stage::content:
+      try {
+        content_ = Content::Load(Content::DefaultFolder());
+      } catch (const ContentError& e) {
+        kg_fatal((std::string("error: ") + e.what()).c_str());
+        stage_ = Stage::failed;
+        return;
+      }
+      stage_ = Stage::context;
+      break;
+    case Stage::context:
+      if (CreateContext()) renderer_ = std::make_unique<render::Renderer>(render::RendererConfig{}, render::Renderer::InSteps{});
+      else kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
+      stage_ = Stage::renderer;
+      break;
+    case Stage::renderer:
+      try {
+        if (renderer_ && !renderer_->Prepare()) break;
+      } catch (const std::exception& e) {
+        kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
+        renderer_.reset();
+      }
+      stage_ = Stage::storage;
+      break;
+    case Stage::storage:
+      if (storageLoaded_) stage_ = Stage::boot;
+      break;
+    case Stage::boot:
+      if (!engine_) {
+        engine_ = std::make_unique<Engine>(std::move(config_));
+        engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
+        InstallCallbacks();
+        Resize();
+        RegisterScenes(*engine_, *content_);
+        engine_->audio().SetBank(content_->Sounds());
+        engine_->audio().OpenDevice();  // the browser starts it on the first touch
+        break;
+      }
+      engine_->Boot(kLoadingScene);
+      engine_->Tick(kStep);
+      ++framesTicked_;
+      stage_ = Stage::scene;
+      break;
+    case Stage::scene:
+      Resize();
+      engine_->Tick(kStep);
+      ++framesTicked_;
+      if ((engine_->ActiveSceneIndex() != kLoadingScene && ++sceneFrames_ >= kUnseenSceneFrames) ||
+          framesTicked_ >= kMostUnseenFrames)
+        stage_ = Stage::running;
+      break;
+    default: break;
+  }
+  // How much of the start is done once each stage begins.
+  static constexpr double kShare[] = {0, 0.1, 0.15, 0.6, 0.65, 0.8, 1};
+  kg_start_progress(kShare[static_cast<int>(stage_)]);
 }
 
 void WebHost::MakeRenderer() {
@@ -100,7 +158,25 @@ bool WebHost::CreateContext() {
     return false;
   }
   emscripten_webgl_make_context_current(context_);
+  // The renderer asks whether its programs are built instead of waiting for them.
+  emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
   ++contextsMade_;
+  emscripten_set_webglcontextlost_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    auto* host = static_cast<WebHost*>(self);
+    host->contextLost_ = true;
+    // Its GL objects are gone with the context; deleting them now is a harmless no-op.
+    host->renderer_.reset();
+    return true;  // asks the browser to restore it
+  });
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, true, [](int, const void*, void* self) -> EM_BOOL {
+    auto* host = static_cast<WebHost*>(self);
+    host->contextLost_ = false;
+    host->wake_ = true;
+    ++host->contextsMade_;
+    host->MakeRenderer();
+    kg_console(false, "the WebGL context is back; drawing goes on");
+    return true;
+  });
   return true;
 }
 
@@ -126,6 +202,7 @@ void WebHost::InstallCallbacks() {
                                     if (e->repeat || e->ctrlKey || e->altKey || e->metaKey) return false;
                                     char c = e->key[1] == 0 ? static_cast<char>(std::toupper(e->key[0])) : 0;
                                     if (c >= 'A' && c <= 'Z') host->engine_->input().QueueKey(static_cast<Key>(c - 'A'));
+                                    host->wake_ = true;
                                     return false;
                                   });
   emscripten_set_visibilitychange_callback(this, true,
@@ -138,40 +215,65 @@ void WebHost::InstallCallbacks() {
 // ---- The frame -------------------------------------------------------------------------------------
 
 void WebHost::Frame() {
+  if (stage_ != Stage::running) {
+    // Steps of the start while this frame's share of time lasts; the next frame goes on.
+    double start = emscripten_get_now();
+    do {
+      Stage before = stage_;
+      StartStep();
+      if (stage_ == before && stage_ == Stage::storage) break;  // the saves are still loading
+    } while (stage_ != Stage::running && stage_ != Stage::failed && emscripten_get_now() - start < kStartBudgetMs);
+    if (stage_ != Stage::running) return;
+    // The level scene is complete: its first frame is drawn now, and the page shows it.
+    if (renderer_ && !contextLost_) {
+      renderer_->Render(*engine_, viewport_);
+      ++framesDrawn_;
+    }
+    lastFrameMs_ = emscripten_get_now();
+    kg_page_event("onFirstFrame");
+    return;
+  }
   double now = emscripten_get_now();
   // The real frame time, capped so that a stall (a busy phone, a tab switch) is not one giant step.
-  float step = lastFrameMs_ < 0 ? 1.f / 60.f : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
+  float step = lastFrameMs_ < 0 ? kStep : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
   lastFrameMs_ = now;
   if (hidden_ || engine_->HasQuit()) return;
-  Resize();
+  bool resized = Resize();
+  if (still_ && !wake_ && !resized) return;
+  wake_ = false;
   engine_->Tick(step);
+  ++framesTicked_;
   if (engine_->HasQuit()) {
     emscripten_cancel_main_loop();
     kg_page_event("onQuit");
     return;
   }
+  uint64_t picture = lastPicture_;
   if (renderer_ && !contextLost_) {
     renderer_->Render(*engine_, viewport_);
     ++framesDrawn_;
+    picture = renderer_->Stats().picture;
   }
-  if (!firstFrameShown_) {
-    firstFrameShown_ = true;
-    kg_page_event("onFirstFrame");
-  }
+  // Still: the next frame would run no logic that changes anything and draw the same picture again.
+  still_ = Time::TimeScale() == 0 && !engine_->tweens().AnyUnscaled() && !engine_->scheduler().AnyUnscaled() &&
+           picture == lastPicture_;
+  lastPicture_ = picture;
 }
 
-void WebHost::Resize() {
+bool WebHost::Resize() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  double ratio = emscripten_get_device_pixel_ratio();
+  double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
   int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   int canvasWidth = 0, canvasHeight = 0;
   emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
-  if (width != canvasWidth || height != canvasHeight) emscripten_set_canvas_element_size(kCanvas, width, height);
+  bool changed = width != canvasWidth || height != canvasHeight;
+  if (changed) emscripten_set_canvas_element_size(kCanvas, width, height);
   cssScale_ = cssWidth > 0 ? width / cssWidth : ratio;
   viewport_ = render::FitPortrait(width, height);
   engine_->screen() = {viewport_.width, viewport_.height};
+  return changed;
 }
 
 // ---- Input -----------------------------------------------------------------------------------------
@@ -182,6 +284,7 @@ Vector2 WebHost::ToScreen(double cssX, double cssY) const {
 }
 
 void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
+  wake_ = true;
   InputState& input = engine_->input();
   for (int i = 0; i < event.numTouches; ++i) {
     const EmscriptenTouchPoint& t = event.touches[i];
@@ -208,6 +311,7 @@ void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
 
 void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
   if (event.button != 0 && eventType != EMSCRIPTEN_EVENT_MOUSEMOVE) return;
+  wake_ = true;
   Vector2 at = ToScreen(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
   InputState& input = engine_->input();
   input.QueuePointerMove(at);
@@ -221,8 +325,9 @@ void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
 }
 
 void WebHost::OnVisibility(bool hidden) {
-  if (hidden == hidden_) return;
+  if (hidden == hidden_ || !engine_) return;
   hidden_ = hidden;
+  wake_ = true;
   // The phone's pause: the game pauses and saves at once (each save is synced to the browser storage).
   engine_->SetPaused(hidden);
   lastFrameMs_ = -1;
@@ -237,7 +342,16 @@ std::string WebHost::Inspect(const std::string& what) {
     if (what == "stored") return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
     if (what == "game") return DescribeGame();
     if (what == "ui") return DescribeUi();
-    if (what == "frames") return json::Json{{"drawn", framesDrawn_}, {"contexts", contextsMade_}, {"lost", contextLost_}}.dump();
+    if (what.starts_with("resave ")) {
+      PlayerState record;
+      json::Problems problems;
+      if (!FromSaveText(what.substr(7), record, problems) || !problems.Empty())
+        return json::Json{{"error", "not a record: " + problems.Joined()}}.dump();
+      return ToSaveText(record);
+    }
+    if (what == "frames")
+      return json::Json{{"drawn", framesDrawn_}, {"ticked", framesTicked_}, {"still", still_}, {"contexts", contextsMade_}, {"lost", contextLost_}}
+          .dump();
     if (what == "buttons") {
       json::Json list = json::Json::array();
       double k = 1.0 / cssScale_;

@@ -4,10 +4,16 @@
 // stands in for it on desktop browsers, keys A-Z are the developer keys. The page being hidden is the
 // app's pause; nothing is drawn while it is hidden or while the WebGL context is lost, and a restored
 // context gets fresh GL resources while the game goes on untouched.
-// Frame runs only once Start has run.
+// While the game stands still (game time stopped, nothing on unscaled time, and the last frame drew the
+// same picture as the one before) no frame is ticked or drawn until input, a resize or the page's
+// return wakes it: an open window costs a phone's battery nothing.
+// The start is spread over animation frames, one short step each (content, context, the renderer's
+// parts, the saves, the boot, the level scene's first frames), so that no task blocks the page and its
+// loading bar moves; the first frame drawn shows the level scene complete.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Content.h"
@@ -21,25 +27,28 @@ namespace kg {
 
 class WebHost {
  public:
-  // Makes the WebGL context and the renderer: the slow part of the start, done while the browser
-  // still loads the stored saves.
-  explicit WebHost(Content content);
+  // Nothing happens until the first Frame. `config` is the app's, used when it boots.
+  explicit WebHost(Engine::Config config);
   ~WebHost();
 
-  // Starts the app once the stored saves are loaded (the app reads them as it boots).
-  void Start(Engine::Config config);
+  // The stored saves are in the data folder: the app may boot (it reads them as it does).
+  void StorageLoaded() { storageLoaded_ = true; }
 
-  // One animation frame.
+  // One animation frame: a step of the start, or a frame of the game.
   void Frame();
   // What the page's tests and tools ask for: "state" (the live record), "stored" (the record in the
   // save store), "game" (the game dump), "ui" (every widget, as the runner's `dump ui`), "buttons"
-  // (clickable buttons with their CSS rectangles on the canvas), "frames" (frames drawn, contexts made).
+  // (clickable buttons with their CSS rectangles on the canvas), "frames" (frames ticked and drawn,
+  // whether the game stands still, contexts made), "resave TEXT" (the save text this build writes for
+  // a record read from TEXT).
   std::string Inspect(const std::string& what);
 
  private:
+  enum class Stage { content, context, renderer, storage, boot, scene, running, failed };
+  void StartStep();
   void InstallCallbacks();
   bool CreateContext();
-  void Resize();
+  bool Resize();  // true when the drawing buffer's size changed
   void MakeRenderer();
   // A point in CSS pixels on the canvas, as screen pixels of the portrait area (origin top left).
   Vector2 ToScreen(double cssX, double cssY) const;
@@ -47,17 +56,23 @@ class WebHost {
   void OnMouse(int eventType, const EmscriptenMouseEvent& event);
   void OnVisibility(bool hidden);
 
-  Content content_;
-  std::unique_ptr<Engine> engine_;  // from Start on
+  Engine::Config config_;
+  Stage stage_ = Stage::content;
+  bool storageLoaded_ = false;
+  int sceneFrames_ = 0;  // frames run in the level scene before the first is shown
+  std::optional<Content> content_;
+  std::unique_ptr<Engine> engine_;  // from the boot on
   std::unique_ptr<render::Renderer> renderer_;
   render::Viewport viewport_;
   double cssScale_ = 1;  // framebuffer pixels per CSS pixel
   int context_ = 0;
-  bool contextLost_ = false, hidden_ = false, firstFrameShown_ = false;
+  bool contextLost_ = false, hidden_ = false;
+  bool still_ = false, wake_ = true;
+  uint64_t lastPicture_ = 0;
   long touchId_ = -1;  // the finger that is the pointer, -1 when none is down
   bool mouseDown_ = false;
   double lastFrameMs_ = -1;
-  long long framesDrawn_ = 0;
+  long long framesDrawn_ = 0, framesTicked_ = 0;
   int contextsMade_ = 0;
 };
 

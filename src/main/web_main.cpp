@@ -1,7 +1,7 @@
-// The browser entry point: mounts the persistent data folder (IndexedDB-backed) and, while the browser
-// loads the stored copy of it, reads the content and makes the WebHost (context and renderer). Only once
-// the saves are in does the app start, so that nothing is written before they are read; then one
-// WebHost frame runs per animation frame. The content and fonts come in the page's data file.
+// The browser entry point: mounts the persistent data folder (IndexedDB-backed) and runs one WebHost
+// frame per animation frame. The host spreads the start over those frames (content, context, renderer)
+// and boots the app only once the browser has loaded the stored saves, so that nothing is written
+// before they are read. The content and fonts come in the page's data file.
 #include <memory>
 
 #include <emscripten/emscripten.h>
@@ -15,24 +15,6 @@ constexpr const char* kDataFolder = "/data";
 constexpr const char* kConfigFolder = "/config";  // preferences: the page's local storage
 
 std::unique_ptr<kg::WebHost> host;
-
-EM_JS(void, kg_fatal, (const char* message), {
-  var text = UTF8ToString(message);
-  console.error(text);
-  if (Module['onFatal']) Module['onFatal'](text);
-});
-
-void Start(bool /*storageLoaded*/) {
-  if (!host) return;  // the content was refused
-  kg::Engine::Config config;
-  config.app.version = KEELGUARD_VERSION;
-  config.dataDir = kDataFolder;
-  config.configDir = kConfigFolder;
-  config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
-  host->Start(std::move(config));
-  host->Frame();  // the first frame now, not at the next animation frame
-  emscripten_set_main_loop([] { host->Frame(); }, 0, false);
-}
 
 }  // namespace
 
@@ -48,12 +30,13 @@ EMSCRIPTEN_KEEPALIVE const char* kg_inspect(const char* what) {
 }  // extern "C"
 
 int main() {
-  kg::web_storage::Mount(kDataFolder, Start);
-  // While the browser reads the stored saves: the content, the WebGL context and the renderer.
-  try {
-    host = std::make_unique<kg::WebHost>(kg::Content::Load(kg::Content::DefaultFolder()));
-  } catch (const kg::ContentError& e) {
-    kg_fatal((std::string("error: ") + e.what()).c_str());
-  }
+  kg::Engine::Config config;
+  config.app.version = KEELGUARD_VERSION;
+  config.dataDir = kDataFolder;
+  config.configDir = kConfigFolder;
+  config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+  host = std::make_unique<kg::WebHost>(std::move(config));
+  kg::web_storage::Mount(kDataFolder, [](bool /*loaded*/) { host->StorageLoaded(); });
+  emscripten_set_main_loop([] { host->Frame(); }, 0, false);
   return 0;
 }

@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/Engine.h"
+#include "platform/JsonValue.h"
 
 namespace kg {
 
@@ -22,9 +21,9 @@ AnalyticsSink::~AnalyticsSink() {
 }
 
 std::string AnalyticsSink::Line(const std::string& name, const AnalyticsParams& params, bool flush) {
-  nlohmann::ordered_json json;
+  json::Json json;
   json["event"] = name;
-  json["params"] = nlohmann::ordered_json::object();
+  json["params"] = json::Json::object();
   for (auto& [key, value] : params) json["params"][key] = value;
   json["flush"] = flush;
   return json.dump();

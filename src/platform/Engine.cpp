@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <fmt/format.h>
+#include "platform/Format.h"
 
 namespace kg {
 
@@ -33,7 +33,7 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
 void Engine::LogCallbackError(const Object* who, const char* callback, const char* what) {
-  log_.Error(fmt::format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));
+  log_.Error(Format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));
 }
 
 std::vector<Component*>& Engine::IndexList(const std::type_info& type) {
@@ -70,7 +70,7 @@ void Engine::Boot(int buildIndex) { BuildScene(buildIndex); }
 
 void Engine::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= SceneCount())
-    throw std::out_of_range(fmt::format("no scene with build index {} (the build has {})", buildIndex, SceneCount()));
+    throw std::out_of_range(Format("no scene with build index {} (the build has {})", buildIndex, SceneCount()));
   pendingScene_ = buildIndex;
 }
 
@@ -82,7 +82,7 @@ void Engine::LoadScene(const std::string& name) {
 
 void Engine::BuildScene(int index) {
   if (index < 0 || index >= SceneCount())
-    throw std::out_of_range(fmt::format("no scene with build index {}", index));
+    throw std::out_of_range(Format("no scene with build index {}", index));
   activeScene_ = index;
   BeginConstruction();
   Guard(nullptr, scenes_[static_cast<size_t>(index)].name.c_str(), scenes_[static_cast<size_t>(index)].build);

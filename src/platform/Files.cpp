@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
+#include "platform/Format.h"
 
 namespace kg::files {
 
@@ -43,7 +43,7 @@ std::optional<std::string> ReadText(const fs::path& path, size_t maxBytes) {
   }
   if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
     ::close(fd);
-    throw std::runtime_error(fmt::format("{} holds {} bytes; at most {} are read", path.string(), info.st_size, maxBytes));
+    throw std::runtime_error(Format("{} holds {} bytes; at most {} are read", path.string(), info.st_size, maxBytes));
   }
   std::string text;
   char buffer[16384];
@@ -59,7 +59,7 @@ std::optional<std::string> ReadText(const fs::path& path, size_t maxBytes) {
     text.append(buffer, static_cast<size_t>(n));
     if (text.size() > maxBytes) {  // it grew while being read
       ::close(fd);
-      throw std::runtime_error(fmt::format("{} holds more than {} bytes", path.string(), maxBytes));
+      throw std::runtime_error(Format("{} holds more than {} bytes", path.string(), maxBytes));
     }
   }
   ::close(fd);

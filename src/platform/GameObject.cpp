@@ -1,22 +1,39 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
-#include <cxxabi.h>
+#include <string_view>
 
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
 
 namespace kg {
 
+// The class's own name, without its namespaces or the function it is local to, read from the compiler's
+// name for it ("5Enemy", "N2kg5EnemyE", "ZN2kg4TestEvE5Local"): the game's classes are plain names.
+// Anything else (a template) keeps the compiler's name; a full demangler would add a tenth to the
+// browser build's download for error lines alone.
 std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  // The class's own name, without its namespaces (and the scopes of a local class).
-  if (name.find('<') == std::string::npos)
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
-  return name;
+  std::string_view mangled = type.name(), last;
+  if (mangled.substr(0, 1) == "Z") {  // local to a function: "Z<function>E<length><name>"
+    for (size_t length = 1; length + 2 <= mangled.size(); ++length) {
+      std::string digits = std::to_string(length);
+      size_t name = mangled.size() - length;
+      if (name < digits.size() + 1 || mangled.substr(name - digits.size(), digits.size()) != digits) continue;
+      if (mangled[name - digits.size() - 1] == 'E') return std::string(mangled.substr(name));
+    }
+    return std::string(mangled);
+  }
+  size_t at = mangled.substr(0, 1) == "N" ? 1 : 0;
+  if (mangled.substr(at, 2) == "St") at += 2;  // std::
+  while (at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9') {
+    size_t length = 0;
+    for (; at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9'; ++at) length = length * 10 + (mangled[at] - '0');
+    if (length > mangled.size() - at) return std::string(mangled);
+    last = mangled.substr(at, length);
+    at += length;
+  }
+  bool whole = mangled[0] == 'N' ? at + 1 == mangled.size() && mangled[at] == 'E' : at == mangled.size();
+  return whole && !last.empty() ? std::string(last) : std::string(mangled);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {

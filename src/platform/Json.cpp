@@ -1,5 +1,7 @@
 #include "platform/Json.h"
 
+#include "platform/Format.h"
+
 namespace kg::json {
 
 namespace {
@@ -31,10 +33,10 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 
 std::optional<Json> Parse(std::string_view text, std::string* why) {
   if (NestsDeeperThan(text, kMaxDepth)) {
-    if (why) *why = fmt::format("nests arrays and objects deeper than {} levels", kMaxDepth);
+    if (why) *why = Format("nests arrays and objects deeper than {} levels", kMaxDepth);
     return std::nullopt;
   }
-  Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  Json parsed = Json::parse(text, nullptr, /*allowExceptions=*/false);
   if (parsed.is_discarded()) {
     if (why) *why = "is not valid JSON";
     return std::nullopt;
@@ -55,7 +57,7 @@ std::string Problems::Joined() const {
     if (!out.empty()) out += "; ";
     out += p;
   }
-  if (more > 0) out += fmt::format("; and {} more", more);
+  if (more > 0) out += Format("; and {} more", more);
   return out;
 }
 

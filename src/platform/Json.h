@@ -18,14 +18,11 @@
 #include <type_traits>
 #include <vector>
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
+#include "platform/Format.h"
+#include "platform/JsonValue.h"
 #include "platform/Math.h"
 
 namespace kg::json {
-
-using Json = nlohmann::ordered_json;
 
 template <class C, class M>
 struct Field {
@@ -88,7 +85,7 @@ struct Problems {
 inline Json FloatJson(float v) {
   if (std::isnan(v)) v = 0;
   v = std::fmax(-std::numeric_limits<float>::max(), std::fmin(v, std::numeric_limits<float>::max()));
-  return Json(std::strtod(fmt::format("{}", v).c_str(), nullptr));
+  return Json(std::strtod(ShortestText(v).c_str(), nullptr));
 }
 
 // The whole number in `j` when it lies within [lo, hi]; nothing for any other value (a fraction,
@@ -197,17 +194,19 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
     if (j.contains("a")) Read(j["a"], out.a, problems, path + ".a");
   } else if constexpr (Record<T>) {
     if (!j.is_object()) return wrong("an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
+    for (const auto& member : j.items()) {
+      const std::string& key = member.first;  // no structured binding: clang 14 lambdas cannot capture one
+      const Json& value = member.second;
       bool known = false;
       std::apply(
           [&](auto... f) {
-            ((it.key() == f.name ? (known = true, Read(it.value(), out.*(f.member), problems,
-                                                     path.empty() ? std::string(f.name) : path + "." + f.name))
-                                 : void()),
+            ((key == f.name ? (known = true, Read(value, out.*(f.member), problems,
+                                                  path.empty() ? std::string(f.name) : path + "." + f.name))
+                            : void()),
              ...);
           },
           T::Fields());
-      if (!known) problems.Add(path, "unknown member \"" + it.key() + "\"");
+      if (!known) problems.Add(path, "unknown member \"" + key + "\"");
     }
   } else {
     static_assert(IsVector<T>::value, "no JSON reading for this type");
@@ -217,12 +216,12 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
     for (size_t i = 0; i < j.size(); ++i) {
       if constexpr (Record<Item> || IsShared<Item>::value) {
         if (!j[i].is_object()) {  // a stray value is dropped, not turned into a default entry
-          problems.Add(fmt::format("{}[{}]", path, i), "expected an object, found " + Excerpt(j[i]) + "; left out");
+          problems.Add(Format("{}[{}]", path, i), "expected an object, found " + Excerpt(j[i]) + "; left out");
           continue;
         }
       }
       Item item{};
-      Read(j[i], item, problems, fmt::format("{}[{}]", path, i));
+      Read(j[i], item, problems, Format("{}[{}]", path, i));
       list.push_back(std::move(item));
     }
     out = std::move(list);

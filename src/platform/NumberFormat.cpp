@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
+#include "platform/Format.h"
 
 namespace kg::NumberFormat {
 
@@ -16,7 +16,7 @@ std::string Fixed(double value, int decimals) {
   // Past 2^52 a double holds no fraction to round, and scaling could overflow.
   double rounded = std::fabs(value) < 0x1p52 ? std::round(scaled) / scale : value;
   if (rounded == 0) rounded = 0;
-  return fmt::format("{:.{}f}", rounded, decimals);
+  return FixedText(rounded, decimals);
 }
 }  // namespace
 
@@ -41,7 +41,7 @@ std::string Compact(double value) {
   if (!std::isfinite(value)) return F0(value);
   std::string sign = value < 0 ? "-" : "";
   double whole = std::floor(std::abs(value));
-  if (whole < 1000) return sign + fmt::format("{:.0f}", whole);
+  if (whole < 1000) return sign + Format("{:.0f}", whole);
   auto tidy = [](std::string number) {  // 12.0 reads 12
     if (number.ends_with(".0")) number.resize(number.size() - 2);
     return number;
@@ -54,10 +54,10 @@ std::string Compact(double value) {
     int k = 0;
     while (k < 3 && n >= unit * 1000) unit *= 1000, ++k;
     long long tenths = n / (unit / 10);
-    return sign + tidy(fmt::format("{}.{}", tenths / 10, tenths % 10)) + kUnits[k];
+    return sign + tidy(Format("{}.{}", tenths / 10, tenths % 10)) + kUnits[k];
   }
   // Twelve decimals of the mantissa, then cut to one: rounding at the twelfth never reaches the first.
-  std::string e = fmt::format("{:.12e}", whole);
+  std::string e = Format("{:.12e}", whole);
   return sign + tidy(e.substr(0, 3)) + "e" + std::to_string(std::stoi(e.substr(e.find('e') + 1)));
 }
 

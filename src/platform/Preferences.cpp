@@ -63,7 +63,7 @@ void Preferences::DeleteAll() {
 void Preferences::Save() {
   EnsureLoaded();
   if (file_.empty() || unwritable_) return;
-  nlohmann::json json = nlohmann::json::object();
+  json::Json json = json::Json::object();
   for (auto& [key, value] : values_) json[key] = value;
   try {
     preferences_backend::Write(file_, json.dump());

@@ -2,12 +2,10 @@
 
 #include <cctype>
 #include <cmath>
-#include <locale>
-#include <sstream>
-
-#include <fmt/format.h>
+#include <cstdlib>
 
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 
 namespace kg {
@@ -36,12 +34,11 @@ std::string SaveStore::Load(const std::string& key) const {
 
 float SaveStore::LoadFloat(const std::string& key) const {
   std::string text = Load(key);
-  // A stream in the classic locale: the web build's library has no from_chars for floats.
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  float value = 0;
-  bool whole = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) && (in >> value) &&
-               in.peek() == std::char_traits<char>::eof();
+  // strtof in the C locale that the program keeps (nothing calls setlocale); the web build's library
+  // has no from_chars for floats. The whole text must be the number.
+  char* end = nullptr;
+  float value = std::strtof(text.c_str(), &end);
+  bool whole = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) && end == text.c_str() + text.size();
   if (!whole || !std::isfinite(value))
     throw std::runtime_error("save store key \"" + key + "\" holds \"" + text + "\", not a number");
   return value;
@@ -56,7 +53,7 @@ void SaveStore::Save(const std::string& key, const std::string& text) {
     // Something that cannot be read is there (a pipe, a folder, a file too large): it is kept, never
     // written over.
     std::string kept = KeepAside(key);
-    Debug::LogError(fmt::format("save store: {}; kept it as \"{}\"", e.what(), kept));
+    Debug::LogError(Format("save store: {}; kept it as \"{}\"", e.what(), kept));
   }
   // An empty value is no copy worth keeping: it never replaces the previous one.
   if (old && !old->empty()) files::WriteAtomic(folder_ / (key + ".prev"), *old);
@@ -78,7 +75,7 @@ std::string SaveStore::KeepAside(const std::string& key) const {
   fs::path path = PathOf(key);
   std::error_code ec;
   for (int n = 1;; ++n) {
-    std::string name = fmt::format("{}.unreadable-{}", key, n);
+    std::string name = Format("{}.unreadable-{}", key, n);
     if (fs::exists(folder_ / name, ec)) continue;
     fs::rename(path, folder_ / name, ec);
     if (ec) throw std::runtime_error("cannot keep " + path.string() + " aside: " + ec.message());
@@ -87,6 +84,6 @@ std::string SaveStore::KeepAside(const std::string& key) const {
   }
 }
 
-std::string SaveStore::FloatText(float value) { return fmt::format("{}", value); }
+std::string SaveStore::FloatText(float value) { return Format("{}", value); }
 
 }  // namespace kg

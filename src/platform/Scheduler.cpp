@@ -33,4 +33,8 @@ void Scheduler::RunDue(double gameTime, double unscaledTime, uint64_t frame,
   std::erase_if(waits_, [](const Wait& w) { return w.finished; });
 }
 
+bool Scheduler::AnyUnscaled() const {
+  return std::any_of(waits_.begin(), waits_.end(), [](const Wait& w) { return w.unscaled && !w.finished; });
+}
+
 }  // namespace kg

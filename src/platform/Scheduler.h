@@ -30,6 +30,8 @@ class Scheduler {
   void Add(Wait wait) { waits_.push_back(std::move(wait)); }
   void Cancel(const Behaviour* host, const std::string& name);
   size_t PendingCount() const { return waits_.size(); }
+  // Whether a wait counts unscaled time: it comes due even while game time stands still.
+  bool AnyUnscaled() const;
   // Runs every wait that is due; `run` calls one action with the engine's error handling.
   void RunDue(double gameTime, double unscaledTime, uint64_t frame,
               const std::function<void(Behaviour&, const std::function<void()>&)>& run);

@@ -3,13 +3,12 @@
 #include "platform/TextLayout.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 
 #ifndef KG_FONT_TEXT
 #define KG_FONT_TEXT ""
@@ -46,8 +45,8 @@ const FontMetrics& FontMetrics::Interface() {
 }
 
 FontMetrics::FontMetrics(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto text = files::ReadText(path);
+  std::vector<unsigned char> file = text ? std::vector<unsigned char>(text->begin(), text->end()) : std::vector<unsigned char>();
   stbtt_fontinfo info;
   if (file.empty()) {
     problem_ = "the font file \"" + path + "\" cannot be read (is its font package installed?)";

@@ -1,5 +1,7 @@
 #include "platform/Tween.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 
 namespace kg {
@@ -102,6 +104,10 @@ void Tweens::Step(float delta, float unscaledDelta, uint64_t frame,
     }
   }
   std::erase_if(tweens_, [](const std::shared_ptr<State>& s) { return s->killed; });
+}
+
+bool Tweens::AnyUnscaled() const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<State>& s) { return s->unscaled && !s->killed; });
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {

@@ -46,6 +46,8 @@ class Tweens {
 
   void Add(std::shared_ptr<State> state) { tweens_.push_back(std::move(state)); }
   size_t ActiveCount() const { return tweens_.size(); }
+  // Whether a tween runs on unscaled time: it moves even while game time stands still.
+  bool AnyUnscaled() const;
   // Advances every running tween; `run` calls a completion with the engine's error handling.
   void Step(float delta, float unscaledDelta, uint64_t frame, const std::function<void(const std::function<void()>&)>& run);
 

@@ -1,8 +1,7 @@
 #include "progress/DataBase.h"
 
-#include <fmt/format.h>
-
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -63,19 +62,19 @@ std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std:
 
   std::string aside;
   try {
-    aside = fmt::format("kept it as \"{}\"", store.KeepAside(key));
+    aside = Format("kept it as \"{}\"", store.KeepAside(key));
   } catch (const std::exception& e) {
     saveBlocked_ = true;
-    aside = fmt::format("it cannot be kept aside ({}), so progress will not be kept in this session", e.what());
+    aside = Format("it cannot be kept aside ({}), so progress will not be kept in this session", e.what());
   }
   if (record) {
-    Debug::LogError(fmt::format("save: \"{}\" has members that could not be read as they stand ({}); they keep "
+    Debug::LogError(Format("save: \"{}\" has members that could not be read as they stand ({}); they keep "
                                 "their defaults or the nearest allowed value; {}",
                                 key, problems.Joined(), aside));
     return record;
   }
   record = previous();
-  Debug::LogError(fmt::format("save: \"{}\" could not be read ({}); {}; went on with {}", key, damage, aside,
+  Debug::LogError(Format("save: \"{}\" could not be read ({}); {}; went on with {}", key, damage, aside,
                               record ? "the previous copy" : "a new record"));
   return record;
 }
@@ -106,7 +105,7 @@ void DataBase::ResetGame() {
 
 void DataBase::ResetAfterLose() {
   kg::PlayerState& state = PlayerState();
-  Debug::Log(fmt::format("ResetAfterLose {}   {}", state.units.size(), state.slots.size()));
+  Debug::Log(Format("ResetAfterLose {}   {}", state.units.size(), state.slots.size()));
   if (!state.units.empty()) {
     if (state.slots.empty()) state.slots = {0};
     return;

@@ -2,9 +2,8 @@
 
 #include <stdexcept>
 
-#include <fmt/format.h>
-
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Json.h"
 #include "progress/DataBase.h"
 
@@ -47,8 +46,8 @@ void LevelManager::EnsureGameSpeed() {
   }
   if (speed == 1.f || speed == 2.f) return;
   std::string text = store.Load("gameSpeed");
-  std::string quoted = json::Json(text).dump(-1, ' ', false, json::Json::error_handler_t::replace);
-  Debug::LogError(fmt::format("save: \"gameSpeed\" holds {}, which is neither 1 nor 2; it is set to 1", quoted));
+  std::string quoted = json::Json(text).dump();  // quoted and escaped; bytes that are not UTF-8 become U+FFFD
+  Debug::LogError(Format("save: \"gameSpeed\" holds {}, which is neither 1 nor 2; it is set to 1", quoted));
   store.Save("gameSpeed", 1.0f);
 }
 

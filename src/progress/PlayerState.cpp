@@ -12,7 +12,7 @@ template <class T>
 void Bound(T& value, T lo, T hi, const char* name, json::Problems& problems) {
   if (value >= lo && value <= hi) return;
   T kept = std::clamp(value, lo, hi);
-  problems.Add(name, fmt::format("{} is outside {} to {}; set to {}", value, lo, hi, kept));
+  problems.Add(name, Format("{} is outside {} to {}; set to {}", value, lo, hi, kept));
   value = kept;
 }
 
@@ -21,15 +21,15 @@ template <class List, class Bad>
 void DropBad(List& list, size_t most, const char* name, json::Problems& problems, Bad bad) {
   List kept;
   for (size_t i = 0; i < list.size(); ++i) {
-    std::string why = kept.size() >= most ? fmt::format("more than {} entries", most) : bad(list[i]);
+    std::string why = kept.size() >= most ? Format("more than {} entries", most) : bad(list[i]);
     if (why.empty()) kept.push_back(list[i]);
-    else problems.Add(fmt::format("{}[{}]", name, i), why + "; left out");
+    else problems.Add(Format("{}[{}]", name, i), why + "; left out");
   }
   list = std::move(kept);
 }
 
 std::string Outside(int value, int lo, int hi, const char* what) {
-  return value >= lo && value <= hi ? "" : fmt::format("{} {} is outside {} to {}", what, value, lo, hi);
+  return value >= lo && value <= hi ? "" : Format("{} {} is outside {} to {}", what, value, lo, hi);
 }
 
 void BoundRecord(PlayerState& s, const RecordLimits& limits, json::Problems& problems) {
@@ -41,7 +41,7 @@ void BoundRecord(PlayerState& s, const RecordLimits& limits, json::Problems& pro
   Bound(s.item, 0, PlayerState::SkinCount - 1, "item", problems);
   Bound(s.progressSkin, 0, 100, "progressSkin", problems);
   if (s.ShopItems.size() != PlayerState::SkinCount) {
-    problems.Add("ShopItems", fmt::format("{} entries; there are {} skins", s.ShopItems.size(), PlayerState::SkinCount));
+    problems.Add("ShopItems", Format("{} entries; there are {} skins", s.ShopItems.size(), PlayerState::SkinCount));
     s.ShopItems.resize(PlayerState::SkinCount);
   }
   const int slots = limits.slots, levels = limits.heroLevels;
@@ -55,13 +55,13 @@ void BoundRecord(PlayerState& s, const RecordLimits& limits, json::Problems& pro
   std::array<bool, 3> seen{};
   DropBad(s.upgrades, seen.size(), "upgrades", problems, [&](const UpgradeInfo& u) -> std::string {
     auto type = static_cast<size_t>(u.type);
-    if (seen[type]) return fmt::format("a second record for {}", json::NameOf(u.type));
+    if (seen[type]) return Format("a second record for {}", json::NameOf(u.type));
     seen[type] = true;
     return "";
   });
   for (UpgradeInfo& u : s.upgrades)
     Bound(u.level, 0, limits.upgradeLevels[static_cast<size_t>(u.type)],
-          fmt::format("upgrades ({})", json::NameOf(u.type)).c_str(), problems);
+          Format("upgrades ({})", json::NameOf(u.type)).c_str(), problems);
   Bound(s.LoseWave, -1, L::kMaxWave, "LoseWave", problems);
   Bound(s.Improvements, 0, L::kMaxCount, "Improvements", problems);
   for (auto [name, value] : {std::pair{"SpeedAttack", &s.SpeedAttack}, std::pair{"DistanceAttack", &s.DistanceAttack},

@@ -2,12 +2,11 @@
 // coverage, and the glyphs are packed on shelves.
 #include "render/Font.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <stb/stb_truetype.h>
 
+#include "platform/Files.h"
 #include "render/DistanceField.h"
 
 namespace kg::render {
@@ -15,9 +14,9 @@ namespace kg::render {
 namespace {
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("font file " + path + " cannot be read (is its font package installed?)");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto text = files::ReadText(path);
+  if (!text) throw std::runtime_error("font file " + path + " cannot be read (is its font package installed?)");
+  return {text->begin(), text->end()};
 }
 
 struct IconName {

@@ -29,6 +29,12 @@ class FontAtlas {
   // Loads and bakes; throws std::runtime_error naming the file that cannot be read.
   void Load(const std::string& textFontPath, const std::string& iconFontPath);
 
+  // A baked atlas as a file (FontFile.cpp), so that a host can ship it instead of the fonts and skip
+  // the baking (the browser build does). Save keeps the top `bits` of each distance (fewer compress
+  // better); LoadBaked throws std::runtime_error for a file that is missing or not an atlas of this build.
+  void Save(const std::string& path, int bits = 8) const;
+  void LoadBaked(const std::string& path);
+
   const Glyph* Find(uint32_t codepoint) const;
   float Kerning(uint32_t left, uint32_t right) const;
   float Ascent() const { return ascent_; }    // at the bake size

@@ -30,16 +30,48 @@ Viewport FitPortrait(int framebufferWidth, int framebufferHeight) {
   return v;
 }
 
-Renderer::Renderer(RendererConfig config) {
-  font_.Load(config.textFont.empty() ? KG_FONT_TEXT : config.textFont,
-             config.iconFont.empty() ? KG_FONT_ICONS : config.iconFont);
-  scene_ = std::make_unique<SceneRenderer>();
-  ui_ = std::make_unique<UiRenderer>(font_);
+Renderer::Renderer(RendererConfig config) : Renderer(std::move(config), InSteps{}) {
+  while (!Prepare()) {
+  }
 }
+
+Renderer::Renderer(RendererConfig config, InSteps) : config_(std::move(config)) {}
 
 Renderer::~Renderer() = default;
 
+bool Renderer::Prepare() {
+  switch (step_) {
+    case 0:  // the programs first: they build while the steps below run
+      scene_ = std::make_unique<SceneRenderer>();
+      ui_ = std::make_unique<UiRenderer>();
+      break;
+    case 1:
+      // A build that ships a baked atlas (KG_FONT_ATLAS, the browser's) loads it and has no baker.
+      if constexpr (sizeof(KG_FONT_ATLAS) > 1) {
+        font_.LoadBaked(KG_FONT_ATLAS);
+      } else {
+        font_.Load(config_.textFont.empty() ? KG_FONT_TEXT : config_.textFont,
+                   config_.iconFont.empty() ? KG_FONT_ICONS : config_.iconFont);
+      }
+      ui_->SetAtlas(font_);
+      break;
+    case 2:
+      if (!scene_->BuildNextModel()) return false;
+      break;
+    case 3:
+      // Where the driver tells, the programs are waited for only once built; else now.
+      if (!scene_->ProgramsDone() || !ui_->ProgramDone()) return false;
+      scene_->Finish();
+      ui_->Finish();
+      break;
+    default: return true;
+  }
+  ++step_;
+  return Ready();
+}
+
 void Renderer::Render(Engine& engine, const Viewport& viewport) {
+  if (!Ready()) return;
   stats_ = {};
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, viewport.framebufferWidth, viewport.framebufferHeight);
@@ -58,6 +90,8 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   DrawHealthBars(aspect, canvas);
   if (interfaceVisible_) PaintWidgets(batch_);
   if (painter_) painter_(batch_, engine);
+  stats_.Mix(batch_.Vertices());
+  stats_.Mix(&viewport, sizeof viewport);
   ui_->Draw(batch_, canvas.x, canvas.y, stats_);
   glDisable(GL_SCISSOR_TEST);
 }

@@ -38,10 +38,19 @@ class Renderer {
  public:
   using InterfacePainter = std::function<void(UiBatch& batch, Engine& engine)>;
 
-  // Throws std::runtime_error when a font cannot be read or a shader does not build.
+  // Ready at once; throws std::runtime_error when a font cannot be read or a shader does not build.
   explicit Renderer(RendererConfig config = {});
+  // For hosts that must not block (the browser's page): a renderer made in steps, one per call of
+  // Prepare, each a few milliseconds (a model, the atlas), so that programs build in the background.
+  struct InSteps {};
+  Renderer(RendererConfig config, InSteps);
   ~Renderer();
 
+  // Does the next step of the preparation; true once the renderer is ready. Throws as the constructor.
+  bool Prepare();
+  bool Ready() const { return step_ == kReady; }
+
+  // Draws nothing until the renderer is ready.
   void Render(Engine& engine, const Viewport& viewport);
   const FrameStats& Stats() const { return stats_; }
 
@@ -55,6 +64,9 @@ class Renderer {
  private:
   void DrawHealthBars(float aspect, Vector2 canvas);
 
+  static constexpr int kReady = 4;
+  RendererConfig config_;
+  int step_ = 0;
   FontAtlas font_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;

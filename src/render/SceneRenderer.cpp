@@ -132,21 +132,36 @@ CameraView SceneCamera() {
 
 // ---- models and instance upload ------------------------------------------------------------------
 
-SceneRenderer::SceneRenderer() {
-  program_ = LinkProgram(kSceneVertex, kSceneFragment, "scene");
+SceneRenderer::SceneRenderer()
+    : pendingScene_(std::make_unique<PendingProgram>(kSceneVertex, kSceneFragment, "scene")),
+      pendingSky_(std::make_unique<PendingProgram>(kSkyVertex, kSkyFragment, "sky")) {
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &instanceBuffer_);
+}
+
+bool SceneRenderer::BuildNextModel() {
+  const std::vector<std::string>& kinds = ModelKinds();
+  if (modelsBuilt_ == 0) {
+    shadow_ = Upload(BuildShadowDisc(), {Finish::Glowing, 0});
+    MeshBuilder spark;
+    spark.Ball({0, 0, 0}, {1, 1, 1}, Color::White(), 0);
+    spark_ = Upload(spark.Take(), {Finish::Glowing, 0});
+  }
+  if (modelsBuilt_ < kinds.size()) ModelFor(kinds[modelsBuilt_++], 0);
+  return modelsBuilt_ >= kinds.size();
+}
+
+void SceneRenderer::Finish() {
+  program_ = pendingScene_->Finish();
+  skyProgram_ = pendingSky_->Finish();
+  pendingScene_.reset();
+  pendingSky_.reset();
   uViewProj_ = glGetUniformLocation(program_, "u_viewProj");
   uCamera_ = glGetUniformLocation(program_, "u_camera");
   uGlow_ = glGetUniformLocation(program_, "u_glow");
   uRim_ = glGetUniformLocation(program_, "u_rim");
-  skyProgram_ = LinkProgram(kSkyVertex, kSkyFragment, "sky");
-  glGenVertexArrays(1, &skyVao_);
-  glGenBuffers(1, &instanceBuffer_);
-  shadow_ = Upload(BuildShadowDisc(), {Finish::Glowing, 0});
-  MeshBuilder spark;
-  spark.Ball({0, 0, 0}, {1, 1, 1}, Color::White(), 0);
-  spark_ = Upload(spark.Take(), {Finish::Glowing, 0});
-  // Every model up front (heroes in the free skin), so no frame of play stalls to build one.
-  for (const std::string& kind : ModelKinds()) ModelFor(kind, 0);
+  const char* sky[] = {"u_forward", "u_right", "u_up", "u_top", "u_horizon", "u_sea"};
+  for (size_t i = 0; i < std::size(sky); ++i) uSky_[i] = glGetUniformLocation(skyProgram_, sky[i]);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -291,6 +306,7 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
     starts.push_back(uploaded_.size());
     uploaded_.insert(uploaded_.end(), m->instances.begin(), m->instances.end());
   }
+  stats.Mix(uploaded_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(Instance)), uploaded_.data(),
                GL_STREAM_DRAW);
@@ -299,14 +315,14 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_);
-  auto uniform3 = [this](const char* name, Vector3 v) { glUniform3f(glGetUniformLocation(skyProgram_, name), v.x, v.y, v.z); };
+  auto uniform3 = [](GLint at, Vector3 v) { glUniform3f(at, v.x, v.y, v.z); };
   float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
-  uniform3("u_forward", camera.rotation * Vector3::Forward());
-  uniform3("u_right", camera.rotation * Vector3::Right() * (tanY * aspect));
-  uniform3("u_up", camera.rotation * Vector3::Up() * tanY);
-  uniform3("u_top", {palette::kSkyTop.r, palette::kSkyTop.g, palette::kSkyTop.b});
-  uniform3("u_horizon", {palette::kFog.r, palette::kFog.g, palette::kFog.b});
-  uniform3("u_sea", {palette::kSea.r, palette::kSea.g, palette::kSea.b});
+  uniform3(uSky_[0], camera.rotation * Vector3::Forward());
+  uniform3(uSky_[1], camera.rotation * Vector3::Right() * (tanY * aspect));
+  uniform3(uSky_[2], camera.rotation * Vector3::Up() * tanY);
+  uniform3(uSky_[3], {palette::kSkyTop.r, palette::kSkyTop.g, palette::kSkyTop.b});
+  uniform3(uSky_[4], {palette::kFog.r, palette::kFog.g, palette::kFog.b});
+  uniform3(uSky_[5], {palette::kSea.r, palette::kSea.g, palette::kSea.b});
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats.Count(1, 1);

@@ -45,8 +45,16 @@ struct WorldBar {
 
 class SceneRenderer {
  public:
+  // Starts its programs building and makes its buffers; BuildModels and Finish complete it.
   SceneRenderer();
   ~SceneRenderer();
+  // Every model up front (heroes in the free skin), so that no frame of play stalls to build one: one
+  // more model a call; true once all are built.
+  bool BuildNextModel();
+  // Whether the programs are built (Finish would not wait).
+  bool ProgramsDone() const { return pendingScene_->Done() && pendingSky_->Done(); }
+  // Waits for the programs; throws std::runtime_error when one did not build.
+  void Finish();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -72,8 +80,11 @@ class SceneRenderer {
   void AddMesh(const GameObject& object, const MeshRenderer& mesh, const Mat4& world);
   float GlowOf(const Model& model) const;
 
+  std::unique_ptr<PendingProgram> pendingScene_, pendingSky_;
+  size_t modelsBuilt_ = 0;
   GLuint program_ = 0, skyProgram_ = 0, skyVao_ = 0;
   GLint uViewProj_ = -1, uCamera_ = -1, uGlow_ = -1, uRim_ = -1;
+  GLint uSky_[6] = {-1, -1, -1, -1, -1, -1};  // forward, right, up, top, horizon, sea
   GLuint instanceBuffer_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Model>> models_;
   std::vector<Model*> drawOrder_;

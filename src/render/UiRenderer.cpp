@@ -62,9 +62,7 @@ void main() {
 
 }  // namespace
 
-UiRenderer::UiRenderer(const FontAtlas& font) {
-  program_ = LinkProgram(kUiVertex, kUiFragment, "interface");
-  uProjection_ = glGetUniformLocation(program_, "u_projection");
+UiRenderer::UiRenderer() : pending_(std::make_unique<PendingProgram>(kUiVertex, kUiFragment, "interface")) {
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -84,8 +82,17 @@ UiRenderer::UiRenderer(const FontAtlas& font) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, radius)));
   glBindVertexArray(0);
+}
 
-  glGenTextures(1, &atlas_);
+void UiRenderer::Finish() {
+  program_ = pending_->Finish();
+  pending_.reset();
+  uProjection_ = glGetUniformLocation(program_, "u_projection");
+  uAtlas_ = glGetUniformLocation(program_, "u_atlas");
+}
+
+void UiRenderer::SetAtlas(const FontAtlas& font) {
+  if (!atlas_) glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
@@ -111,7 +118,7 @@ void UiRenderer::Draw(const UiBatch& batch, float canvasWidth, float canvasHeigh
   glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection.m);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  glUniform1i(glGetUniformLocation(program_, "u_atlas"), 0);
+  glUniform1i(uAtlas_, 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(UiVertex)),

@@ -1,6 +1,8 @@
 // Draws a UiBatch over the scene in one call: the distance-field font atlas and the shape shader.
 #pragma once
 
+#include <memory>
+
 #include "render/FrameStats.h"
 #include "render/Gl.h"
 #include "render/UiBatch.h"
@@ -9,17 +11,25 @@ namespace kg::render {
 
 class UiRenderer {
  public:
-  explicit UiRenderer(const FontAtlas& font);
+  // Starts its program building and makes its buffers; SetAtlas and Finish complete it.
+  UiRenderer();
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Uploads the font's atlas.
+  void SetAtlas(const FontAtlas& font);
+  bool ProgramDone() const { return pending_->Done(); }
+  // Waits for the program; throws std::runtime_error when it did not build.
+  void Finish();
 
   // `canvasWidth` x `canvasHeight` canvas units fill the current viewport.
   void Draw(const UiBatch& batch, float canvasWidth, float canvasHeight, FrameStats& stats);
 
  private:
+  std::unique_ptr<PendingProgram> pending_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
-  GLint uProjection_ = -1;
+  GLint uProjection_ = -1, uAtlas_ = -1;
 };
 
 }  // namespace kg::render

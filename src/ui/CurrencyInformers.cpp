@@ -3,8 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include <fmt/format.h>
-
+#include "platform/Format.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextLayout.h"
 #include "platform/Tween.h"
@@ -25,7 +24,7 @@ float CounterWidth(size_t characters) {
 }
 
 std::string CounterText(double value, float fontSize, float widest) {
-  std::string digits = std::isfinite(value) ? fmt::format("{:.0f}", std::floor(value)) : NumberFormat::F0(value);
+  std::string digits = std::isfinite(value) ? Format("{:.0f}", std::floor(value)) : NumberFormat::F0(value);
   return FontMetrics::Interface().Measure(digits, fontSize) <= widest ? digits : NumberFormat::Compact(value);
 }
 

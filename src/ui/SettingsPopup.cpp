@@ -1,9 +1,8 @@
 #include "ui/SettingsPopup.h"
 
-#include <fmt/format.h>
-
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Tween.h"
 #include "progress/DataBase.h"
 
@@ -27,7 +26,7 @@ void SettingsPopup::ResetNoPress() { SureWindow->SetActive(false); }
 void SettingsPopup::ResetYesPress() {
   const std::string& folder = Application::PersistentDataPath();
   if (std::string problem = files::UnsafeToEmpty(folder); !problem.empty()) {
-    Debug::LogError(fmt::format("reset refused: the data folder \"{}\" {}; nothing was deleted", folder, problem));
+    Debug::LogError(Format("reset refused: the data folder \"{}\" {}; nothing was deleted", folder, problem));
     SureWindow->SetActive(false);
     return;
   }

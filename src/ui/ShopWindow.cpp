@@ -1,7 +1,6 @@
 #include "ui/ShopWindow.h"
 
-#include <fmt/format.h>
-
+#include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "progress/DataBase.h"
@@ -22,7 +21,7 @@ void Bounce(GameObject* o) {
 std::vector<ShopItem>& RecordCovering(size_t catalogue) {
   std::vector<ShopItem>& items = DataBase::PlayerState().ShopItems;
   if (items.size() < catalogue) {
-    Debug::LogError(fmt::format("player record lists {} skins for a catalogue of {}; the missing ones are added as not owned",
+    Debug::LogError(Format("player record lists {} skins for a catalogue of {}; the missing ones are added as not owned",
                                 items.size(), catalogue));
     items.resize(catalogue);
   }
@@ -48,7 +47,7 @@ void ShopWindow::BuildItems() {
     const std::vector<ShopItem>& record = RecordCovering(game.shopItems.size());
     for (size_t i = 0; i < game.shopItems.size(); ++i) {
       GameObject* copy = item.Instantiate({}, Quaternion::Identity(), &container);
-      copy->SetName(fmt::format("Skin{}", i));
+      copy->SetName(Format("Skin{}", i));
       Ref<GameObject> view = copy;
       Ref<ShopWindow> self = this;
       Ref<Button>(copy->GetComponent<Button>())->AddListener([self, view] { self->PressItem(view->SiblingIndex()); });

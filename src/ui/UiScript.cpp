@@ -2,9 +2,8 @@
 // advert hooks.
 #include "ui/UiScript.h"
 
-#include <fmt/format.h>
-
 #include "platform/Engine.h"
+#include "platform/Format.h"
 #include "platform/Tween.h"
 #include "platform/WidgetTweens.h"
 #include "progress/DataBase.h"

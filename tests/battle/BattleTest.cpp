@@ -6,21 +6,20 @@
 #include <algorithm>
 #include <fstream>
 
-#include <fmt/format.h>
-
 #include "app/Content.h"
 #include "battle/BattleHost.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
 #include "battle/Gun.h"
 #include "battle/HPBar.h"
+#include "battle/Place.h"
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
+#include "platform/Format.h"
 #include "platform/Json.h"
 #include "platform/Presentation.h"
 #include "progress/GameManager.h"
-#include "battle/Place.h"
 #include "world/Coin.h"
 
 namespace kg {
@@ -256,8 +255,8 @@ TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
                               [&](const BalanceFactor& b) { return b.maxWave >= wave; });
       ASSERT_NE(row, g.balanceFactors.end()) << "the shipped table reaches its first balanced wave";
       float r = row->factor * players / 4.f;
-      EXPECT_TRUE(host.Logged(fmt::format("balance players = {}; enemies = 4", players)));
-      EXPECT_TRUE(host.Logged(fmt::format("correct balance = {}", r)));
+      EXPECT_TRUE(host.Logged(Format("balance players = {}; enemies = 4", players)));
+      EXPECT_TRUE(host.Logged(Format("correct balance = {}", r)));
       EXPECT_FLOAT_EQ(e->health, 20.f * (r / g.EnemyBalanceHealth + 1.f));
       EXPECT_FLOAT_EQ(e->damage, 30.f * (r / g.EnemyBalanceDamage + 1.f));
     } else {

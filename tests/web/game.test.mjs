@@ -1,7 +1,8 @@
 // Browser tests of the web build in headless Chromium with a touch screen: the page loads and draws,
-// taps on the build buttons buy, touch reaches the skin shop and back, progress survives a reload, the page pauses and saves when hidden,
-// a lost WebGL context comes back, analytics reach the page, and the game starts offline after one
-// visit. No test may leave an error in the console. Run scripts/build-web.sh first.
+// taps on the build buttons buy, touch reaches the skin shop and back, progress survives a reload, the
+// page pauses and saves when hidden, a lost WebGL context comes back, analytics reach the page, the
+// record is written as natively, a window that stops the game stops the frames, and the game starts
+// offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -213,6 +214,36 @@ describe("the web build", () => {
     const events = await page.evaluate(() => window.kgEvents);
     assert.deepEqual(events[0], { event: "start_game", params: {}, flush: false });
     await page.waitForFunction(() => localStorage.getItem("keelguard:preferences.json") === "{}");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("writes the player record byte for byte as the native build does", async () => {
+    // tests/web/record.json: the record text the native tests read and write back unchanged.
+    const text = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), "record.json"), "utf8");
+    const context = await phoneContext(browser);
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    const written = await page.evaluate((t) => Module.ccall("kg_inspect", "string", ["string"], ["resave " + t]), text);
+    assert.equal(written, text);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("draws and ticks nothing while a window stops game time, until a tap", async () => {
+    const context = await phoneContext(browser);
+    const errors = [];
+    const page = await openGame(context, server.url, errors);
+    await tapButton(page, "PauseButton");
+    await until(page, "frames", (f) => f.still);
+    const still = await inspect(page, "frames");
+    await page.waitForTimeout(1000);
+    const later = await inspect(page, "frames");
+    assert.equal(later.drawn - still.drawn, 0, "frames drawn over a still second");
+    assert.equal(later.ticked - still.ticked, 0, "frames of game logic over a still second");
+    await tapButton(page, "CloseSettings");
+    await until(page, "game", (g) => !g.windows.includes("SettingsPopup"));
+    await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
     assert.deepEqual(errors, []);
     await context.close();
   });
