@@ -42,7 +42,7 @@ def parse_args():
     p.add_argument("--against", type=Path, help="a second content folder, shown beside the first on the same seeds")
     p.add_argument("--seeds", type=int, default=4, help="how many seeds (default 4)")
     p.add_argument("--first-seed", type=int, default=1,
-                   help="the first seed (default 1); a second set, such as 5 with --seeds 4, checks that the tuning holds beyond the seeds it was tuned on")
+                   help="the first seed (default 1); 5 with --seeds 4 plays seeds the content was not tuned on")
     p.add_argument("--seconds", type=float, default=1800, help="length of each run (default 1800)")
     p.add_argument("--runner", type=Path, required=True, help="the keelguard binary")
     a = p.parse_args()
@@ -427,7 +427,8 @@ svg {{ max-width: 100%; height: auto; }}
 <h1>Keelguard balance report</h1>
 <p>Seeds {seeds[0]} to {seeds[-1]}, {summary['seconds']:g} s each. Players: <b>idle</b> closes popups and takes
 cards; <b>builder</b> also spends its coins on heroes, merges and slots; <b>spender</b> also buys a lasting
-upgrade on every start offer its diamonds pay for; <b>upgraded</b> is the builder on a record with every lasting upgrade at its top level.
+upgrade on every start offer its diamonds pay for; <b>upgraded</b> is the builder on a record with every
+lasting upgrade at its top level.
 The numbers are in <a href="summary.json">summary.json</a>.</p>
 <h2>The curve</h2>{checks_table(summary)}
 <h2>Figures</h2>{figures_table(summary)}
