@@ -21,9 +21,11 @@ after(async () => {
   await server?.stop();
 });
 
-// A record for a player who has played before and saved coins, so the buttons have something to buy.
+// A record for a player who has played before and saved coins, so the buttons have something to buy,
+// and diamonds one short of the cheapest lasting upgrade, so that no start offer covers the buttons.
+const upgrades = JSON.parse(fs.readFileSync(new URL("../../content/game.json", import.meta.url))).upgrades;
 const saved = {
-  money: 200, diamond: 7, level: 0, item: 0, vibration: true, music: false, progressSkin: 0,
+  money: 200, diamond: Math.min(...upgrades.map((row) => row.items[1].cost)) - 1, level: 0, item: 0, vibration: true, music: false, progressSkin: 0,
   ShopItems: Array.from({ length: 11 }, () => ({ isBuy: false, isLock: false })),
   units: [{ slot: 0, level: 0 }], slots: [0], indexGroup: 3, indexArt: 4, indexWinGroup: 2,
   upgrades: [{ type: 0, level: 0 }, { type: 1, level: 0 }, { type: 2, level: 0 }],
