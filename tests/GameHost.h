@@ -23,6 +23,13 @@ class GameHost : public TestHost {
     Restart();
     Boot();
   }
+  // The system ends the app in the background as a phone's browser discards a hidden tab: paused (the
+  // record is saved), then gone without quitting; the player's return restores it in a new process.
+  void DiscardAndRestore() {
+    engine().SetPaused(true);
+    Restart(true);
+    Boot();
+  }
   const Content& content() const { return content_; }
 
  private:

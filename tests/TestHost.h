@@ -31,10 +31,10 @@ class TestHost {
     GameStatics::Reset();
   }
 
-  // A new app process on the same folders.
-  void Restart() {
+  // A new app process on the same folders; `restored`: one that brings back a process the system ended.
+  void Restart(bool restored = false) {
     engine_.reset();
-    Start();
+    Start(restored);
   }
 
   Engine& engine() { return *engine_; }
@@ -54,11 +54,12 @@ class TestHost {
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
-  void Start() {
+  void Start(bool restored = false) {
     GameStatics::Reset();
     dataDir_ = folder_ / "data";
     Engine::Config config;
     config.app.version = "1.4";
+    config.app.restored = restored;
     config.dataDir = dataDir_;
     config.configDir = folder_ / "config";
     engine_ = std::make_unique<Engine>(config);

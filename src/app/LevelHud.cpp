@@ -1,7 +1,8 @@
-// The heads-up widgets and the card panel's content, laid out for the portrait canvas (1080 x 1920,
-// origin top left, y down). Below the top row of pause button, wave label and speed button come the
-// coin counter (left) and the diamond counter (right), then the kill meter across the middle; the wave
-// banner and the upgrade notice appear under them. The card panel's window holds three cards side by
+// The heads-up widgets and the card panel's content, laid out for the portrait canvas (1080 wide, 1920
+// or taller, origin top left, y down). Below the top row of pause button, wave label (with the wave's
+// progress bar) and speed button come the coin counter (left) and the diamond counter (right), then
+// the kill meter across the middle: all of it above the band where the fight is seen. The wave banner
+// and the upgrade notice appear in that band. The card panel's window holds three cards side by
 // side, the table of current values, and the lasting-upgrade buttons.
 //
 // Sections: scene helpers; counters and kill meter; banner, notice, floating text; level strip and
@@ -9,6 +10,8 @@
 #include "app/LevelHud.h"
 
 #include "app/UiKit.h"
+#include "battle/EnemyGroup.h"
+#include "battle/EnemyManager.h"
 #include "platform/Engine.h"
 #include "platform/Format.h"
 #include "progress/GameManager.h"
@@ -59,6 +62,32 @@ class HideWhenPaid : public Behaviour {
   }
 };
 
+// Fills the progress bar under the wave number as the wave's enemies and crates go: empty when a wave
+// comes in, full when it is beaten.
+class WaveProgress : public Behaviour {
+ public:
+  void Update() override {
+    EnemyManager* waves = EnemyManager::instance.Get();
+    if (!waves) return;
+    GameObject* group = nullptr;
+    for (GameObject* child : waves->gameObject()->Children())
+      if (child->GetComponent<EnemyGroup>() && !child->IsDestroyed()) group = child;
+    if (!group) return;  // between waves the bar stays as the last one left it
+    if (seen_.Get() != group) {
+      seen_ = group;
+      most_ = 0;
+    }
+    // The most it has held: a wave thinned after a loss counts from what is left of it.
+    int left = group->ChildCount();
+    most_ = std::max(most_, left);
+    UiScript::instance->SetProgress(most_ > 0 ? 1.f - static_cast<float>(left) / static_cast<float>(most_) : 1.f);
+  }
+
+ private:
+  Ref<GameObject> seen_;
+  int most_ = 0;
+};
+
 Text* AlignedLabel(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size,
                    Color color, TextAlign align) {
   Text* label = Label(name, parent, place, text, size, color);
@@ -83,7 +112,7 @@ constexpr float kIconClearance = kCounterIcon * (0.5f + CoinInformer::kPunch / 2
 
 Counter MakeCounter(const std::string& name, GameObject* root, const UiTheme& theme, const std::string& picture, float side) {
   float outward = side == 0 ? 1.f : -1.f;
-  GameObject* o = Node(name, root, {{side, 0}, {40 * outward, 310}, {340, kCounterIcon}, {side, 0.5f}});
+  GameObject* o = Node(name, root, {{side, 0}, {40 * outward, 285}, {340, kCounterIcon}, {side, 0.5f}});
   GameObject* bg = Node("Background", o, {{side, 0.5f}, {kCounterBgStart * outward, 0}, {78, 80}, {side, 0.5f}});
   AddImage(bg, "panel", theme.panel);
   GameObject* count = Stretch("Count", bg);
@@ -114,7 +143,7 @@ void Counters(const UiTheme& theme, GameObject* root, GameObject*& coinIcon) {
 }
 
 void KillMeter(const UiTheme& theme, GameObject* root) {
-  GameObject* meter = Node("UserInformer", root, {{0.5f, 0}, {0, 430}, {640, 64}});
+  GameObject* meter = Node("UserInformer", root, {{0.5f, 0}, {0, 390}, {640, 64}});
   AddImage(meter, "bar_back", kMeterTrack);
   auto* informer = meter->AddComponent<UserInformer>();
   informer->progress_bg = AddImage(Stretch("ProgressBack", meter), "bar_fill", kMeterBack);
@@ -184,6 +213,7 @@ void BuildHud(const UiTheme& theme, UiScript& ui, GameObject* root) {
   progress->slider = bar->GetComponent<Slider>();
   progress->bar = AddImage(Stretch("Fill", bar), "bar_fill", theme.accent);
   progress->bar->fillAmount = progress->slider->value;
+  bar->AddComponent<WaveProgress>();
 }
 
 // ---- Level strip ---------------------------------------------------------------------------------
@@ -245,9 +275,10 @@ void UpgradeButtons(const UiTheme& theme, GameObject* window) {
                         {"ImproveOpenSlot", UpgradeType::addOpenSlot, theme.iconSlot, 0},
                         {"ImproveCoinLoot", UpgradeType::addMoney, theme.iconCoin, 320}};
   for (const Kind& k : kinds) {
-    UpgradeButtonLayout layout{{{0.5f, 0}, {k.x, 1400}, {300, 300}}, {{0.5f, 0}, {0, 80}, {120, 120}},
-                               {{0.5f, 0}, {0, 175}, {290, 60}},   {{0.5f, 0}, {-50, 245}, {56, 56}},
-                               {{0.5f, 0}, {40, 245}, {120, 60}},  34};
+    UpgradeButtonLayout layout{{{0.5f, 0}, {k.x, 1400}, {300, 300}}, {{0.5f, 0}, {0, 70}, {100, 100}},
+                               {{0.5f, 0}, {0, 148}, {290, 50}},   {{0.5f, 0}, {-50, 250}, {56, 56}},
+                               {{0.5f, 0}, {40, 250}, {120, 60}},  34,
+                               {{0.5f, 0}, {0, 192}, {290, 40}},   28};
     MakeUpgradeButton(k.name, window, k.type, k.icon, true, layout, theme);
   }
 }

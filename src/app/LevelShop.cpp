@@ -40,6 +40,7 @@ Template ItemTemplate(const UiTheme& theme) {
     GameObject* o = button->gameObject();
     auto* view = o->AddComponent<Shop_Item>();
     view->image = AddImage(Node("Image", o, {{0.5f, 0}, {0, 110}, {180, 180}}), "", Color::White());
+    view->image->enabled = false;  // until the shop gives it a skin's picture
     GameObject* price = Node("Price", o, {{0.5f, 1}, {0, -40}, {240, 60}});
     AddImage(Node("Coin", price, {{0, 0.5f}, {30, 0}, {50, 50}}), th.iconCoin, Color::White());
     view->price_txt = Label("PriceText", price, {{0.5f, 0.5f}, {30, 0}, {170, 60}}, "", th.smallSize, th.accent);
@@ -68,8 +69,7 @@ void BuildShop(GameObject* shopLayer, GameObject* window, const UiTheme& theme, 
   shop->UiScript = uiRef;
   Ref<ShopWindow> shopRef(shop);
   Label("Title", window, {{0.5f, 0}, {0, 90}, {860, 120}}, "SKINS", theme.titleSize, theme.accent);
-  MakeButton("CloseShop", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
-             [shopRef] { shopRef->CloseShop(); });
+  MakeCloseButton("CloseShop", window, theme, [shopRef] { shopRef->CloseShop(); });
   GameObject* items = Node("Items", window, {{0.5f, 0}, {0, 190}, {900, 1220}, {0.5f, 0}});
   items->AddComponent<GridLayout>();
   shop->itemsContainer = items;
@@ -78,7 +78,7 @@ void BuildShop(GameObject* shopLayer, GameObject* window, const UiTheme& theme, 
   GameObject* popup = Node("NoManyPopup", window, {{0.5f, 0.5f}, {0, 0}, {780, 480}});
   AddImage(popup, "panel", theme.panel)->raycastTarget = true;
   Label("Message", popup, {{0.5f, 0}, {0, 140}, {720, 120}}, "NOT ENOUGH COINS", theme.titleSize * 0.75f, theme.text);
-  MakeButton("NoManyOk", popup, {{0.5f, 1}, {0, -110}, {360, 150}}, theme.button, "OK", theme,
+  MakeButton("NoManyOk", popup, {{0.5f, 1}, {0, -110}, {360, kMinTouch}}, theme.button, "OK", theme,
              [shopRef] { shopRef->PressNomanyOk(); });
   popup->SetActive(false);
   shop->NoManyPopup = popup;
@@ -96,7 +96,7 @@ GameObject* BuildSkinProgress(GameObject* root, const UiTheme& theme) {
   panel->imageProgress = AddImage(Stretch("Cover", picture), "", theme.backdrop);
   panel->textProgress = Label("Percent", window, {{0.5f, 0}, {0, 640}, {500, 100}}, "0%", theme.titleSize, theme.text);
   Ref<PanelSkinProgress> panelRef(panel);
-  MakeButton("SkinProgressOk", window, {{0.5f, 1}, {0, -110}, {420, 150}}, theme.button, "OK", theme,
+  MakeButton("SkinProgressOk", window, {{0.5f, 1}, {0, -110}, {420, kMinTouch}}, theme.button, "OK", theme,
              [panelRef] { panelRef->OnOk(); });
   layer->SetActive(false);
   return layer;

@@ -17,6 +17,7 @@
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 #include "ui/CurrencyInformers.h"
+#include "ui/FirstGameHints.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiScript.h"
 #include "ui/WinFailPopup.h"
@@ -78,8 +79,9 @@ struct Builder {
       u->SettPause(true);
       u->SettingsPopupOn();
     });
-    Label("WaveCaption", root, {{0.5f, 0}, {0, 60}, {420, 60}}, "WAVE", theme.smallSize, theme.textDim);
-    ui.Level_number = Label("Level_number", root, {{0.5f, 0}, {0, 130}, {420, 100}}, "0", theme.titleSize, theme.text);
+    Label("WaveCaption", root, {{0.5f, 0}, {0, 55}, {420, 60}}, "WAVE", theme.smallSize, theme.textDim);
+    ui.Level_number = Label("Level_number", root, {{0.5f, 0}, {0, 122}, {420, 90}}, "0", theme.titleSize, theme.text);
+    // The speed button reads as the speed it runs at: x1 or x2.
     Button* speed = MakeButton("SpeedButton", root, {{1, 0}, {-110, 120}, {160, 160}}, theme.button, "", theme,
                                [u = uiRef()] { u->SpeedUp(); });
     ui.speedImage = AddImage(Stretch("Icon", speed->gameObject()), theme.speedX1, Color::White());
@@ -91,7 +93,8 @@ struct Builder {
     refresh->SetActive(false);
     ui.RefreshBtn = refresh;
 
-    GameObject* bar = Node("ProgressBar", root, {{0.5f, 0}, {0, 230}, {760, 36}});
+    // Under the wave number, between the pause and speed buttons: how much of the wave is beaten.
+    GameObject* bar = Node("ProgressBar", root, {{0.5f, 0}, {0, 200}, {380, 26}});
     AddImage(bar, "bar_back", theme.panel);
     bar->AddComponent<Slider>();
     ui.ProgressBar = bar;
@@ -119,8 +122,9 @@ struct Builder {
       GameObject* o = button->gameObject();
       AddImage(Node("Icon", o, {{0.5f, 0}, {0, 90}, {130, 130}}), k.icon, Color::White());
       Label("Caption", o, {{0.5f, 0}, {0, 185}, {300, 60}}, k.caption, theme.smallSize, theme.text);
-      AddImage(Node("Coin", o, {{0.5f, 0}, {-70, 250}, {50, 50}}), theme.iconCoin, Color::White());
+      Image* coin = AddImage(Node("Coin", o, {{0.5f, 0}, {-70, 250}, {50, 50}}), theme.iconCoin, Color::White());
       auto* control = o->AddComponent<ButtonControl>();
+      control->costIcon = coin->gameObject();
       control->type = k.type;
       control->sr = o->GetComponent<Image>();
       control->normal_on = theme.buildOn;
@@ -129,6 +133,31 @@ struct Builder {
       button->AddListener([c = Ref<ButtonControl>(control)] { c->OnClick(); });
     }
     ui.panelControl = panel;
+    Hints(panel);
+  }
+
+  // A new player's first-run hints over the build buttons (src/ui/FirstGameHints.h).
+  void Hints(GameObject* panel) {
+    GameObject* hint = Node("Hint", root, {{0, 0}, {0, 0}, {0, 0}});
+    auto* hints = hint->AddComponent<FirstGameHints>();
+    hints->panel = panel;
+    GameObject* caption = Node("Caption", hint, {{0, 0}, {0, 0}, {560, 96}});
+    AddImage(caption, "bar_back", theme.panel);
+    hints->captionText = AddText(Stretch("Text", caption), "", theme.smallSize + 4, theme.accent);
+    hints->caption = caption->GetComponent<RectTransform>();
+    GameObject* hand = Node("Hand", hint, {{0, 0}, {0, 0}, {110, 110}});
+    AddImage(hand, theme.iconHand, Color::White());
+    hints->hand = hand->GetComponent<RectTransform>();
+    caption->SetActive(false);
+    hand->SetActive(false);
+    struct Kind {
+      const char* button;
+      const char* key;
+      const char* text;
+    };
+    for (const Kind& k : {Kind{"AddHeroButton", "hint_hero", "ADD A HERO"}, Kind{"MergeButton", "hint_merge", "MERGE TWO HEROES"},
+                          Kind{"AddSlotButton", "hint_slot", "OPEN A NEW SLOT"}})
+      hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text});
   }
 
   // ---- Menu --------------------------------------------------------------------------------------
@@ -180,13 +209,14 @@ struct Builder {
                           {"CoinLootButton", UpgradeType::addMoney, theme.iconCoin}};
     float y = 370;
     for (const Kind& k : kinds) {
-      UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}}, {{0, 0.5f}, {110, 0}, {150, 150}},
-                                 {{0.5f, 0.5f}, {-10, 0}, {400, 90}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
-                                 {{1, 0.5f}, {-90, 0}, {120, 80}},   theme.smallSize + 4};
+      UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}},  {{0, 0.5f}, {110, 0}, {150, 150}},
+                                 {{0.5f, 0.5f}, {-10, -22}, {400, 80}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
+                                 {{1, 0.5f}, {-90, 0}, {120, 80}},     theme.smallSize + 4,
+                                 {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 6};
       MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
       y += 260;
     }
-    MakeButton("NoThanks", window, {{0.5f, 1}, {0, -110}, {520, 150}}, theme.button, "NO, THANKS", theme,
+    MakeButton("NoThanks", window, {{0.5f, 1}, {0, -110}, {520, kMinTouch}}, theme.button, "NO, THANKS", theme,
                [u = uiRef(), o = Ref<GameObject>(offer)] { u->SettOffPauseOff(o.Get()); });
     ui.StartStuff = offer;
     root->AddComponent<OfferAtStart>();
@@ -198,8 +228,7 @@ struct Builder {
     Title(window, "CHOOSE A BONUS")->fontSize = theme.titleSize * 0.85f;  // clear of the close button
     BuildCardPanel(theme, window);
     panel->AddComponent<PauseWhileShown>();
-    MakeButton("CloseImprovements", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
-               [u = uiRef()] { u->HideImprove(); });
+    MakeCloseButton("CloseImprovements", window, theme, [u = uiRef()] { u->HideImprove(); });
     ui.Improvements = panel;
   }
 
@@ -233,11 +262,10 @@ struct Builder {
     auto* settings = layer->AddComponent<SettingsPopup>();
     Title(window, "SETTINGS");
     // Closing the settings always goes back to the running game, wherever they were opened from.
-    MakeButton("CloseSettings", window, {{1, 0}, {-80, 80}, {140, 140}}, theme.iconClose, "", theme,
-               [u = uiRef(), o = Ref<GameObject>(layer)] {
-                 u->SettOff(o.Get());
-                 u->ResumeGame();
-               });
+    MakeCloseButton("CloseSettings", window, theme, [u = uiRef(), o = Ref<GameObject>(layer)] {
+      u->SettOff(o.Get());
+      u->ResumeGame();
+    });
     Switch(window, "vibration", "VIBRATION", 300);
     Switch(window, "music", "MUSIC", 480);
     // The way to the skin shop: the settings are the game's pause.
@@ -251,9 +279,9 @@ struct Builder {
     settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
     settings->GameVersion = Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
     if (game.IsCheat) {
-      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1040}, {360, 120}}, theme.button, "+100", theme,
+      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1040}, {360, kMinTouch}}, theme.button, "+100", theme,
                  [u = uiRef()] { u->OnCheat1(); });
-      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1040}, {360, 120}}, theme.button, "SPEED", theme,
+      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1040}, {360, kMinTouch}}, theme.button, "SPEED", theme,
                  [u = uiRef()] { u->OnCheat2(); });
     }
 
@@ -273,7 +301,7 @@ struct Builder {
 
   void Switch(GameObject* window, const std::string& name, const std::string& caption, float y) {
     Label(name + "Label", window, {{0, 0}, {280, y}, {440, 120}}, caption, theme.labelSize, theme.text);
-    Button* button = MakeButton(name, window, {{1, 0}, {-230, y}, {300, 140}}, theme.switchOn, "", theme);
+    Button* button = MakeButton(name, window, {{1, 0}, {-230, y}, {300, kMinTouch}}, theme.switchOn, "", theme);
     GameObject* o = button->gameObject();
     auto* box = o->AddComponent<UiCheckbox>();
     box->NameCheckbox = name;
@@ -317,7 +345,8 @@ struct Builder {
     ui.FailPopup = Popup("FailPopup", "DEFEAT", "The heroes fell. Coins, heroes and slots are lost; +5 diamonds",
                          "TRY AGAIN", theme.panel, true);
 
-    GameObject* diamonds = Node("FinalDiamands", root, {{0.5f, 0}, {0, 300}, {520, 130}});
+    // Just above the popup's window, wherever the screen's height puts it.
+    GameObject* diamonds = Node("FinalDiamands", root, {{0.5f, 0.5f}, {0, -540}, {520, 130}});
     AddImage(diamonds, "panel", theme.panel);
     AddImage(Node("Icon", diamonds, {{0, 0.5f}, {80, 0}, {90, 90}}), theme.iconDiamond, Color::White());
     Text* count = Label("Count", diamonds, {{0.5f, 0.5f}, {50, 0}, {340, 110}}, "0", theme.titleSize, theme.text);

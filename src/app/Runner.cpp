@@ -130,6 +130,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   config.seed = options.seed;
   config.rendered = options.host != nullptr;
   Engine engine(std::move(config));
+  engine.screen() = {options.width, options.height};
   GameStatics::Reset();
   engine.analytics().OpenFile(options.analytics);
   RunStats stats(engine.clock());

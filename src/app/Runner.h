@@ -42,6 +42,7 @@ struct RunnerOptions {
   std::optional<BotProfile> bot;  // none: no built-in player
   std::string analytics;
   bool report = false;
+  int width = 1080, height = 1920;  // a headless run's screen, pixels (a window host sets its own)
   std::string audioOut;       // a WAV file for the run's sound (headless); empty: none
   bool deviceSound = true;    // a run with a host plays its sound on the sound device
   FrameHost* host = nullptr;  // none: headless

@@ -59,6 +59,10 @@ Button* MakeButton(const std::string& name, GameObject* parent, const Place& pla
   return button;
 }
 
+Button* MakeCloseButton(const std::string& name, GameObject* window, const UiTheme& theme, std::function<void()> onClick) {
+  return MakeButton(name, window, {{1, 0}, {-90, 90}, {kMinTouch, kMinTouch}}, theme.iconClose, "", theme, std::move(onClick));
+}
+
 ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,
                                      const std::string& icon, bool isImprove, const UpgradeButtonLayout& layout,
                                      const UiTheme& theme) {
@@ -73,7 +77,11 @@ ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent
   upgrade->icon = AddImage(Node("Icon", o, layout.icon), icon, theme.iconOn);
   upgrade->icon_on = theme.iconOn;
   upgrade->icon_off = theme.iconOff;
-  upgrade->textValue = Label("Value", o, layout.value, "", layout.valueSize, theme.text);
+  // An upgrade that takes effect at once has no note: its value takes the note's room as well.
+  Place value = layout.value;
+  if (*ButtonUpgradeHero::WhenLabel(type) == 0) value.position.y = (layout.value.position.y + layout.when.position.y) / 2;
+  upgrade->textValue = Label("Value", o, value, "", layout.valueSize, theme.text);
+  upgrade->textWhen = Label("When", o, layout.when, "", layout.whenSize, theme.accent);
   AddImage(Node("Diamond", o, layout.diamond), theme.iconDiamond, Color::White());
   upgrade->textCost = Label("Cost", o, layout.cost, "", theme.labelSize, theme.accent);
   button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });

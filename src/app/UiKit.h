@@ -35,10 +35,19 @@ Image* Backdrop(GameObject* parent, Color color, const std::string& name = "Fade
 Button* MakeButton(const std::string& name, GameObject* parent, const Place& place, const std::string& face,
                    const std::string& caption, const UiTheme& theme, std::function<void()> onClick = {});
 
+// The smallest side of anything a finger taps, canvas units: 44 CSS pixels on the narrowest phone
+// (320 wide, the canvas 1080), with room to spare.
+inline constexpr float kMinTouch = 160;
+
+// A window's close button, an X in its top right corner.
+Button* MakeCloseButton(const std::string& name, GameObject* window, const UiTheme& theme, std::function<void()> onClick);
+
 // Where the parts of a permanent-upgrade button sit inside it.
 struct UpgradeButtonLayout {
   Place button, icon, value, diamond, cost;
   float valueSize = 34;
+  Place when;  // "NEXT RUN" under the value (the value of an upgrade without it sits between the two)
+  float whenSize = 28;
 };
 // A button that buys a level of `type` with diamonds; `isImprove` says which panel it closes.
 ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,

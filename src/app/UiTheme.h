@@ -43,6 +43,7 @@ struct UiTheme {
   std::string iconSettings = "icon_settings";
   std::string iconShop = "icon_shop";
   std::string iconClose = "icon_close";
+  std::string iconHand = "icon_hand";  // the first-run hints' tapping hand
   // Text sizes, canvas units.
   float titleSize = 84;
   float labelSize = 52;
@@ -60,7 +61,7 @@ struct UiTheme {
                       F("switchOn", &T::switchOn), F("switchOff", &T::switchOff), F("iconHero", &T::iconHero),
                       F("iconMerge", &T::iconMerge), F("iconSlot", &T::iconSlot), F("iconCoin", &T::iconCoin),
                       F("iconDiamond", &T::iconDiamond), F("iconPause", &T::iconPause),
-                      F("iconSettings", &T::iconSettings), F("iconShop", &T::iconShop), F("iconClose", &T::iconClose),
+                      F("iconSettings", &T::iconSettings), F("iconShop", &T::iconShop), F("iconClose", &T::iconClose), F("iconHand", &T::iconHand),
                       F("titleSize", &T::titleSize), F("labelSize", &T::labelSize), F("smallSize", &T::smallSize)};
   }
 };

@@ -1,7 +1,7 @@
 // The desktop window: a GLFW window with an OpenGL ES 3 context (through EGL), the renderer, and the
 // glue between them and the engine. The mouse is the primary pointer, keys A-Z are the developer keys,
 // F2 hides the interface, F3 shows the frame figures. Losing focus or minimising pauses the app; closing the window quits it.
-// The portrait canvas stays centred and letterboxed at any window size.
+// The portrait canvas stays centred between bars in a window wider than 9:16 and fills a taller one.
 #pragma once
 
 #include <memory>

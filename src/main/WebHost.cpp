@@ -32,12 +32,33 @@ EM_JS(void, kg_console, (int isError, const char* line), {
   else console.log(text);
 });
 
+// The page's address asks for the ordinary log lines: ?log.
+EM_JS(int, kg_log_asked, (), { return new URLSearchParams(location.search).has('log') ? 1 : 0; });
+
+// Error lines always reach the console; ordinary lines (the balance, the waves, the host's own news)
+// in a debug build or when the address asks for them, since a player's console is no place for them.
+bool OrdinaryLinesWanted() {
+#ifdef NDEBUG
+  static const bool asked = kg_log_asked() != 0;
+  return asked;
+#else
+  return true;
+#endif
+}
+
+void ConsoleLine(bool isError, std::string_view line) {
+  if (isError || OrdinaryLinesWanted()) kg_console(isError, std::string(line).c_str());
+}
+
 // A content file was refused: the page shows the error instead of the game.
 EM_JS(void, kg_fatal, (const char* message), {
   var text = UTF8ToString(message);
   console.error(text);
   if (Module['onFatal']) Module['onFatal'](text);
 });
+
+// The page asks a phone held sideways to be turned upright (its media query decides what a phone is).
+EM_JS(int, kg_page_sideways, (), { return Module['kgSideways'] ? 1 : 0; });
 
 // The page hides its loading bar and starts its timers on the first frame.
 EM_JS(void, kg_page_event, (const char* name), {
@@ -106,7 +127,7 @@ void WebHost::StartStep() {
     case Stage::boot:
       if (!engine_) {
         engine_ = std::make_unique<Engine>(std::move(config_));
-        engine_->log().SetSink([](bool isError, std::string_view line) { kg_console(isError, std::string(line).c_str()); });
+        engine_->log().SetSink(ConsoleLine);
         InstallCallbacks();
         Resize();
         RegisterScenes(*engine_, *content_);
@@ -174,7 +195,7 @@ bool WebHost::CreateContext() {
     host->wake_ = true;
     ++host->contextsMade_;
     host->MakeRenderer();
-    kg_console(false, "the WebGL context is back; drawing goes on");
+    ConsoleLine(false, "the WebGL context is back; drawing goes on");
     return true;
   });
   return true;
@@ -237,7 +258,12 @@ void WebHost::Frame() {
   // The real frame time, capped so that a stall (a busy phone, a tab switch) is not one giant step.
   float step = lastFrameMs_ < 0 ? kStep : static_cast<float>(std::clamp((now - lastFrameMs_) / 1000.0, 0.0, 0.1));
   lastFrameMs_ = now;
-  if (hidden_ || engine_->HasQuit()) return;
+  if (engine_->HasQuit()) return;
+  if (bool sideways = kg_page_sideways() != 0; sideways != sideways_) {
+    sideways_ = sideways;
+    UpdateAway();
+  }
+  if (away_) return;
   bool resized = Resize();
   if (still_ && !wake_ && !resized) return;
   wake_ = false;
@@ -327,9 +353,16 @@ void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
 void WebHost::OnVisibility(bool hidden) {
   if (hidden == hidden_ || !engine_) return;
   hidden_ = hidden;
+  UpdateAway();
+}
+
+void WebHost::UpdateAway() {
+  bool away = hidden_ || sideways_;
+  if (away == away_) return;
+  away_ = away;
   wake_ = true;
   // The phone's pause: the game pauses and saves at once (each save is synced to the browser storage).
-  engine_->SetPaused(hidden);
+  engine_->SetPaused(away);
   lastFrameMs_ = -1;
 }
 

@@ -1,8 +1,9 @@
 // The browser front end: runs the app in the page's canvas from the browser's animation frames, with
 // the same Engine::Tick as every other host and the real frame time. Touch is the primary pointer (the
 // first finger down is followed by its identifier until it lifts; other fingers are ignored), the mouse
-// stands in for it on desktop browsers, keys A-Z are the developer keys. The page being hidden is the
-// app's pause; nothing is drawn while it is hidden or while the WebGL context is lost, and a restored
+// stands in for it on desktop browsers, keys A-Z are the developer keys. The page being hidden, or a
+// phone held sideways (the page then asks to turn it upright), is the app's pause; nothing is drawn
+// while it lasts or while the WebGL context is lost, and a restored
 // context gets fresh GL resources while the game goes on untouched.
 // While the game stands still (game time stopped, nothing on unscaled time, and the last frame drew the
 // same picture as the one before) no frame is ticked or drawn until input, a resize or the page's
@@ -55,6 +56,7 @@ class WebHost {
   void OnTouch(int eventType, const EmscriptenTouchEvent& event);
   void OnMouse(int eventType, const EmscriptenMouseEvent& event);
   void OnVisibility(bool hidden);
+  void UpdateAway();
 
   Engine::Config config_;
   Stage stage_ = Stage::content;
@@ -67,6 +69,8 @@ class WebHost {
   double cssScale_ = 1;  // framebuffer pixels per CSS pixel
   int context_ = 0;
   bool contextLost_ = false, hidden_ = false;
+  bool sideways_ = false;  // a phone held sideways: the page asks to turn it upright
+  bool away_ = false;      // hidden or sideways: the app is paused and nothing is drawn
   bool still_ = false, wake_ = true;
   uint64_t lastPicture_ = 0;
   long touchId_ = -1;  // the finger that is the pointer, -1 when none is down

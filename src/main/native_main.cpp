@@ -1,8 +1,11 @@
 // The native entry point: parses the runner's flags and runs the app, in a window where there is a
 // display, headless otherwise or when asked.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +19,15 @@ std::string UserFolder(const char* xdgVariable, const char* fallback) {
   if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg) return (std::filesystem::path(xdg) / "keelguard").string();
   const char* home = std::getenv("HOME");
   return (std::filesystem::path(home ? home : ".") / fallback / "keelguard").string();
+}
+
+// "WIDTHxHEIGHT" with each side 1 to 16384 pixels.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+  int width = 0, height = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') return std::nullopt;
+  if (width < 1 || height < 1 || width > 16384 || height > 16384) return std::nullopt;
+  return std::pair{width, height};
 }
 
 }  // namespace
@@ -46,6 +58,11 @@ int main(int argc, char** argv) {
   cli.add_option("--audio-out", o.audioOut, "render the run's sound to FILE, a WAV (headless; no device is opened)")
       ->needs(headless);
   kg::DesktopOptions window;
+  std::string size;
+  cli.add_option("--size", size,
+                 "the screen, WIDTHxHEIGHT pixels: the window's (default 540x960) or a headless run's (default "
+                 "1080x1920), for layouts at a phone's shape")
+      ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WIDTHxHEIGHT, such as 390x844"; });
   auto* shot = cli.add_option("--screenshot", window.screenshot, "save frame --at as a PNG to FILE and quit (in a window)");
   cli.add_option("--at", window.screenshotAt, "the frame --screenshot saves, from 1")->check(CLI::PositiveNumber)->needs(shot);
   shot->excludes("--headless");
@@ -58,6 +75,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!bot.empty()) o.bot = kg::ParseBotProfile(bot);
+  if (auto parsed = ParseSize(size)) {
+    o.width = window.width = parsed->first;
+    o.height = window.height = parsed->second;
+  }
   if (o.headless) return kg::RunApp(o, std::cout);
 
   std::unique_ptr<kg::DesktopHost> host;

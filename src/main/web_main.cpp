@@ -16,6 +16,9 @@ constexpr const char* kConfigFolder = "/config";  // preferences: the page's loc
 
 std::unique_ptr<kg::WebHost> host;
 
+// The browser discarded the page in the background and reloads it now that the player is back.
+EM_JS(int, kg_page_was_discarded, (), { return document.wasDiscarded ? 1 : 0; });
+
 }  // namespace
 
 extern "C" {
@@ -32,6 +35,7 @@ EMSCRIPTEN_KEEPALIVE const char* kg_inspect(const char* what) {
 int main() {
   kg::Engine::Config config;
   config.app.version = KEELGUARD_VERSION;
+  config.app.restored = kg_page_was_discarded() != 0;
   config.dataDir = kDataFolder;
   config.configDir = kConfigFolder;
   config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);

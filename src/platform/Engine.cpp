@@ -353,6 +353,7 @@ uint64_t FrameCount() { return Engine::Current().clock().frameCount; }
 
 namespace Application {
 const std::string& ProductName() { return Engine::Current().app().productName; }
+bool WasRestored() { return Engine::Current().app().restored; }
 const std::string& Version() { return Engine::Current().app().version; }
 const std::string& PersistentDataPath() { return Engine::Current().app().persistentDataPath; }
 void Quit() { Engine::Current().Quit(); }

@@ -6,7 +6,9 @@
 //
 // Persist starts a sync; while one runs, further calls ask for one more afterwards, so the last change
 // always reaches the database. Until Mount has loaded the stored copy, Persist does nothing: syncing the
-// still-empty folder would wipe what is stored.
+// still-empty folder would wipe what is stored. A failed sync (the site's storage cleared while the page
+// runs) keeps the journal and is tried again with a new database; the page hears of it once
+// (Module.onStorageProblem), whether that brought the progress back or not.
 #include <emscripten/emscripten.h>
 
 #include "platform/Files.h"
@@ -34,8 +36,28 @@ EM_JS(void, kg_persist, (), {
   var changes = store.changes;
   FS.syncfs(false, function(error) {
     store.busy = false;
-    if (error) console.error('keelguard: saving to the browser storage failed: ' + error);
-    else if (changes === store.changes) try { window.localStorage.removeItem(store.journal); } catch (e) {}
+    var tell = function(text) {
+      if (store.told) return;
+      store.told = true;
+      console.warn('keelguard: ' + text + (error ? ' (' + error + ')' : ''));
+      if (Module['onStorageProblem']) Module['onStorageProblem'](text);
+    };
+    if (error) {
+      // The database may have gone away under the page (the site's storage cleared): the next sync
+      // opens a new one and writes the whole folder again. It is tried once at once; while it fails,
+      // the journal stays as the copy that the next start puts back.
+      delete IDBFS.dbs[store.folder];
+      if (!store.failed) {
+        store.failed = true;
+        store.changes++;
+      } else {
+        tell("Progress cannot be saved in this browser's storage now; this tab keeps a copy and tries again at each save.");
+      }
+    } else {
+      if (store.failed) tell("This browser's storage was cleared while the game ran; the progress is saved again.");
+      store.failed = false;
+      if (changes === store.changes) try { window.localStorage.removeItem(store.journal); } catch (e) {}
+    }
     if (changes !== store.changes) _kg_persist_again();
   });
 });
@@ -43,37 +65,58 @@ EM_JS(void, kg_persist, (), {
 EM_JS(void, kg_mount, (const char* folderText), {
   var folder = UTF8ToString(folderText);
   var journal = 'keelguard:journal:' + folder;
-  if (navigator['storage'] && navigator['storage']['persist']) navigator['storage']['persist']().catch(function() {});
-  try {
-    FS.mkdir(folder);
-    FS.mount(IDBFS, {}, folder);
-  } catch (e) {
-    console.error('keelguard: the browser storage cannot be mounted (' + e + '); this session is not saved');
-    _kg_mounted(0);
-    return;
-  }
-  FS.syncfs(true, function(error) {
-    if (error) {
-      console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
+  function mount() {
+    if (navigator['storage'] && navigator['storage']['persist']) navigator['storage']['persist']().catch(function() {});
+    try {
+      FS.mkdir(folder);
+      FS.mount(IDBFS, {}, folder);
+    } catch (e) {
+      console.error('keelguard: the browser storage cannot be mounted (' + e + '); this session is not saved');
       _kg_mounted(0);
       return;
     }
-    Module['kgStore'] = {folder: folder, journal: journal, busy: false, changes: 0};
-    var pending = null;
-    try {
-      pending = JSON.parse(window.localStorage.getItem(journal) || 'null');
-    } catch (e) {
-    }
-    if (pending) {
-      // The last page closed before its sync finished: the journal is the newer copy.
-      FS.readdir(folder).forEach(function(name) {
-        if (name !== '.' && name !== '..' && !(name in pending)) FS.unlink(folder + '/' + name);
-      });
-      for (var name in pending) FS.writeFile(folder + '/' + name, pending[name]);
-    }
-    if (Module['onStorageLoaded']) Module['onStorageLoaded'](FS, folder);
-    if (pending) _kg_persist_again();
-    _kg_mounted(1);
+    FS.syncfs(true, function(error) {
+      if (error) {
+        console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
+        _kg_mounted(0);
+        return;
+      }
+      Module['kgStore'] = {folder: folder, journal: journal, busy: false, changes: 0};
+      var pending = null;
+      try {
+        pending = JSON.parse(window.localStorage.getItem(journal) || 'null');
+      } catch (e) {
+      }
+      if (pending) {
+        // The last page closed before its sync finished: the journal is the newer copy.
+        FS.readdir(folder).forEach(function(name) {
+          if (name !== '.' && name !== '..' && !(name in pending)) FS.unlink(folder + '/' + name);
+        });
+        for (var name in pending) FS.writeFile(folder + '/' + name, pending[name]);
+      }
+      if (Module['onStorageLoaded']) Module['onStorageLoaded'](FS, folder);
+      if (pending) _kg_persist_again();
+      _kg_mounted(1);
+    });
+  }
+  // One tab of the game at a time reads and writes the saves, holding a lock for its life: a second
+  // one tells the page so (Module.onOtherTab(true)), reads and writes nothing, and goes on once the
+  // first has closed (onOtherTab(false)), with what that one saved. Browsers without locks (and plain
+  // http, which has none) play in every tab.
+  var locks = navigator['locks'];
+  if (!locks) return mount();
+  var lockName = 'keelguard:' + folder;
+  var hold = function() {
+    mount();
+    return new Promise(function() {});
+  };
+  locks['request'](lockName, {'ifAvailable': true}, function(lock) {
+    if (lock) return hold();
+    if (Module['onOtherTab']) Module['onOtherTab'](true);
+    locks['request'](lockName, function() {
+      if (Module['onOtherTab']) Module['onOtherTab'](false);
+      return hold();
+    });
   });
 });
 

@@ -330,7 +330,7 @@ void PhysicsWorld::InputStep() {
   const Screen& screen = engine.screen();
   Vector2 p = input.PressPosition();
   float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-  float tanHalf = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
+  float tanHalf = std::tan(ScreenFieldOfView(cam.fieldOfView, aspect) * Mathf::Deg2Rad * 0.5f);
   float ndcX = p.x / static_cast<float>(screen.width) * 2.f - 1.f, ndcY = 1.f - p.y / static_cast<float>(screen.height) * 2.f;
   Vector3 local{ndcX * tanHalf * aspect, ndcY * tanHalf, 1.f};
   GameObject* eye = cam.gameObject();

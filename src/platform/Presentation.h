@@ -58,11 +58,16 @@ class Animator : public Component {
   std::map<std::string, float> floats_;
 };
 
+// The vertical angle of view, in degrees, that a screen of `aspect` (width / height) shows for a camera
+// whose `fieldOfView` is set for the 9:16 portrait reference: the same on 9:16 and wider screens; a
+// taller phone keeps the reference's width of view and sees more of the world above and below.
+float ScreenFieldOfView(float fieldOfView, float aspect);
+
 // The camera that views the scene. The last one created is the main camera.
 class Camera : public Behaviour {
  public:
   static Ref<Camera> main;
-  float fieldOfView = 55.f;  // vertical, degrees
+  float fieldOfView = 55.f;  // vertical, degrees, on the 9:16 reference (see ScreenFieldOfView)
   float nearClip = 0.3f;
   float farClip = 400.f;
   void Awake() override { main = this; }

@@ -26,7 +26,9 @@ void LevelManager::Awake() {
 
 void LevelManager::Start() {
   AnalyticsManager::CustomEvent("start_game", {}, false);
-  DataBase::PlayerState().IsNewGame = true;
+  // Coming back after the app was closed counts as a return (the first game ends in a loss); an app
+  // that the system ended by itself and now restores goes on as the first start of all does.
+  DataBase::PlayerState().IsNewGame = !Application::WasRestored();
   StartLevel();
   EnsureGameSpeed();
 }

@@ -1,5 +1,6 @@
 // LevelManager: the first scene's behaviour. One lives per process and survives every scene load; it
-// announces the app start, marks the record so that the first game counts as a return, loads the
+// announces the app start, marks the record so that the first game counts as a return (unless the
+// system, not the player, ended the app this start restores), loads the
 // level scene of the current level and makes sure the game-speed setting exists and holds 1 or 2.
 #pragma once
 

@@ -2,6 +2,7 @@
 #include "render/Renderer.h"
 
 #include "platform/Engine.h"
+#include "platform/Presentation.h"
 #include "platform/Widgets.h"
 #include "render/Gl.h"
 #include "render/Palette.h"
@@ -15,13 +16,14 @@ Viewport FitPortrait(int framebufferWidth, int framebufferHeight) {
   Viewport v;
   v.framebufferWidth = framebufferWidth;
   v.framebufferHeight = framebufferHeight;
-  // 9:16, rounded down to whole pixels.
   if (framebufferWidth * 16 > framebufferHeight * 9) {
+    // Wider than 9:16 (a tablet, a desktop window, landscape): the 9:16 area, centred, rounded down.
     v.height = framebufferHeight;
     v.width = framebufferHeight * 9 / 16;
   } else {
+    // A phone, 9:16 or taller: all of it. The canvas keeps its width and grows in height.
     v.width = framebufferWidth;
-    v.height = framebufferWidth * 16 / 9;
+    v.height = framebufferHeight;
   }
   v.width = std::max(v.width, 1);
   v.height = std::max(v.height, 1);
@@ -82,12 +84,14 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
 
   float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
-  scene_->Draw(engine, SceneCamera(), aspect, stats_);
+  CameraView camera = SceneCamera();
+  camera.fieldOfView = ScreenFieldOfView(camera.fieldOfView, aspect);
+  scene_->Draw(engine, camera, aspect, stats_);
 
   // The canvas fills the portrait area; the widget layer lays itself out on the same size.
   Vector2 canvas = Canvas::Size();
   batch_.Clear();
-  DrawHealthBars(aspect, canvas);
+  DrawHealthBars(camera, aspect, canvas);
   if (interfaceVisible_) PaintWidgets(batch_);
   if (painter_) painter_(batch_, engine);
   stats_.Mix(batch_.Vertices());
@@ -96,9 +100,8 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::DrawHealthBars(float aspect, Vector2 canvas) {
+void Renderer::DrawHealthBars(const CameraView& camera, float aspect, Vector2 canvas) {
   if (scene_->Bars().empty()) return;
-  CameraView camera = SceneCamera();
   Mat4 view = Mat4::View(camera.position, camera.rotation);
   float f = 1.f / std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
   for (const WorldBar& bar : scene_->Bars()) {

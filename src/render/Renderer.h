@@ -18,6 +18,7 @@ class Engine;
 namespace kg::render {
 
 class SceneRenderer;
+struct CameraView;
 class UiRenderer;
 
 struct RendererConfig {
@@ -31,7 +32,8 @@ struct Viewport {
   int framebufferWidth = 1080, framebufferHeight = 1920;
 };
 
-// The largest 9:16 area centred in a framebuffer.
+// The portrait area of a framebuffer: all of it when it is 9:16 or taller (a phone: the canvas grows in
+// height), else the largest 9:16 area, centred between bars.
 Viewport FitPortrait(int framebufferWidth, int framebufferHeight);
 
 class Renderer {
@@ -62,7 +64,7 @@ class Renderer {
   void SetInterfacePainter(InterfacePainter painter) { painter_ = std::move(painter); }
 
  private:
-  void DrawHealthBars(float aspect, Vector2 canvas);
+  void DrawHealthBars(const CameraView& camera, float aspect, Vector2 canvas);
 
   static constexpr int kReady = 4;
   RendererConfig config_;

@@ -19,9 +19,9 @@ using namespace palette;
 
 struct Picture {
   std::string_view name;
-  enum Kind { kCard, kButton, kPill, kIcon, kFrame } kind;
+  enum Kind { kCard, kButton, kPill, kIcon, kFrame, kLabel, kSkin } kind;
   Color color;            // multiplied by the image's colour
-  std::string_view icon;  // for kIcon: the icon font glyph
+  std::string_view icon;  // for kIcon: the icon font glyph; for kLabel: the text
 };
 
 constexpr Picture kPictures[] = {
@@ -42,12 +42,13 @@ constexpr Picture kPictures[] = {
     {"icon_shop", Picture::kIcon, Color::White(), "shop"},
     {"icon_close", Picture::kIcon, Color::White(), "close"},
     {"icon_refresh", Picture::kIcon, Color::White(), "refresh"},
+    {"icon_hand", Picture::kIcon, Color::White(), "hand"},
     {"icon_heart", Picture::kIcon, Hex(0xF0584B), "heart"},
     {"icon_shield", Picture::kIcon, kGem, "shield"},
     {"icon_bolt", Picture::kIcon, kGold, "bolt"},
     {"icon_hit", Picture::kIcon, Hex(0xFF8A4C), "hit"},
-    {"speed_x1", Picture::kIcon, Color::White(), "play"},
-    {"speed_x2", Picture::kIcon, kGold, "speed"},
+    {"speed_x1", Picture::kLabel, Color::White(), "\u00d71"},  // the speed it runs at: x1, x2
+    {"speed_x2", Picture::kLabel, kGold, "\u00d72"},
     {"switch_on", Picture::kIcon, kButton, "toggle_on"},
     {"switch_off", Picture::kIcon, kButtonOff, "toggle_off"},
     {"icon_lock", Picture::kIcon, Color::White(), "lock"},
@@ -66,8 +67,9 @@ constexpr Picture kPictures[] = {
     {"card_range", Picture::kIcon, Hex(0x7FD3F7), "range"},
 };
 
-// A skin's picture: a hero figure in the skin's colour.
-constexpr Picture kSkinPicture{"", Picture::kIcon, Color::White(), "person"};
+// A skin's picture: a hero figure in the skin's colour, on a round plate that sets it off from any
+// face it sits on (dark skins on a light plate, light ones on a dark one).
+constexpr Picture kSkinPicture{"", Picture::kSkin, Color::White(), "person"};
 
 // An icon the book does not know shows as a star, so it reads as a mark rather than a blank card.
 constexpr Picture kUnknownIcon{"", Picture::kIcon, Color::White(), "star"};
@@ -116,6 +118,17 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
     }
     case Picture::kIcon:
       batch.Icon(picture->icon, r.Center(), shortSide * 0.8f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
+      break;
+    case Picture::kSkin: {
+      float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+      Color plate = luminance < 0.45f ? Color{0.93f, 0.95f, 0.98f, 0.9f * alpha} : Color{0.1f, 0.14f, 0.24f, 0.9f * alpha};
+      batch.RoundedRect({r.Center().x - shortSide / 2, r.Center().y - shortSide / 2, shortSide, shortSide}, shortSide / 2, plate);
+      batch.Icon(picture->icon, r.Center(), shortSide * 0.9f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
+      break;
+    }
+    case Picture::kLabel:
+      batch.Text(picture->icon, r.Center(), shortSide * 0.45f, color, TextAlign::Center, shortSide * 0.03f,
+                 kOutline.WithAlpha(0.85f * alpha));
       break;
     case Picture::kFrame: {  // an outline: four bars around the rectangle
       float t = std::max(6.f, shortSide * 0.05f);

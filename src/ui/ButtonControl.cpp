@@ -10,7 +10,7 @@ namespace kg {
 
 void ButtonControl::Start() {
   cost = GameManager::instance->GetCost(type);
-  textCost->text = CostText(cost);
+  ShowCost();
   Refresh();
 }
 
@@ -18,9 +18,22 @@ void ButtonControl::Update() {
   int c = GameManager::instance->GetCost(type);
   if (c != cost) {
     cost = c;
-    textCost->text = CostText(cost);
+    ShowCost();
   }
   Refresh();
+}
+
+void ButtonControl::ShowCost() {
+  textCost->text = CostText(cost);
+  GameObject* coin = costIcon.Get();
+  if (!coin) return;
+  // FULL is no price: without its coin, centred on the button.
+  bool full = cost == 1000;
+  coin->SetActive(!full);
+  if (auto* rect = textCost->gameObject()->GetComponent<RectTransform>()) {
+    if (!priceX_) priceX_ = rect->anchoredPosition.x;
+    rect->anchoredPosition.x = full ? 0.f : *priceX_;
+  }
 }
 
 bool ButtonControl::IsPossible() {

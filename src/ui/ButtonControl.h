@@ -1,8 +1,9 @@
 // ButtonControl: a build button of the game screen (buy a hero, merge, unlock a slot). Every frame it
-// shows the current coin cost ("FULL" at 1000), looks active and pulses while the purchase is
+// shows the current coin cost ("FULL" at 1000, without its coin), looks active and pulses while the purchase is
 // possible; a tap pays the cached cost and buys through the game controller, only while a game runs.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -15,6 +16,7 @@ class ButtonControl : public Behaviour {
  public:
   ButtonControlType type = ButtonControlType::addHero;
   Ref<Text> textCost;
+  Ref<GameObject> costIcon;  // the coin beside the cost; none is fine
   Ref<Image> sr;
   std::string normal_on;
   std::string normal_off;
@@ -23,13 +25,16 @@ class ButtonControl : public Behaviour {
   void Start() override;
   void Update() override;
   void OnClick();
+  // The purchase can be made now: coins enough and something to buy.
+  bool IsPossible();
 
   // The label of a cost: 1000 marks that nothing is left to buy.
   static std::string CostText(int cost) { return cost == 1000 ? "FULL" : std::to_string(cost); }
 
  private:
-  bool IsPossible();
   void Refresh();
+  void ShowCost();
+  std::optional<float> priceX_;  // where the cost label sits beside its coin
 };
 
 }  // namespace kg

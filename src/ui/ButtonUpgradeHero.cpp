@@ -16,6 +16,15 @@ const char* ButtonUpgradeHero::ValueLabel(UpgradeType type) {
   throw std::out_of_range("type: not an upgrade");
 }
 
+const char* ButtonUpgradeHero::WhenLabel(UpgradeType type) {
+  switch (type) {
+    case UpgradeType::addStartUnit:
+    case UpgradeType::addOpenSlot: return "NEXT RUN";
+    case UpgradeType::addMoney: return "";
+  }
+  throw std::out_of_range("type: not an upgrade");
+}
+
 void ButtonUpgradeHero::Update() {
   GameManager& game = *GameManager::instance;
   bool affordable = game.IsUpgradeHero(type);
@@ -25,7 +34,7 @@ void ButtonUpgradeHero::Update() {
   int next = game.GetUpgradeLevel(type) + 1;
   if (next == level) return;
   level = next;
-  std::string cost, value;
+  std::string cost, value, when;
   if (!game.IsUpgradeMaxHero(type)) {
     for (const Upgrade& row : game.upgrades)
       if (row.type == type) {
@@ -33,10 +42,12 @@ void ButtonUpgradeHero::Update() {
         break;
       }
     value = ValueLabel(type);
+    when = WhenLabel(type);
   }
   textCost->text = cost;
   if (textValue) textValue->text = value;
   if (textValue2) textValue2->text = value;
+  if (textWhen) textWhen->text = when;
 }
 
 void ButtonUpgradeHero::OnClick() {

@@ -1,6 +1,7 @@
 // ButtonUpgradeHero: a button that buys the next level of a permanent upgrade with diamonds. Every
 // frame it tints its icon and background by affordability and, when the bought level changed, writes
-// the next level's price and what the upgrade gives. A tap buys the level and closes the panel it sits
+// the next level's price, what the upgrade gives and, for the upgrades that shape a run's start, that
+// it counts from the next run. A tap buys the level and closes the panel it sits
 // on: the improvements panel (isImprove) or the start offer.
 #pragma once
 
@@ -18,6 +19,7 @@ class ButtonUpgradeHero : public Behaviour {
   Ref<Text> textCost;
   Ref<Text> textValue;   // may be unset
   Ref<Text> textValue2;  // may be unset
+  Ref<Text> textWhen;    // may be unset: when the upgrade takes effect
   bool isImprove = true;
   Ref<Image> bg;
   std::string bg_on;
@@ -32,6 +34,8 @@ class ButtonUpgradeHero : public Behaviour {
 
   // What each upgrade gives, as its button says it.
   static const char* ValueLabel(UpgradeType type);
+  // When it takes effect, if not at once: more heroes and open slots come with the next run's start.
+  static const char* WhenLabel(UpgradeType type);
 };
 
 }  // namespace kg

@@ -30,8 +30,12 @@ std::vector<ShopItem>& RecordCovering(size_t catalogue) {
 }  // namespace
 
 void Shop_Item::ShowState(bool isLock, bool isBuy, bool isSelected) {
-  if (!isLock) price->SetActive(!isBuy);
-  if (GameObject* mark = owned_mark.Get()) mark->SetActive(isBuy);
+  // The skin in use shows no price, bought or not (a fresh record wears skin 0 without owning it).
+  if (!isLock) price->SetActive(!isBuy && !isSelected);
+  if (GameObject* mark = owned_mark.Get()) {
+    mark->SetActive(isBuy || isSelected);
+    if (auto* label = mark->GetComponent<Text>()) label->text = isSelected ? "IN USE" : "OWNED";
+  }
   if (GameObject* mark = selected_mark.Get()) mark->SetActive(isSelected);
 }
 
@@ -56,6 +60,7 @@ void ShopWindow::BuildItems() {
         shown.lock_image->SetActive(true);
       } else {
         shown.price->SetActive(true);
+        shown.image->enabled = true;  // the template's picture is off: a locked skin shows only its lock
         shown.image->sprite = game.shopItems[i].sprite;
         shown.price_txt->text = std::to_string(game.shopItems[i].price);
       }
@@ -83,6 +88,7 @@ void ShopWindow::PressItem(int id) {
   PlayerState& state = DataBase::PlayerState();
   ShopItem& entry = RecordCovering(game.shopItems.size()).at(static_cast<size_t>(id));
   if (entry.isLock) return;
+  if (state.item == id) return;  // the skin in use: nothing to buy or select
   if (entry.isBuy) {
     // Owned already: selecting it again costs nothing.
     game.SetSkin(id);

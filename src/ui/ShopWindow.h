@@ -1,7 +1,8 @@
 // The skin shop: ShopWindow fills its window once per scene with one item view (Shop_Item) per skin
 // of the catalogue, a picture and a price in coins or a lock, and marks the skins the player owns and
-// the one selected. A tap on an unlocked skin buys it with coins and selects it; a skin the player
-// already owns is selected without paying again; short of coins, the not-enough-money popup shows.
+// the one in use. A tap on an unlocked skin buys it with coins and selects it; a skin the player
+// already owns is selected without paying again, the one in use shows no price and a tap on it does
+// nothing; short of coins, the not-enough-money popup shows.
 // Closing the window returns to the menu. The shop is open while the game is paused, so its tweens
 // run on unscaled time.
 #pragma once
@@ -21,10 +22,10 @@ class Shop_Item : public Behaviour {
   Ref<Text> price_txt;
   Ref<Image> image;
   Ref<GameObject> lock_image;  // hidden in the template
-  Ref<GameObject> owned_mark;     // may be unset
+  Ref<GameObject> owned_mark;     // may be unset; its text, if any, reads OWNED or IN USE
   Ref<GameObject> selected_mark;  // may be unset
 
-  // Owned skins show their mark instead of the price; the selected one is framed.
+  // Owned skins and the one in use show their mark instead of the price; the one in use is framed.
   void ShowState(bool isLock, bool isBuy, bool isSelected);
 };
 

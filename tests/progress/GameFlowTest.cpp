@@ -69,6 +69,34 @@ TEST(AppStart, ComingBackAfterTheAppWasClosedCountsAsALoss) {
   EXPECT_TRUE(UiScript::instance->FailPopup->ActiveSelf());
 }
 
+TEST(AppStart, AnAppTheSystemEndedAndRestoresGoesOnWithItsRun) {
+  test::StartedGame host;
+  PlayerState& s = DataBase::PlayerState();
+  s.money = 30;
+  s.indexWinGroup = 4;
+  s.indexGroup = 5;
+  s.slots = {0, 1};
+  s.units.push_back(std::make_shared<UnitItem>(UnitItem{1, 2}));
+  host.DiscardAndRestore();
+  Events events(host.engine());
+  host.Tick(3);
+  PlayerState& back = DataBase::PlayerState();
+  EXPECT_EQ(events.Count("lose_wave"), 0) << "the player never left";
+  EXPECT_EQ(back.diamond, 0) << "no loss, no diamonds for it";
+  EXPECT_EQ(back.money, 30.f);
+  EXPECT_EQ(back.slots, (std::vector<int>{0, 1}));
+  ASSERT_EQ(back.units.size(), 2u);
+  EXPECT_EQ(back.units[1]->level, 2);
+  EXPECT_EQ(back.indexGroup, 6) << "the stored wave, started again";
+  EXPECT_TRUE(GameManager::instance->IsGame());
+  EXPECT_FALSE(UiScript::instance->FailPopup->ActiveSelf());
+
+  // A real return after that still counts as one.
+  host.RestartApp();
+  host.Tick(3);
+  EXPECT_EQ(DataBase::PlayerState().diamond, 5);
+}
+
 TEST(Loss, WindsTheRecordBackAndPays) {
   struct Case {
     int indexWinGroup, indexArt;

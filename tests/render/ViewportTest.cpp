@@ -1,4 +1,5 @@
-// The portrait canvas in any framebuffer: the largest 9:16 area, centred, the rest letterbox.
+// The portrait canvas in any framebuffer: all of a phone's (9:16 or taller), else the largest 9:16 area,
+// centred, the rest bars.
 #include <gtest/gtest.h>
 
 #include "render/Renderer.h"
@@ -7,7 +8,7 @@ namespace kg::render {
 
 namespace {
 
-TEST(Viewport, FitsTheLargestCentredPortraitArea) {
+TEST(Viewport, FillsATallScreenAndCentresPortraitInAWideOne) {
   struct Case {
     int width, height;
     Viewport expected;
@@ -15,7 +16,9 @@ TEST(Viewport, FitsTheLargestCentredPortraitArea) {
   const Case cases[] = {
       {1080, 1920, {0, 0, 1080, 1920, 1080, 1920}},   // exactly portrait
       {1280, 1024, {352, 0, 576, 1024, 1280, 1024}},  // landscape: bars left and right
-      {1080, 2400, {0, 240, 1080, 1920, 1080, 2400}}, // a tall phone: bars above and below
+      {1080, 2400, {0, 0, 1080, 2400, 1080, 2400}},   // a tall phone: all of it
+      {780, 1688, {0, 0, 780, 1688, 780, 1688}},      // 390 x 844 at ratio 2
+      {1536, 2048, {192, 0, 1152, 2048, 1536, 2048}}, // a 3:4 tablet: bars left and right
       {541, 960, {0, 0, 540, 960, 541, 960}},         // rounding keeps it inside
       {0, 0, {0, 0, 1, 1, 0, 0}},                     // minimised: never an empty viewport
   };

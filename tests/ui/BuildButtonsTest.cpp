@@ -35,6 +35,7 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   int slotPrice = l.game().slotsCost[1];
   const float afterSlot = 1000.f - static_cast<float>(slotPrice);
   EXPECT_EQ(l.Build("AddSlotButton").textCost->text, std::to_string(slotPrice));
+  EXPECT_TRUE(l.Build("AddSlotButton").costIcon->ActiveSelf()) << "a price shows its coin";
   ASSERT_TRUE(Click(l, "AddSlotButton"));
   EXPECT_FLOAT_EQ(l.state().money, afterSlot);
   EXPECT_EQ(l.state().slots, (std::vector<int>{0, 1}));
@@ -67,6 +68,9 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   l.Tick();
   EXPECT_EQ(PlaceManager::instance->GetUnlockPlace(), 5);
   EXPECT_EQ(l.Build("AddSlotButton").textCost->text, "FULL");
+  EXPECT_FALSE(l.Build("AddSlotButton").costIcon->ActiveSelf()) << "FULL is no price: no coin beside it";
+  EXPECT_EQ(l.Build("AddSlotButton").textCost->gameObject()->GetComponent<RectTransform>()->anchoredPosition.x, 0.f)
+      << "and centred";
   float before = l.state().money;
   ASSERT_TRUE(Click(l, "AddSlotButton"));
   EXPECT_FLOAT_EQ(l.state().money, before);
@@ -124,7 +128,9 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   EXPECT_EQ(unit->textCost->text, std::to_string(unitPrice));
   EXPECT_EQ(unit->textValue->text, "+1 UNIT");
   EXPECT_EQ(unit->bg->sprite, unit->bg_on);
+  EXPECT_EQ(unit->textWhen->text, "NEXT RUN") << "an extra starting hero comes with the next run's start";
   EXPECT_EQ(loot->textValue->text, "+10% COIN LOOT");
+  EXPECT_EQ(loot->textWhen->text, "") << "more loot counts at once";
   EXPECT_EQ(loot->bg->sprite, loot->bg_off) << lootPrice << " diamonds needed";
   EXPECT_EQ(loot->icon->color, loot->icon_off);
 
@@ -146,6 +152,7 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   l.Tick();
   EXPECT_EQ(slot->textCost->text, "");
   EXPECT_EQ(slot->textValue->text, "");
+  EXPECT_EQ(slot->textWhen->text, "");
   EXPECT_EQ(slot->bg->sprite, slot->bg_off);
 
   // On the improvements panel the button closes that panel instead.

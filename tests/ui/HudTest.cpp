@@ -1,5 +1,6 @@
 // The heads-up widgets and the card panel as a player meets them: the counters' widths, the kill meter
-// that opens the cards on kill N + 1, the cards' value lines and a picked card, the wave bonus's pieces.
+// that opens the cards on kill N + 1, the cards' value lines and a picked card, the wave bonus's pieces,
+// the wave's progress bar under the wave number.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,10 +8,13 @@
 
 #include "GameHost.h"
 #include "UiDriver.h"
+#include "battle/EnemyGroup.h"
+#include "battle/EnemyManager.h"
 #include "platform/NumberFormat.h"
 #include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/CurrencyInformers.h"
+#include "ui/GameProgress.h"
 #include "ui/Improvements.h"
 #include "ui/UiScript.h"
 #include "ui/UserInformer.h"
@@ -147,6 +151,30 @@ std::map<float, int> Pieces(float coins) {
     out[v] += 1;
   }
   return out;
+}
+
+TEST(WaveProgress, TheBarUnderTheWaveNumberFillsAsTheWaveIsBeaten) {
+  Level l;
+  GameObject* bar = UiScript::instance->ProgressBar.Get();
+  auto fill = [bar] { return bar->GetComponent<ProgressBar>()->slider->value; };
+  EXPECT_EQ(fill(), 0.f) << "a wave coming in";
+  GameObject* group = nullptr;
+  for (GameObject* child : EnemyManager::instance->gameObject()->Children())
+    if (child->GetComponent<EnemyGroup>()) group = child;
+  ASSERT_TRUE(group);
+  const int all = group->ChildCount();
+  ASSERT_GE(all, 2);
+  for (int i = 0; i < all / 2; ++i) Destroy(group->GetChild(i));
+  l.Tick(2);
+  EXPECT_FLOAT_EQ(fill(), static_cast<float>(all / 2) / static_cast<float>(all));
+  while (group->ChildCount() > 0) {
+    Destroy(group->GetChild(0));
+    l.Tick();
+  }
+  l.Tick(2);
+  EXPECT_EQ(fill(), 1.f) << "beaten; it stays full until the next wave comes";
+  l.Seconds(EnemyManager::instance->timeNextGroup + 0.5f);
+  EXPECT_EQ(fill(), 0.f) << "the next wave";
 }
 
 TEST(WaveBonus, IsSentInPiecesTheLastOfThemAFraction) {

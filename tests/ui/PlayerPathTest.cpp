@@ -55,7 +55,8 @@ struct Path : GameHost {
   }
 
   // Plays on as a new player does, until `done` or `seconds` pass: takes the first card whenever the
-  // card panel opens, tries again after a loss, and buys heroes while fewer than three stand.
+  // card panel opens, tries again after a loss, and buys heroes while fewer than three stand and the
+  // slots for them.
   bool PlayUntil(const std::function<bool()>& done, float seconds) {
     for (float t = 0; t < seconds; t += 0.25f) {
       if (done()) return true;
@@ -65,6 +66,9 @@ struct Path : GameHost {
       else if (game.IsGame() && DataBase::PlayerState().units.size() < 3 && game.IsAvailableUpdate(ButtonControlType::addHero) &&
                DataBase::PlayerState().money >= static_cast<float>(game.GetCost(ButtonControlType::addHero)))
         Tap(*this, "AddHeroButton");
+      else if (game.IsGame() && DataBase::PlayerState().slots.size() < 3 && game.IsAvailableUpdate(ButtonControlType::addSlot) &&
+               DataBase::PlayerState().money >= static_cast<float>(game.GetCost(ButtonControlType::addSlot)))
+        Tap(*this, "AddSlotButton");
       Seconds(0.25f);
     }
     return done();
@@ -107,8 +111,7 @@ TEST(PlayerPath, EveryWindowOpensAndClosesByTapsBackIntoAPlayableGame) {
   p.ExpectPlayableAfterClose("SettingsPopup");
 
   // The shop, from the settings: a skin too dear, then one bought; closing it leads to the menu.
-  ASSERT_TRUE(p.PlayUntil([&] { return s.money >= 50; }, 120));
-  const float coins = s.money;
+  ASSERT_TRUE(p.PlayUntil([&] { return s.money >= 100; }, 240));
   ASSERT_TRUE(Tap(p, "PauseButton"));
   ASSERT_TRUE(Tap(p, "SkinsButton"));
   p.Seconds(0.4f);
@@ -118,9 +121,10 @@ TEST(PlayerPath, EveryWindowOpensAndClosesByTapsBackIntoAPlayableGame) {
   p.Seconds(0.4f);
   ASSERT_TRUE(Tap(p, "NoManyOk"));
   p.Seconds(0.2f);
-  ASSERT_TRUE(Tap(p, "Skin0"));
-  EXPECT_TRUE(s.ShopItems[0].isBuy);
-  EXPECT_EQ(s.money, coins - 50);
+  const float coins = s.money;
+  ASSERT_TRUE(Tap(p, "Skin1"));  // skin 0 is the one in use
+  EXPECT_TRUE(s.ShopItems[1].isBuy);
+  EXPECT_EQ(s.money, coins - 100);
   ASSERT_TRUE(Tap(p, "CloseShop"));
   p.Seconds(0.4f);
   EXPECT_TRUE(Showing(p.ui().Informer.Get())) << "the menu, TAP TO PLAY";
@@ -163,12 +167,12 @@ TEST(PlayerPath, FromAFreshStartTapsBuyASkinAndThePlayGoesOn) {
   p.Boot();
   p.Tick(3);
   PlayerState& s = DataBase::PlayerState();
-  ASSERT_TRUE(p.PlayUntil([&] { return s.money >= 50; }, 900)) << "no 50 coins in 15 minutes";
+  ASSERT_TRUE(p.PlayUntil([&] { return s.money >= 100; }, 900)) << "no 100 coins in 15 minutes: " << ToSaveText(s) << DescribeGame();
   ASSERT_TRUE(Tap(p, "PauseButton"));
   ASSERT_TRUE(Tap(p, "SkinsButton"));
   p.Seconds(0.4f);
-  ASSERT_TRUE(Tap(p, "Skin0"));
-  EXPECT_TRUE(s.ShopItems[0].isBuy);
+  ASSERT_TRUE(Tap(p, "Skin1"));
+  EXPECT_TRUE(s.ShopItems[1].isBuy);
   ASSERT_TRUE(Tap(p, "CloseShop"));
   p.ExpectPlayableAfterClose("ShopWindow");
   const int wave = s.indexGroup;

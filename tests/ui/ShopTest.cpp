@@ -86,13 +86,17 @@ TEST_F(Shop, ShowsEverySkinOnceWithItsPictureAndPriceOrALock) {
   Open(0);
   ASSERT_EQ(Items()->ChildCount(), 11);
   EXPECT_EQ(Window()->LocalScale(), Vector3::One());
-  EXPECT_TRUE(View(0).price->ActiveSelf());
-  EXPECT_EQ(View(0).price_txt->text, std::to_string(Price(0)));
+  EXPECT_TRUE(View(1).price->ActiveSelf());
+  EXPECT_EQ(View(1).price_txt->text, std::to_string(Price(1)));
   EXPECT_EQ(View(0).image->sprite, "skin_0");
+  EXPECT_FALSE(View(0).price->ActiveSelf()) << "the skin in use shows no price";
+  EXPECT_EQ(View(0).owned_mark->GetComponent<Text>()->text, "IN USE");
   EXPECT_FALSE(View(0).lock_image->ActiveSelf());
   EXPECT_TRUE(View(4).lock_image->ActiveSelf());
   EXPECT_FALSE(View(4).price->ActiveSelf());
   EXPECT_EQ(View(4).image->sprite, "") << "a locked skin shows only its lock";
+  EXPECT_FALSE(View(4).image->enabled) << "not even a blank picture";
+  EXPECT_TRUE(View(0).image->enabled);
   EXPECT_TRUE(View(0).selected_mark->ActiveSelf()) << "skin 0 is selected in a fresh record";
 
   ASSERT_TRUE(Click(host, "CloseShop"));
@@ -131,6 +135,12 @@ TEST_F(Shop, BuysWithExactlyEnoughCoinsAndShowsThePopupOneCoinShort) {
   EXPECT_FALSE(View(2).price->ActiveSelf());
   EXPECT_TRUE(View(2).selected_mark->ActiveSelf());
   EXPECT_FALSE(View(0).selected_mark->ActiveSelf());
+  EXPECT_TRUE(View(0).price->ActiveSelf()) << "skin 0 was worn, never bought";
+
+  state.money = 1000;
+  ASSERT_TRUE(Click(host, "Skin2"));
+  EXPECT_EQ(state.money, 1000.f) << "a tap on the skin in use pays nothing";
+  EXPECT_EQ(state.item, 2);
 }
 
 TEST_F(Shop, AnOwnedSkinIsSelectedAgainWithoutPayingTwice) {

@@ -7,94 +7,29 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { buildDir, startServer, launchBrowser, phoneContext, openGame, waitFirstFrame, inspect } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { buildDir, startServer, phoneContext, openGame, waitFirstFrame, inspect, bringSave, tapButton, until, serveAndLaunch, returningPlayer,
+  setHidden, untilStored } from "./harness.mjs";
 import { pixelsOf } from "./png.mjs";
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-// A record for a player who has played before and saved coins, so the buttons have something to buy,
-// and diamonds one short of the cheapest lasting upgrade, so that no start offer covers the buttons.
-const upgrades = JSON.parse(fs.readFileSync(new URL("../../content/game.json", import.meta.url))).upgrades;
-const saved = {
-  money: 200, diamond: Math.min(...upgrades.map((row) => row.items[1].cost)) - 1, level: 0, item: 0, vibration: true, music: false, progressSkin: 0,
-  ShopItems: Array.from({ length: 11 }, () => ({ isBuy: false, isLock: false })),
-  units: [{ slot: 0, level: 0 }], slots: [0], indexGroup: 3, indexArt: 4, indexWinGroup: 2,
-  upgrades: [{ type: 0, level: 0 }, { type: 1, level: 0 }, { type: 2, level: 0 }],
-  IsLose: false, LoseWave: -1, Improvements: 0, SpeedAttack: 1, DistanceAttack: 1, Damage: 1, Health: 1,
-  Income: 1, countReplays: 0, isFirstGame: false, IsNewGame: false,
-};
-
-// Puts `record` into the browser storage before the game reads it, unless a record is stored already.
-async function bringSave(context, record) {
-  await context.addInitScript((text) => {
-    let module;
-    Object.defineProperty(window, "Module", {
-      configurable: true,
-      get: () => module,
-      set: (m) => {
-        module = m;
-        m.onStorageLoaded = (fs, folder) => {
-          if (!fs.analyzePath(folder + "/player_state").exists) fs.writeFile(folder + "/player_state", text);
-        };
-      },
-    });
-  }, JSON.stringify(record));
-}
-
-async function tapButton(page, name) {
-  const buttons = await inspect(page, "buttons");
-  const b = buttons.find((x) => x.path.endsWith("/" + name));
-  assert.ok(b, `no clickable ${name} among ${buttons.map((x) => x.path).join(", ")}`);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + b.x + b.width / 2, box.y + b.y + b.height / 2);
-}
-
-// Waits until `check(value)` holds for the inspected value, and returns it.
-async function until(page, what, check, timeout = 5000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await inspect(page, what);
-    if (check(value)) return value;
-    if (Date.now() > end) assert.fail(`${what} never became as expected: ${JSON.stringify(value).slice(0, 400)}`);
-    await page.waitForTimeout(50);
-  }
-}
+const env = serveAndLaunch();
 
 // A returning player's page with one slot bought by a tap.
 async function openWithSlotBought() {
-  const context = await phoneContext(browser);
-  await bringSave(context, saved);
+  const context = await phoneContext(env.browser);
+  await bringSave(context, returningPlayer);
   const errors = [];
-  const page = await openGame(context, server.url, errors);
+  const page = await openGame(context, env.server.url, errors);
   await tapButton(page, "AddSlotButton");
   const bought = await until(page, "state", (s) => s.slots.length === 2);
   return { context, page, errors, bought };
 }
 
-// The player record as the IndexedDB database holds it (not the in-memory folder).
-const recordInDatabase = (page) => page.evaluate(() => new Promise((resolve, reject) => {
-  const open = indexedDB.open("/data");
-  open.onerror = () => reject(open.error);
-  open.onsuccess = () => {
-    const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/player_state");
-    get.onsuccess = () => resolve(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
-  };
-}));
-
 describe("the web build", () => {
   test("loads, draws frames and fills the portrait screen", async () => {
-    const context = await phoneContext(browser);
+    const context = await phoneContext(env.browser);
     const errors = [];
-    const page = await openGame(context, server.url, errors);
+    const page = await openGame(context, env.server.url, errors);
     await until(page, "frames", (f) => f.drawn > 10);
     const size = await page.evaluate(() => [canvas.width, canvas.height, innerWidth, innerHeight, devicePixelRatio]);
     assert.deepEqual(size, [780, 1688, 390, 844, 2], "the canvas covers the screen at the device's pixel ratio");
@@ -108,10 +43,10 @@ describe("the web build", () => {
   });
 
   test("taps on the build buttons buy, and a reload keeps coins, diamonds and the wave", async () => {
-    const context = await phoneContext(browser);
-    await bringSave(context, saved);
+    const context = await phoneContext(env.browser);
+    await bringSave(context, returningPlayer);
     const errors = [];
-    const page = await openGame(context, server.url, errors);
+    const page = await openGame(context, env.server.url, errors);
     const start = await until(page, "state", (s) => s.money === 200);
 
     await tapButton(page, "AddSlotButton");
@@ -134,19 +69,19 @@ describe("the web build", () => {
   });
 
   test("touch alone reaches the shop, buys a skin, and leads back to the game", async () => {
-    const context = await phoneContext(browser);
-    await bringSave(context, saved);
+    const context = await phoneContext(env.browser);
+    await bringSave(context, returningPlayer);
     const errors = [];
-    const page = await openGame(context, server.url, errors);
+    const page = await openGame(context, env.server.url, errors);
     const showing = (name) => (g) => g.windows.includes(name);
     await tapButton(page, "PauseButton");
     await until(page, "game", (g) => showing("SettingsPopup")(g) && g.timeScale === 0);
     await tapButton(page, "SkinsButton");
     await until(page, "game", showing("ShopWindow"));
     await page.waitForTimeout(400);  // the window grows in
-    await tapButton(page, "Skin0");
-    const bought = await until(page, "state", (s) => s.ShopItems[0].isBuy);
-    assert.equal(bought.money, 150);
+    await tapButton(page, "Skin1");  // skin 0 is the one in use
+    const bought = await until(page, "state", (s) => s.ShopItems[1].isBuy);
+    assert.equal(bought.money, 100);
     await tapButton(page, "CloseShop");
     await until(page, "game", showing("Informer"));
     await tapButton(page, "Informer");
@@ -160,12 +95,7 @@ describe("the web build", () => {
 
   test("hiding the page pauses the game and saves at once", async () => {
     const { context, page, errors, bought } = await openWithSlotBought();
-    const setHidden = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
-    await setHidden(true);
+    await setHidden(page, true);
     const stored = await inspect(page, "stored");
     assert.equal(stored.money, bought.money);
     assert.deepEqual(stored.slots, bought.slots);
@@ -173,11 +103,8 @@ describe("the web build", () => {
     await page.waitForTimeout(300);
     assert.equal((await inspect(page, "frames")).drawn, drawn, "nothing is drawn while hidden");
     // The save reaches the database itself (the sync runs in the background).
-    for (const end = Date.now() + 5000; (await recordInDatabase(page))?.money !== bought.money;) {
-      assert.ok(Date.now() < end, "the save never reached IndexedDB");
-      await page.waitForTimeout(50);
-    }
-    await setHidden(false);
+    await untilStored(page, (r) => r?.money === bought.money, "the save");
+    await setHidden(page, false);
     await until(page, "frames", (f) => f.drawn > drawn);
     assert.deepEqual(errors, []);
     await context.close();
@@ -201,7 +128,7 @@ describe("the web build", () => {
   });
 
   test("analytics reach the page as window events; preferences live in local storage", async () => {
-    const context = await phoneContext(browser);
+    const context = await phoneContext(env.browser);
     await context.addInitScript(() => {
       window.kgEvents = [];
       window.addEventListener("keelguard-analytics", (e) => window.kgEvents.push(e.detail));
@@ -212,10 +139,10 @@ describe("the web build", () => {
       }
     });
     const errors = [];
-    const page = await openGame(context, server.url, errors);
+    const page = await openGame(context, env.server.url, errors);
     const events = await page.evaluate(() => window.kgEvents);
     assert.deepEqual(events[0], { event: "start_game", params: {}, flush: false });
-    await page.waitForFunction(() => localStorage.getItem("keelguard:preferences.json") === "{}");
+    await page.waitForFunction(() => !("show_ps" in JSON.parse(localStorage.getItem("keelguard:preferences.json") || "{}")));
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -223,9 +150,9 @@ describe("the web build", () => {
   test("writes the player record byte for byte as the native build does", async () => {
     // tests/web/record.json: the record text the native tests read and write back unchanged.
     const text = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), "record.json"), "utf8");
-    const context = await phoneContext(browser);
+    const context = await phoneContext(env.browser);
     const errors = [];
-    const page = await openGame(context, server.url, errors);
+    const page = await openGame(context, env.server.url, errors);
     const written = await page.evaluate((t) => Module.ccall("kg_inspect", "string", ["string"], ["resave " + t]), text);
     assert.equal(written, text);
     assert.deepEqual(errors, []);
@@ -233,9 +160,9 @@ describe("the web build", () => {
   });
 
   test("draws and ticks nothing while a window stops game time, until a tap", async () => {
-    const context = await phoneContext(browser);
+    const context = await phoneContext(env.browser);
     const errors = [];
-    const page = await openGame(context, server.url, errors);
+    const page = await openGame(context, env.server.url, errors);
     await tapButton(page, "PauseButton");
     await until(page, "frames", (f) => f.still);
     const still = await inspect(page, "frames");
@@ -252,7 +179,7 @@ describe("the web build", () => {
 
   test("starts offline after one visit", async () => {
     const own = await startServer();
-    const context = await phoneContext(browser);
+    const context = await phoneContext(env.browser);
     const errors = [];
     const page = await openGame(context, own.url, errors);
     const version = await page.evaluate(async () => {
@@ -276,7 +203,7 @@ describe("the web build", () => {
     for (const f of fs.readdirSync(buildDir).filter((f) => !f.endsWith(".gz"))) fs.copyFileSync(path.join(buildDir, f), path.join(dir, f));
     const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
     const own = await startServer(dir);
-    const context = await phoneContext(browser);
+    const context = await phoneContext(env.browser);
     const errors = [];
     const shown = (page) => page.evaluate(() => document.querySelector('meta[name="keelguard-version"]').content);
     try {

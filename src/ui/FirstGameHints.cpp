@@ -1,0 +1,76 @@
+#include "ui/FirstGameHints.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "progress/DataBase.h"
+#include "progress/GameManager.h"
+#include "ui/ButtonControl.h"
+
+namespace kg {
+
+void FirstGameHints::Awake() {
+  Preferences& prefs = Engine::Current().preferences();
+  if (prefs.HasKey(kKey)) return;
+  // Decided once, at the first scene that has hints: a record that has started a game before belongs to
+  // a player who needs none.
+  prefs.SetInt(kKey, DataBase::PlayerState().isFirstGame ? 0 : 1);
+  prefs.Save();
+}
+
+void FirstGameHints::Start() {
+  possible_.assign(steps.size(), false);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    auto* button = steps[i].button->gameObject()->GetComponent<Button>();
+    if (!button) continue;
+    // After the button's own listener: the purchase is made, the hint is over.
+    button->AddListener([self = Ref<FirstGameHints>(this), i] {
+      if (!self || !self->possible_[i]) return;
+      Preferences& prefs = Engine::Current().preferences();
+      prefs.SetInt(self->steps[i].key, 1);
+      prefs.Save();
+      if (self->showing_ == static_cast<int>(i)) self->Show(-1);
+    });
+  }
+}
+
+void FirstGameHints::Update() {
+  Preferences& prefs = Engine::Current().preferences();
+  if (prefs.GetInt(kKey) != 1) return Show(-1);
+  if (!GameManager::instance->IsGame()) {
+    // The first run is over, and the hints with it.
+    prefs.SetInt(kKey, 0);
+    prefs.Save();
+    return Show(-1);
+  }
+  int next = -1;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    possible_[i] = steps[i].button->IsPossible();
+    if (next < 0 && possible_[i] && !prefs.HasKey(steps[i].key)) next = static_cast<int>(i);
+  }
+  // Nothing over a window, a paused game or the menu.
+  if (Time::TimeScale() == 0 || !panel->ActiveInHierarchy()) next = -1;
+  Show(next);
+}
+
+void FirstGameHints::Show(int step) {
+  showing_ = step;
+  hand->gameObject()->SetActive(step >= 0);
+  caption->gameObject()->SetActive(step >= 0);
+  if (step < 0) return;
+  const Step& s = steps[static_cast<size_t>(step)];
+  captionText->text = s.text;
+  // The hand's finger on the button's picture, the words above the panel, over the button as far as
+  // the canvas's edges allow.
+  Rect target = s.button->gameObject()->GetComponent<RectTransform>()->CanvasRect();
+  Rect top = panel->GetComponent<RectTransform>()->CanvasRect();
+  hand->anchoredPosition = {target.Center().x, target.y + target.height * 0.28f};
+  float pulse = 1.f + 0.1f * std::sin(6.f * Time::UnscaledTime());
+  hand->gameObject()->SetLocalScale({pulse, pulse, 1});
+  float half = caption->sizeDelta.x / 2, width = Canvas::Size().x;
+  caption->anchoredPosition = {std::clamp(target.Center().x, half + captionGap, width - half - captionGap),
+                               top.y - captionGap - caption->sizeDelta.y / 2};
+}
+
+}  // namespace kg

@@ -1,0 +1,52 @@
+// FirstGameHints: a new player's first run gets a light hint for each build button: a pulsing hand on
+// the button and a few words above it. A hint shows once its purchase is possible (HERO, MERGE, SLOT:
+// one at a time, in that order when several are), and the tap it asks for ends it for good. Only a
+// new player's first run has them: once it ends (lost, won, or lost by coming back after the app was
+// closed) the hints not yet shown never come, and a player who played before they existed never sees
+// one. What is over is kept in the preferences ("hints", and "hint_hero" and so on per hint), which a
+// progress reset keeps, never in the player record. Runs in the per-frame update, after the build
+// buttons have refreshed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Widgets.h"
+#include "progress/GameTables.h"
+
+namespace kg {
+
+class ButtonControl;
+
+class FirstGameHints : public Behaviour {
+ public:
+  // "hints": 1 while the hints of a new player's first run are on, 0 once they are over.
+  static constexpr const char* kKey = "hints";
+
+  struct Step {
+    Ref<ButtonControl> button;
+    std::string key;   // the preference set once the hint's tap is made
+    std::string text;  // the words above the button
+  };
+  std::vector<Step> steps;  // in the order they are offered
+  Ref<GameObject> panel;    // the build panel: hints show only while it does
+  Ref<RectTransform> hand;  // moved onto the button
+  Ref<RectTransform> caption;
+  Ref<Text> captionText;
+  float captionGap = 20;  // canvas units between the words and the top of the panel
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // The step whose hint shows, -1 when none does.
+  int Showing() const { return showing_; }
+
+ private:
+  void Show(int step);
+  std::vector<bool> possible_;  // per step, as of the last update: its tap would buy
+  int showing_ = -1;
+};
+
+}  // namespace kg
