@@ -40,12 +40,15 @@ def parse_args():
     p.add_argument("--content", type=Path, default=Path(__file__).resolve().parent.parent / "content",
                    help="the content folder (default: the project's content/)")
     p.add_argument("--against", type=Path, help="a second content folder, shown beside the first on the same seeds")
-    p.add_argument("--seeds", type=int, default=4, help="seeds 1 to N (default 4)")
+    p.add_argument("--seeds", type=int, default=4, help="how many seeds (default 4)")
+    p.add_argument("--first-seed", type=int, default=1,
+                   help="the first seed (default 1); 5 with --seeds 4 plays seeds the content was not tuned on")
     p.add_argument("--seconds", type=float, default=1800, help="length of each run (default 1800)")
     p.add_argument("--runner", type=Path, required=True, help="the keelguard binary")
     a = p.parse_args()
-    if a.seeds < 1 or a.seconds <= 0:
-        p.error("--seeds must be 1 or more and --seconds above 0")
+    if a.seeds < 1 or a.first_seed < 0 or a.seconds <= 0:
+        p.error("--seeds must be 1 or more, --first-seed 0 or more and --seconds above 0")
+    a.seed_list = list(range(a.first_seed, a.first_seed + a.seeds))
     for folder in [a.content] + ([a.against] if a.against else []):
         if not (folder / "game.json").is_file():
             p.error(f"{folder} is not a content folder (no game.json)")
@@ -94,7 +97,7 @@ def play_all(args, contents):
             concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         for ci, content in enumerate(contents):
             for case, profile, planted in CASES:
-                for seed in range(1, args.seeds + 1):
+                for seed in args.seed_list:
                     work = Path(tmp) / f"{ci}-{case}-{seed}"
                     jobs[(ci, case, seed)] = pool.submit(play, args.runner, content, profile, planted, seed,
                                                          args.seconds, work)
@@ -190,7 +193,7 @@ def factor_at(rows, wave_index):
 
 
 def summarise(args, contents, reports):
-    summary = {"seeds": list(range(1, args.seeds + 1)), "seconds": args.seconds, "contents": []}
+    summary = {"seeds": args.seed_list, "seconds": args.seconds, "contents": []}
     for ci, content in enumerate(contents):
         rows, no_balance, lose_range = factor_table(content)
         entry = {"content": str(content), "cases": {}}
@@ -283,10 +286,11 @@ def grid(summary, title, draw, height=2.6):
 
 
 def draw_waves_per_run(ax, entry, case, seeds):
-    for seed, s in seeds.items():
+    width = 0.6 / len(seeds)
+    for k, (seed, s) in enumerate(seeds.items()):
         runs = range(1, len(s["reached_per_run"]) + 1)
         ax.plot(runs, s["reached_per_run"], marker="o", ms=3, label=f"seed {seed} highest wave")
-        ax.bar([r + 0.15 * (int(seed) - 2.5) for r in runs], s["waves_per_run"], width=0.15, alpha=0.35)
+        ax.bar([r + width * (k - (len(seeds) - 1) / 2) for r in runs], s["waves_per_run"], width=width, alpha=0.35)
     ax.set_xlabel("run")
     ax.set_ylabel("wave (line) / waves played (bars)")
     ax.legend(fontsize=6)
@@ -422,8 +426,9 @@ svg {{ max-width: 100%; height: auto; }}
 </style></head><body>
 <h1>Keelguard balance report</h1>
 <p>Seeds {seeds[0]} to {seeds[-1]}, {summary['seconds']:g} s each. Players: <b>idle</b> closes popups and takes
-cards; <b>builder</b> also spends its coins on heroes, merges and slots; <b>spender</b> also buys every lasting
-upgrade it can; <b>upgraded</b> is the builder on a record with every lasting upgrade at its top level.
+cards; <b>builder</b> also spends its coins on heroes, merges and slots; <b>spender</b> also buys a lasting
+upgrade on every start offer its diamonds pay for; <b>upgraded</b> is the builder on a record with every
+lasting upgrade at its top level.
 The numbers are in <a href="summary.json">summary.json</a>.</p>
 <h2>The curve</h2>{checks_table(summary)}
 <h2>Figures</h2>{figures_table(summary)}

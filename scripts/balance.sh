@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The balance report: scripts/balance.sh --out DIR [--content DIR] [--against DIR] [--seeds N] [--seconds S]
-# plays the built-in player (idle, builder, spender, and the builder on a fully upgraded record) over
-# seeds 1 to N, one process per core, and writes DIR/index.html (plots) and DIR/summary.json (numbers).
+# The balance report: scripts/balance.sh --out DIR [--content DIR] [--against DIR] [--seeds N]
+# [--first-seed F] [--seconds S] plays the built-in player (idle, builder, spender, and the builder on a
+# fully upgraded record) over N seeds from F (default 1), one process per core, and writes
+# DIR/index.html (plots) and DIR/summary.json (numbers).
 # It uses $KEELGUARD as the runner when set, else build/keelguard, built first when it is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -22,7 +22,6 @@ constexpr std::array<UpgradeType, 3> kUpgrades{UpgradeType::addStartUnit, Upgrad
                                                UpgradeType::addMoney};
 const char* const kOfferButtons[3] = {"StartStuff/Window/StartUnitButton", "StartStuff/Window/OpenSlotButton",
                                       "StartStuff/Window/CoinLootButton"};
-const char* const kPanelButtons[3] = {"ImproveStartUnit", "ImproveOpenSlot", "ImproveCoinLoot"};
 
 bool Showing(const Ref<GameObject>& o) { return o && o->ActiveInHierarchy(); }
 
@@ -102,8 +101,10 @@ bool Bot::ClosePopups() {
   return false;
 }
 
-// The cheapest affordable lasting upgrade, if any: its button on the open window is tapped.
-bool Bot::BuyUpgrade(const char* const names[3]) {
+// The cheapest affordable lasting upgrade, if any: its button on the start offer is tapped. The spender
+// buys there, with the diamonds the last loss paid, and never on the card panel, where a purchase
+// closes the panel and throws the card away to have the level one run sooner.
+bool Bot::BuyUpgrade() {
   GameManager& game = *GameManager::instance;
   int best = -1, bestCost = 0;
   for (size_t i = 0; i < kUpgrades.size(); ++i) {
@@ -116,18 +117,17 @@ bool Bot::BuyUpgrade(const char* const names[3]) {
     if (row != game.upgrades.end() && next < row->items.size()) cost = row->items[next].cost;
     if (best < 0 || cost < bestCost) best = static_cast<int>(i), bestCost = cost;
   }
-  return best >= 0 && Tap(names[best]);
+  return best >= 0 && Tap(kOfferButtons[best]);
 }
 
 bool Bot::ChooseStartOffer() {
   if (!Showing(UiScript::instance->StartStuff)) return false;
-  return (profile_ == BotProfile::spender && BuyUpgrade(kOfferButtons)) || Tap("NoThanks") || true;
+  return (profile_ == BotProfile::spender && BuyUpgrade()) || Tap("NoThanks") || true;
 }
 
 bool Bot::ChooseCard() {
   UiScript& ui = *UiScript::instance;
   if (!Showing(ui.Improvements)) return false;
-  if (profile_ == BotProfile::spender && BuyUpgrade(kPanelButtons)) return true;
   // Wait until every card has dropped into place, then take the one worth most.
   std::string best;
   const CardInfo* bestCard = nullptr;

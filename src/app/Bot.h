@@ -6,7 +6,8 @@
 //
 // Its profile is the kind of player it stands for, so that a designer can see what each gets out of
 // the game: `idle` only closes popups and takes a card when offered, `builder` also spends its coins
-// on heroes, merges and slots, `spender` also buys every lasting upgrade its diamonds pay for.
+// on heroes, merges and slots, `spender` also buys a lasting upgrade on every start offer its diamonds
+// pay for.
 #pragma once
 
 #include <optional>
@@ -45,7 +46,7 @@ class Bot {
   bool ChooseStartOffer();
   bool ChooseCard();
   bool Build();
-  bool BuyUpgrade(const char* const names[3]);
+  bool BuyUpgrade();
   bool Tap(const std::string& name);
 
   BotProfile profile_;

@@ -3,6 +3,10 @@
 // that cannot be placed or stand on a slot taken already.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
+#include "app/Content.h"
 #include "battle/BattleHost.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
@@ -13,6 +17,7 @@
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
 #include "platform/Format.h"
+#include "platform/Json.h"
 #include "platform/Presentation.h"
 #include "progress/GameManager.h"
 #include "world/Coin.h"
@@ -233,25 +238,30 @@ TEST(Waves, TheLastThinnedWaveRemovesNothingButStillHalvesBosses) {
 }
 
 TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
-  struct Case {
-    int wave;
-    bool balanced;
-  };
-  for (Case c : {Case{4, false}, Case{5, true}}) {
+  // The first balanced wave as the shipped content sets it (the record is set up before the controller
+  // that carries it exists).
+  std::ifstream file(Content::DefaultFolder() / "game.json");
+  const int first = json::Json::parse(file).at("WaveNoBalance").get<int>();
+  for (int wave : {first - 1, first}) {
     BattleHost host;
     host.Start(
         [&](PlayerState& s) {
-          s.indexGroup = c.wave, s.indexWinGroup = c.wave - 1;
+          s.indexGroup = wave, s.indexWinGroup = wave - 1;
           s.slots = {0, 1, 2};
           s.units = {Unit(0, 2), Unit(1, 2), Unit(2, 2)};
         },
         {Idle("walker", 2)});
-    // Heroes 3 × 55 = 165, the wave 2 × 2 = 4: r = factor × 165 / 4, the factor from the first row for wave 5.
+    // Three level-2 heroes against a wave of 2 × 2 = 4: r = factor × players / 4, the factor from the
+    // first row that reaches the wave.
     Enemy* e = OnlyEnemy();
-    if (c.balanced) {
+    if (wave == first) {
       const GameManager& g = *GameManager::instance;
-      float r = g.balanceFactors.front().factor * 165.f / 4.f;
-      EXPECT_TRUE(host.Logged("balance players = 165; enemies = 4"));
+      float players = 3 * host.content().Battle().heroes.at(2).power;
+      auto row = std::find_if(g.balanceFactors.begin(), g.balanceFactors.end(),
+                              [&](const BalanceFactor& b) { return b.maxWave >= wave; });
+      ASSERT_NE(row, g.balanceFactors.end()) << "the shipped table reaches its first balanced wave";
+      float r = row->factor * players / 4.f;
+      EXPECT_TRUE(host.Logged(Format("balance players = {}; enemies = 4", players)));
       EXPECT_TRUE(host.Logged(Format("correct balance = {}", r)));
       EXPECT_FLOAT_EQ(e->health, 20.f * (r / g.EnemyBalanceHealth + 1.f));
       EXPECT_FLOAT_EQ(e->damage, 30.f * (r / g.EnemyBalanceDamage + 1.f));

@@ -109,20 +109,29 @@ TEST(BuildButtons, TheCostLabelReadsFullAtExactly1000) {
 TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   Level l;
   UiScript& ui = *UiScript::instance;
-  l.state().diamond = 10;  // exactly the first level of addStartUnit
+  // The first level's price of each upgrade, from the table in the content.
+  auto firstPrice = [&](UpgradeType type) {
+    for (const Upgrade& row : l.game().upgrades)
+      if (row.type == type) return row.items.at(1).cost;
+    ADD_FAILURE() << "no row for an upgrade";
+    return 0;
+  };
+  const int unitPrice = firstPrice(UpgradeType::addStartUnit), lootPrice = firstPrice(UpgradeType::addMoney);
+  ASSERT_LT(unitPrice, lootPrice) << "the case needs diamonds for one and not the other";
+  l.state().diamond = unitPrice;  // exactly the first level of addStartUnit
   ui.ShowStartStuff();
   ui.SettPause(true);
   l.Tick();
   ASSERT_TRUE(ui.StartStuff->ActiveSelf());
   auto* unit = ui.StartStuff->Find("StartUnitButton")->GetComponent<ButtonUpgradeHero>();
   auto* loot = ui.StartStuff->Find("CoinLootButton")->GetComponent<ButtonUpgradeHero>();
-  EXPECT_EQ(unit->textCost->text, "10");
+  EXPECT_EQ(unit->textCost->text, std::to_string(unitPrice));
   EXPECT_EQ(unit->textValue->text, "+1 UNIT");
   EXPECT_EQ(unit->bg->sprite, unit->bg_on);
   EXPECT_EQ(unit->textWhen->text, "NEXT RUN") << "an extra starting hero comes with the next run's start";
   EXPECT_EQ(loot->textValue->text, "+10% COIN LOOT");
   EXPECT_EQ(loot->textWhen->text, "") << "more loot counts at once";
-  EXPECT_EQ(loot->bg->sprite, loot->bg_off) << "15 diamonds needed";
+  EXPECT_EQ(loot->bg->sprite, loot->bg_off) << lootPrice << " diamonds needed";
   EXPECT_EQ(loot->icon->color, loot->icon_off);
 
   ASSERT_TRUE(Click(l, "CoinLootButton"));

@@ -11,6 +11,7 @@
 #include "battle/EnemyGroup.h"
 #include "battle/EnemyManager.h"
 #include "core/DataBase.h"
+#include "platform/NumberFormat.h"
 #include "progress/GameManager.h"
 #include "ui/CurrencyInformers.h"
 #include "ui/GameProgress.h"
@@ -190,12 +191,15 @@ TEST(WaveBonus, StaysFiniteAtAnyWaveAndUnchangedBelow900) {
   Level l;
   PlayerState& s = DataBase::PlayerState();
   auto* banner = UiScript::instance->waveBanner->GetComponent<WaveBanner>();
+  // At the controller's default growth of 1.1 a wave the bonus passes the largest float at wave 916.
+  GameManager& game = *GameManager::instance;
+  game.FactorBonusWaveCoins = 1.1f;
   for (int wave : {899, 915, 916, 5000, 1'000'000}) {
     s.indexGroup = wave;
     UiScript::instance->ShowWaveBanner();
     EXPECT_TRUE(std::isfinite(banner->coins)) << wave;
     if (wave == 899) {
-      EXPECT_EQ(banner->coins, 5.f * std::pow(1.1f, 898.f));
+      EXPECT_EQ(banner->coins, game.BonusWaveCoins * std::pow(1.1f, 898.f));
     }
     EXPECT_EQ(banner->bonus->text.find("inf"), std::string::npos) << banner->bonus->text;
     UiScript::instance->waveBanner->SetActive(false);
@@ -218,8 +222,9 @@ TEST(WaveBonus, TheBannerPaysItsBonusThroughTheIncomeFactorAlsoWhilePaused) {
   UiScript::instance->ShowWaveBanner();
   auto* banner = UiScript::instance->waveBanner->GetComponent<WaveBanner>();
   EXPECT_EQ(banner->title->text, "WAVE 4");
-  float bonus = 5.f * std::pow(1.1f, 2.f);
-  EXPECT_EQ(banner->bonus->text, "bonus 6.1");
+  const GameManager& game = *GameManager::instance;
+  float bonus = game.BonusWaveCoins * std::pow(game.FactorBonusWaveCoins, 2.f);
+  EXPECT_EQ(banner->bonus->text, "bonus " + NumberFormat::N1(bonus));
   l.Seconds(2);
   EXPECT_NEAR(s.money - before, 2 * bonus, 1e-4);
 }

@@ -2,6 +2,7 @@
 // SwiftShader's WebGL2, phone-like touch contexts, and reading the game's state through the page.
 import { spawn, execFileSync } from "node:child_process";
 import { once } from "node:events";
+import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
@@ -116,10 +117,12 @@ export function serveAndLaunch() {
   return env;
 }
 
-// A record for a player who has played before and saved coins, so the buttons have something to buy;
+// A record for a player who has played before and saved coins, so the buttons have something to buy,
+// with diamonds one short of the cheapest lasting upgrade, so that no start offer covers the buttons;
 // not yet started in this browser, so its first start here is no return.
+const upgrades = JSON.parse(fs.readFileSync(path.join(root, "content", "game.json"), "utf8")).upgrades;
 export const returningPlayer = {
-  money: 200, diamond: 7, level: 0, item: 0, vibration: true, music: false, progressSkin: 0,
+  money: 200, diamond: Math.min(...upgrades.map((row) => row.items[1].cost)) - 1, level: 0, item: 0, vibration: true, music: false, progressSkin: 0,
   ShopItems: Array.from({ length: 11 }, () => ({ isBuy: false, isLock: false })),
   units: [{ slot: 0, level: 0 }], slots: [0], indexGroup: 3, indexArt: 4, indexWinGroup: 2,
   upgrades: [{ type: 0, level: 0 }, { type: 1, level: 0 }, { type: 2, level: 0 }],
