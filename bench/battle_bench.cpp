@@ -6,14 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Content.h"
-#include "app/GameStatics.h"
 #include "app/Scenes.h"
 #include "app/Templates.h"
 #include "battle/Bullet.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
+#include "core/DataBase.h"
 #include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "platform/Statics.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -28,7 +28,7 @@ void BM_BattleFrame(benchmark::State& state) {
   std::filesystem::remove_all(config.dataDir);
   Engine engine(config);
   engine.log().SetSink([](bool, std::string_view) {});
-  GameStatics::Reset();
+  Statics::ResetAll();
   PlayerState& s = DataBase::PlayerState();
   s.slots = {0, 1, 2, 3, 4};
   s.units.clear();

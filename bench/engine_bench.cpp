@@ -19,8 +19,8 @@ void BM_EngineFrame(benchmark::State& state) {
   for (int i = 0; i < waits; ++i) spinners[static_cast<size_t>(i % behaviours)]->StartRoutine(1e9f, [] {});
   engine.Tick(1.f / 60.f);
   for (auto _ : state) engine.Tick(1.f / 60.f);
-  state.counters["per_behaviour"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * behaviours, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_behaviour"] = benchmark::Counter(static_cast<double>(state.iterations()) * behaviours,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineFrame)->Args({1000, 1000})->Args({1000, 0})->Args({100, 100})->Unit(benchmark::kMicrosecond);
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "app/Content.h"
-#include "app/GameStatics.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/Statics.h"
 #include "platform/Widgets.h"
 
 namespace {
@@ -18,12 +18,12 @@ struct Level {
   kg::Engine engine{kg::Engine::Config{{}, dir / "data", dir / "config", 1}};
   Level() {
     std::filesystem::remove_all(dir);
-    kg::GameStatics::Reset();
+    kg::Statics::ResetAll();
     kg::RegisterScenes(engine, content);
     engine.Boot(kg::kLoadingScene);
     for (int i = 0; i < 3; ++i) engine.Tick(1.f / 60.f);
   }
-  ~Level() { kg::GameStatics::Reset(); }
+  ~Level() { kg::Statics::ResetAll(); }
 };
 
 void BM_LevelFrame(benchmark::State& state) {

@@ -3,13 +3,13 @@
 // there really fails here (a test skips when it cannot).
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace kg::test {
 

@@ -1,13 +1,15 @@
 // Runs the built `keelguard` binary as a user does, for tests of its flags and output.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "TempFolders.h"
 
 namespace kg::test {
 
@@ -27,15 +29,8 @@ inline RunResult RunCommand(const std::string& commandLine) {
   return {WEXITSTATUS(status), out};
 }
 
-inline RunResult RunKeelguard(const std::string& args) { return RunCommand(std::string(KEELGUARD_RUNNER) + " " + args); }
-
-// An empty folder of its own for one test.
-inline std::filesystem::path FreshFolder(const std::string& name) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("keelguard-runner-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+inline RunResult RunKeelguard(const std::string& args) {
+  return RunCommand(std::string(KEELGUARD_RUNNER) + " " + args);
 }
 
 }  // namespace kg::test

@@ -2,15 +2,16 @@
 // game's static state forgotten, as for a new app process.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "app/GameStatics.h"
+#include "TempFolders.h"
 #include "platform/Engine.h"
+#include "platform/Statics.h"
 
 namespace kg::test {
 
@@ -19,16 +20,14 @@ class TestHost {
   explicit TestHost(std::filesystem::path folder = {}) {
     if (folder.empty()) {
       static int counter = 0;
-      folder = std::filesystem::temp_directory_path() /
-               ("keelguard-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-      std::filesystem::remove_all(folder);
+      folder = FreshFolder("host-" + std::to_string(counter++));
     }
     folder_ = folder;
     Start();
   }
   ~TestHost() {
     engine_.reset();
-    GameStatics::Reset();
+    Statics::ResetAll();
   }
 
   // A new app process on the same folders; `restored`: one that brings back a process the system ended.
@@ -55,7 +54,7 @@ class TestHost {
 
  private:
   void Start(bool restored = false) {
-    GameStatics::Reset();
+    Statics::ResetAll();
     dataDir_ = folder_ / "data";
     Engine::Config config;
     config.app.version = "1.4";
@@ -63,9 +62,8 @@ class TestHost {
     config.dataDir = dataDir_;
     config.configDir = folder_ / "config";
     engine_ = std::make_unique<Engine>(config);
-    engine_->log().SetSink([this](bool isError, std::string_view line) {
-      (isError ? errors_ : lines_).emplace_back(line);
-    });
+    engine_->log().SetSink(
+        [this](bool isError, std::string_view line) { (isError ? errors_ : lines_).emplace_back(line); });
   }
 
   std::filesystem::path folder_, dataDir_;

@@ -3,9 +3,9 @@
 // `dump ui`).
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "TestHost.h"
 #include "app/GameDump.h"
@@ -56,7 +56,9 @@ inline json::Json UiWidget(const std::string& path) {
   return found;
 }
 
-inline Rect RectOf(const json::Json& r) { return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}; }
+inline Rect RectOf(const json::Json& r) {
+  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
 
 inline bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

@@ -18,7 +18,8 @@ namespace kg {
 
 namespace {
 
-constexpr std::array<UpgradeType, 3> kUpgrades{UpgradeType::addStartUnit, UpgradeType::addOpenSlot, UpgradeType::addMoney};
+constexpr std::array<UpgradeType, 3> kUpgrades{UpgradeType::addStartUnit, UpgradeType::addOpenSlot,
+                                               UpgradeType::addMoney};
 const char* const kOfferButtons[3] = {"StartStuff/Window/StartUnitButton", "StartStuff/Window/OpenSlotButton",
                                       "StartStuff/Window/CoinLootButton"};
 
@@ -110,7 +111,8 @@ bool Bot::BuyUpgrade() {
     if (!game.IsUpgradeHero(kUpgrades[i])) continue;
     // The row the controller prices by: the first of its kind. IsUpgradeHero says its next level exists.
     int cost = 0;
-    auto row = std::find_if(game.upgrades.begin(), game.upgrades.end(), [&](const Upgrade& r) { return r.type == kUpgrades[i]; });
+    auto row = std::find_if(game.upgrades.begin(), game.upgrades.end(),
+                            [&](const Upgrade& r) { return r.type == kUpgrades[i]; });
     auto next = static_cast<size_t>(game.GetUpgradeLevel(kUpgrades[i]) + 1);
     if (row != game.upgrades.end() && next < row->items.size()) cost = row->items[next].cost;
     if (best < 0 || cost < bestCost) best = static_cast<int>(i), bestCost = cost;

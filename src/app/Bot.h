@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "progress/GameTables.h"
+#include "core/GameTables.h"
 
 namespace kg {
 

@@ -6,7 +6,6 @@
 #include "app/GameSounds.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
-#include "progress/GameManager.h"
 
 namespace kg {
 
@@ -26,14 +25,14 @@ void Require(bool ok, const std::string& file, const std::string& what) {
 // or loops, and magnitudes that keep every product the game computes from them finite.
 constexpr int kMaxSlots = 32;
 constexpr size_t kMaxUpgradeLevels = 100;
-constexpr int kMaxPerRow = 200;        // enemies in one row of a wave
-constexpr size_t kMaxPerWave = 100;    // rows, and obstacles, in one wave
-constexpr float kMaxDrop = 1000;       // pickups one enemy or obstacle drops
-constexpr int kMaxShots = 100;         // bullets per enemy attack
-constexpr int kMaxWavesBack = 100;     // waves and tiles a loss takes back (one object or call each)
-constexpr float kMaxStat = 1e9f;       // health, damage, power, prices, speeds, times
-constexpr float kMinDivisor = 0.01f;   // the balance divisors
-constexpr float kMaxDistance = 1e4f;   // positions and spacings, in world units
+constexpr int kMaxPerRow = 200;       // enemies in one row of a wave
+constexpr size_t kMaxPerWave = 100;   // rows, and obstacles, in one wave
+constexpr float kMaxDrop = 1000;      // pickups one enemy or obstacle drops
+constexpr int kMaxShots = 100;        // bullets per enemy attack
+constexpr int kMaxWavesBack = 100;    // waves and tiles a loss takes back (one object or call each)
+constexpr float kMaxStat = 1e9f;      // health, damage, power, prices, speeds, times
+constexpr float kMinDivisor = 0.01f;  // the balance divisors
+constexpr float kMaxDistance = 1e4f;  // positions and spacings, in world units
 
 // `value` lies within [lo, hi]; the error names the field and the range.
 template <class T>
@@ -41,7 +40,7 @@ void RequireIn(T value, T lo, T hi, const std::string& file, const std::string& 
   Require(value >= lo && value <= hi, file, Format("{}: {} is outside {} to {}", field, value, lo, hi));
 }
 
-void ValidateGame(const GameManager& g) {
+void ValidateGame(const GameTuning& g) {
   const std::string f = kGameFile;
   for (UpgradeType type : {UpgradeType::addStartUnit, UpgradeType::addOpenSlot, UpgradeType::addMoney}) {
     int rows = 0;
@@ -56,7 +55,8 @@ void ValidateGame(const GameManager& g) {
     for (size_t k = 1; k < items.size(); ++k)
       RequireIn(items[k].cost, 1, static_cast<int>(kMaxStat), f, Format("upgrades[{}].items[{}].cost", i, k));
   }
-  Require(g.mergeCost.size() >= 4, f, Format("mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size()));
+  Require(g.mergeCost.size() >= 4, f,
+          Format("mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size()));
   for (size_t i = 0; i < g.mergeCost.size(); ++i)
     RequireIn(g.mergeCost[i], 1, static_cast<int>(kMaxStat), f, Format("mergeCost[{}]", i));
   Require(!g.slotsCost.empty() && g.slotsCost.back() == 1000, f,
@@ -80,19 +80,29 @@ void ValidateGame(const GameManager& g) {
   int always = 0;
   for (const CardInfo& c : g.cards)
     always += c.type != CardType::addHero && c.type != CardType::freeCell && c.type != CardType::freeMerge;
-  Require(always >= 3, f, Format("cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
-                                      "freeCell and freeMerge)", always));
+  Require(always >= 3, f,
+          Format("cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
+                 "freeCell and freeMerge)",
+                 always));
   for (size_t i = 0; i < g.cards.size(); ++i) {
     const CardInfo& c = g.cards[i];
     const std::string at = Format("cards[{}] ({})", i, json::NameOf(c.type));
     switch (c.type) {
-      case CardType::damage: case CardType::speedAttack: case CardType::distanceAttack: case CardType::income:
-      case CardType::addHealth: case CardType::addMaxHealth: case CardType::bonusDamage: case CardType::bonusIncome:
+      case CardType::damage:
+      case CardType::speedAttack:
+      case CardType::distanceAttack:
+      case CardType::income:
+      case CardType::addHealth:
+      case CardType::addMaxHealth:
+      case CardType::bonusDamage:
+      case CardType::bonusIncome:
       case CardType::bonusAttackRange:
         // A percent added to 1: -100 or less would make a multiplier zero or negative.
         RequireIn(c.value, -99.f, 1e4f, f, at + ".value");
         break;
-      case CardType::bonusAttackSpeed: RequireIn(c.value, 1.f, 1e4f, f, at + ".value (percent of the shot interval)"); break;
+      case CardType::bonusAttackSpeed:
+        RequireIn(c.value, 1.f, 1e4f, f, at + ".value (percent of the shot interval)");
+        break;
       case CardType::money: RequireIn(c.value, 0.f, kMaxStat, f, at + ".value"); break;
       default: break;
     }
@@ -100,8 +110,10 @@ void ValidateGame(const GameManager& g) {
   }
   Require(!g.ImprovementsList.empty(), f, "ImprovementsList: empty; at least one kill goal is needed");
   for (size_t i = 0; i < g.ImprovementsList.size(); ++i)
-    Require(g.ImprovementsList[i] >= 1, f, Format("ImprovementsList[{}]: {}; kill goals are 1 or more", i, g.ImprovementsList[i]));
-  Require(g.shopItems.size() <= 11, f, Format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
+    Require(g.ImprovementsList[i] >= 1, f,
+            Format("ImprovementsList[{}]: {}; kill goals are 1 or more", i, g.ImprovementsList[i]));
+  Require(g.shopItems.size() <= 11, f,
+          Format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
   for (size_t i = 0; i < g.shopItems.size(); ++i)
     RequireIn(g.shopItems[i].price, 1, static_cast<int>(kMaxStat), f, Format("shopItems[{}].price", i));
 }
@@ -112,7 +124,7 @@ void ValidateWorld(const WorldContent& w) {
   Require(!cam.settingses.empty(), f, "camera.settingses: empty; at least one camera placement is needed");
   Require(cam.curSettings >= 0 && cam.curSettings < static_cast<int>(cam.settingses.size()), f,
           Format("camera.curSettings: {} is not an index of camera.settingses (0 to {})", cam.curSettings,
-                      cam.settingses.size() - 1));
+                 cam.settingses.size() - 1));
   Require(!w.background.empty(), f, "background: empty; at least one tile template is needed");
   for (size_t i = 0; i < w.background.size(); ++i) {
     const BgTile& tile = w.background[i];
@@ -121,11 +133,11 @@ void ValidateWorld(const WorldContent& w) {
     Require(tile.grounds.size() <= kMaxPerWave, f, Format("background[{}].grounds: at most {}", i, kMaxPerWave));
     for (size_t j = 0; j < tile.grounds.size(); ++j) {
       const GroundBox& g = tile.grounds[j];
-      Require(g.size.x > 0 && g.size.y > 0 && g.size.z > 0 && g.size.x <= 1000 && g.size.y <= 1000 && g.size.z <= 1000, f,
-              Format("background[{}].grounds[{}].size: every side must be above 0 and at most 1000", i, j));
+      Require(g.size.x > 0 && g.size.y > 0 && g.size.z > 0 && g.size.x <= 1000 && g.size.y <= 1000 && g.size.z <= 1000,
+              f, Format("background[{}].grounds[{}].size: every side must be above 0 and at most 1000", i, j));
       Require(std::abs(g.center.z) <= 30.f, f,
               Format("background[{}].grounds[{}].center.z: {} lies outside the 60-unit tile (-30 to 30)", i, j,
-                          g.center.z));
+                     g.center.z));
     }
   }
 }
@@ -145,31 +157,36 @@ void ValidateSounds(const SoundBank& bank) {
 void ValidateBattle(const BattleContent& b, const std::string& f) {
   Require(!b.places.empty(), f, "places: the vessel needs at least one slot");
   Require(b.places.size() <= kMaxSlots, f, Format("places: {} slots; at most {}", b.places.size(), kMaxSlots));
-  for (size_t i = 0; i < b.places.size(); ++i) RequireIn(b.places[i], -kMaxDistance, kMaxDistance, f, Format("places[{}]", i));
+  for (size_t i = 0; i < b.places.size(); ++i)
+    RequireIn(b.places[i], -kMaxDistance, kMaxDistance, f, Format("places[{}]", i));
   RequireIn(b.vesselHeight, -kMaxDistance, kMaxDistance, f, "vesselHeight");
   RequireIn(b.startZ, -kMaxDistance, kMaxDistance, f, "startZ");
   Require(b.heroes.size() == 5, f, Format("heroes: {} entries; one per hero level 0 to 4 is needed", b.heroes.size()));
   for (size_t i = 0; i < b.heroes.size(); ++i) {
     const HeroSpec& h = b.heroes[i];
-    Require(h.health > 0 && h.damage >= 0 && h.speedAttack > 0 && h.distanceAttack > 0 && h.bulletSpeed > 0, f,
-            Format("heroes[{}]: health, speedAttack, distanceAttack and bulletSpeed must be above 0, damage not below", i));
+    Require(
+        h.health > 0 && h.damage >= 0 && h.speedAttack > 0 && h.distanceAttack > 0 && h.bulletSpeed > 0, f,
+        Format("heroes[{}]: health, speedAttack, distanceAttack and bulletSpeed must be above 0, damage not below", i));
     const std::string at = Format("heroes[{}].", i);
-    for (auto [name, value] : {std::pair{"health", h.health}, std::pair{"damage", h.damage}, std::pair{"power", h.power},
-                               std::pair{"speedAttack", h.speedAttack}, std::pair{"distanceAttack", h.distanceAttack},
-                               std::pair{"bulletSpeed", h.bulletSpeed}, std::pair{"rangeExplosion", h.rangeExplosion}})
+    for (auto [name, value] :
+         {std::pair{"health", h.health}, std::pair{"damage", h.damage}, std::pair{"power", h.power},
+          std::pair{"speedAttack", h.speedAttack}, std::pair{"distanceAttack", h.distanceAttack},
+          std::pair{"bulletSpeed", h.bulletSpeed}, std::pair{"rangeExplosion", h.rangeExplosion}})
       RequireIn(value, 0.f, kMaxStat, f, at + name);
   }
   for (size_t i = 0; i < b.enemies.size(); ++i) {
     const EnemySpec& e = b.enemies[i];
     Require(!e.name.empty(), f, Format("enemies[{}].name: empty", i));
-    Require(e.health > 0 && e.speed >= 0 && e.speedAttack > 0 && e.bulletSpeed > 0 && e.money >= 0 && e.countShot >= 1, f,
-            Format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, countShot 1 or more",
-                        i, e.name));
+    Require(e.health > 0 && e.speed >= 0 && e.speedAttack > 0 && e.bulletSpeed > 0 && e.money >= 0 && e.countShot >= 1,
+            f,
+            Format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, "
+                   "countShot 1 or more",
+                   i, e.name));
     const std::string at = Format("enemies[{}] ({}).", i, e.name);
-    for (auto [name, value] : {std::pair{"health", e.health}, std::pair{"damage", e.damage}, std::pair{"power", e.power},
-                               std::pair{"speed", e.speed}, std::pair{"speedAttack", e.speedAttack},
-                               std::pair{"distanceAttack", e.distanceAttack}, std::pair{"bulletSpeed", e.bulletSpeed},
-                               std::pair{"rangeExplosion", e.rangeExplosion}})
+    for (auto [name, value] : {std::pair{"health", e.health}, std::pair{"damage", e.damage},
+                               std::pair{"power", e.power}, std::pair{"speed", e.speed},
+                               std::pair{"speedAttack", e.speedAttack}, std::pair{"distanceAttack", e.distanceAttack},
+                               std::pair{"bulletSpeed", e.bulletSpeed}, std::pair{"rangeExplosion", e.rangeExplosion}})
       RequireIn(value, 0.f, kMaxStat, f, at + name);
     RequireIn(e.money, 0.f, kMaxDrop, f, at + "money");
     RequireIn(e.countShot, 1, kMaxShots, f, at + "countShot");
@@ -192,7 +209,8 @@ void ValidateBattle(const BattleContent& b, const std::string& f) {
     Require(w.rows.size() <= kMaxPerWave && w.boxes.size() <= kMaxPerWave, f,
             Format("{}: {} rows and {} boxes; at most {} of each", where, w.rows.size(), w.boxes.size(), kMaxPerWave));
     for (size_t r = 0; r < w.rows.size(); ++r) {
-      Require(b.Enemy(w.rows[r].kind) != nullptr, f, Format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
+      Require(b.Enemy(w.rows[r].kind) != nullptr, f,
+              Format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
       RequireIn(w.rows[r].count, 1, kMaxPerRow, f, Format("{}.rows[{}].count", where, r));
       RequireIn(w.rows[r].z, -kMaxDistance, kMaxDistance, f, Format("{}.rows[{}].z", where, r));
       RequireIn(w.rows[r].spacing, -kMaxDistance, kMaxDistance, f, Format("{}.rows[{}].spacing", where, r));
@@ -253,15 +271,15 @@ Content Content::FromTexts(const Texts& texts) {
     return it->second;
   };
   Content c;
-  c.game_ = ParseFile(kGameFile, text(kGameFile));
-  GameManager probe;
-  c.ReadRecord(kGameFile, c.game_, probe);
-  ValidateGame(probe);
+  c.ReadRecord(kGameFile, ParseFile(kGameFile, text(kGameFile)), c.game_);
+  ValidateGame(c.game_);
+  const GameTuning& probe = c.game_;
   c.ReadRecord(kWorldFile, ParseFile(kWorldFile, text(kWorldFile)), c.world_);
   ValidateWorld(c.world_);
   c.ReadRecord(kUiFile, ParseFile(kUiFile, text(kUiFile)), c.ui_);
   for (float size : {c.ui_.titleSize, c.ui_.labelSize, c.ui_.smallSize})
-    Require(size >= 16 && size <= 400, kUiFile, "text sizes (titleSize, labelSize, smallSize) must be 16 to 400 to stay readable");
+    Require(size >= 16 && size <= 400, kUiFile,
+            "text sizes (titleSize, labelSize, smallSize) must be 16 to 400 to stay readable");
   c.ReadRecord(kBattleFile, ParseFile(kBattleFile, text(kBattleFile)), c.battle_);
   ValidateBattle(c.battle_, kBattleFile);
   c.ReadRecord(kSoundsFile, ParseFile(kSoundsFile, text(kSoundsFile)), c.sounds_);
@@ -270,12 +288,12 @@ Content Content::FromTexts(const Texts& texts) {
   const size_t places = c.battle_.places.size(), heroes = c.battle_.heroes.size();
   Require(probe.slotsCost.size() == places + 1, kGameFile,
           Format("slotsCost: {} entries for the {} slots of content/{} places; one more than the slots is needed",
-                      probe.slotsCost.size(), places, kBattleFile));
+                 probe.slotsCost.size(), places, kBattleFile));
   for (size_t i = 0; i < probe.cards.size(); ++i)
     if (probe.cards[i].type == CardType::addHero)
       Require(probe.cards[i].ext >= 0 && static_cast<size_t>(probe.cards[i].ext) < heroes, kGameFile,
               Format("cards[{}] (addHero).ext: {} is not a hero level of content/{} heroes (0 to {})", i,
-                          probe.cards[i].ext, kBattleFile, heroes - 1));
+                     probe.cards[i].ext, kBattleFile, heroes - 1));
   c.limits_.heroLevels = static_cast<int>(heroes);
   c.limits_.slots = static_cast<int>(places);
   auto highest = [&](UpgradeType type) {
@@ -289,7 +307,5 @@ Content Content::FromTexts(const Texts& texts) {
   c.limits_.upgradeLevels[static_cast<size_t>(UpgradeType::addOpenSlot)] += highest(UpgradeType::addStartUnit);
   return c;
 }
-
-void Content::ApplyTo(GameManager& game) const { ReadRecord(kGameFile, game_, game); }
 
 }  // namespace kg

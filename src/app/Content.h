@@ -9,16 +9,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/WorldContent.h"
-#include "app/UiTheme.h"
 #include "app/BattleContent.h"
+#include "app/UiTheme.h"
+#include "app/WorldContent.h"
+#include "core/GameTables.h"
+#include "core/PlayerState.h"
 #include "platform/Json.h"
 #include "platform/Synth.h"
-#include "progress/PlayerState.h"
 
 namespace kg {
-
-class GameManager;
 
 struct ContentError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -26,7 +25,8 @@ struct ContentError : std::runtime_error {
 
 class Content {
  public:
-  static constexpr std::array<const char*, 5> kFiles{"game.json", "world.json", "ui.json", "battle.json", "sounds.json"};
+  static constexpr std::array<const char*, 5> kFiles{"game.json", "world.json", "ui.json", "battle.json",
+                                                     "sounds.json"};
   using Texts = std::map<std::string, std::string>;  // file name to its text
 
   // Reads and checks every file; throws ContentError naming the file and the field.
@@ -35,8 +35,8 @@ class Content {
   static Content FromTexts(const Texts& texts);
   static std::filesystem::path DefaultFolder();
 
-  // Fills the designer-set values of a game controller.
-  void ApplyTo(GameManager& game) const;
+  // The game controller's designer-set values.
+  const GameTuning& Game() const { return game_; }
 
   const std::filesystem::path& Folder() const { return folder_; }
   const WorldContent& World() const { return world_; }
@@ -53,7 +53,7 @@ class Content {
   void ReadRecord(const std::string& file, const json::Json& json, T& out) const;
 
   std::filesystem::path folder_;
-  json::Json game_;
+  GameTuning game_;
   WorldContent world_;
   UiTheme ui_;
   BattleContent battle_;

@@ -18,9 +18,10 @@ namespace {
 // The interface's windows and panels that are showing, by name, in drawing order.
 json::Json ActiveWindows(const UiScript& ui) {
   json::Json names = json::Json::array();
-  for (const Ref<GameObject>* w : {&ui.panelControl, &ui.StartStuff, &ui.Improvements, &ui.ShopWindow, &ui.SettingsPopup,
-                                   &ui.WinPopup, &ui.FailPopup, &ui.FinalDiamands, &ui.waveBanner, &ui.UpdateInformer,
-                                   &ui.SettingsBtn, &ui.Informer, &ui.GameProgress, &ui.ProgressBar})
+  for (const Ref<GameObject>* w :
+       {&ui.panelControl, &ui.StartStuff, &ui.Improvements, &ui.ShopWindow, &ui.SettingsPopup, &ui.WinPopup,
+        &ui.FailPopup, &ui.FinalDiamands, &ui.waveBanner, &ui.UpdateInformer, &ui.SettingsBtn, &ui.Informer,
+        &ui.GameProgress, &ui.ProgressBar})
     if (GameObject* o = w->Get(); o && o->ActiveInHierarchy()) names.push_back(o->Name());
   return names;
 }
@@ -43,7 +44,9 @@ json::Json BuildActions(GameManager& game) {
 
 // Canvas units to a hundredth, which is finer than a pixel on any phone.
 json::Json Units(float v) { return std::round(static_cast<double>(v) * 100) / 100; }
-json::Json RectJson(const Rect& r) { return json::Json::array({Units(r.x), Units(r.y), Units(r.width), Units(r.height)}); }
+json::Json RectJson(const Rect& r) {
+  return json::Json::array({Units(r.x), Units(r.y), Units(r.width), Units(r.height)});
+}
 
 // One widget and, after it, those below it: as the renderer draws them, so in drawing order.
 void DescribeWidgets(const GameObject& o, float alpha, json::Json& out) {
@@ -73,7 +76,8 @@ void DescribeWidgets(const GameObject& o, float alpha, json::Json& out) {
 
 std::string DescribeUi() {
   std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   json::Json widgets = json::Json::array();
   for (Canvas* canvas : canvases) DescribeWidgets(*canvas->gameObject(), 1.f, widgets);
   Vector2 size = Canvas::Size();
@@ -95,7 +99,9 @@ std::string DescribeGame() {
   if (PlaceManager* places = PlaceManager::instance.Get())
     for (const auto& p : places->players)
       if (p && p->Info)
-        heroes.push_back({{"slot", p->Slot}, {"level", p->Info->level}, {"health", json::FloatJson(p->health)},
+        heroes.push_back({{"slot", p->Slot},
+                          {"level", p->Info->level},
+                          {"health", json::FloatJson(p->health)},
                           {"maxHealth", json::FloatJson(p->maxHealh)}});
   g["heroes"] = heroes;
   g["pickups"] = FindObjectsOfType<Coin>().size();

@@ -26,7 +26,7 @@ inline constexpr std::string_view kBattleMusic = "battle";
 
 // Every effect, for the content check.
 inline constexpr std::array<std::string_view, 18> kEffects{
-    kShot[0], kShot[1], kShot[2], kShot[3], kShot[4], kHit, kEnemyDeath, kExplosion, kCoin,
-    kDiamond, kMerge, kHeroPlaced, kSlotOpened, kCardChosen, kTap, kWaveBanner, kWin, kFail};
+    kShot[0], kShot[1], kShot[2],    kShot[3],    kShot[4],    kHit, kEnemyDeath, kExplosion, kCoin,
+    kDiamond, kMerge,   kHeroPlaced, kSlotOpened, kCardChosen, kTap, kWaveBanner, kWin,       kFail};
 
 }  // namespace kg::sounds

@@ -12,8 +12,8 @@
 #include "app/UiKit.h"
 #include "battle/EnemyGroup.h"
 #include "battle/EnemyManager.h"
-#include "platform/Engine.h"
 #include "platform/Format.h"
+#include "platform/Time.h"
 #include "progress/GameManager.h"
 #include "ui/CurrencyInformers.h"
 #include "ui/FlyText.h"
@@ -35,7 +35,8 @@ constexpr Color kMeterBack{0.85f, 0.55f, 0.1f, 0.6f};
 constexpr Color kMeterFlash{1, 1, 1, 1};
 constexpr Color kMeterFill{1.f, 0.78f, 0.2f, 1};
 constexpr Color kCardFace{0.2f, 0.3f, 0.5f, 1};
-const std::vector<Color> kNoticeColours{{0.2f, 0.45f, 0.8f, 0.96f}, {0.25f, 0.6f, 0.35f, 0.96f}, {0.8f, 0.6f, 0.15f, 0.96f}};
+const std::vector<Color> kNoticeColours{
+    {0.2f, 0.45f, 0.8f, 0.96f}, {0.25f, 0.6f, 0.35f, 0.96f}, {0.8f, 0.6f, 0.15f, 0.96f}};
 const std::vector<Color> kStripColours{{0.3f, 0.35f, 0.45f, 1}, {1.f, 0.78f, 0.2f, 1}, {0.25f, 0.6f, 0.35f, 1}};
 
 // ---- Scene helpers -------------------------------------------------------------------------------
@@ -45,7 +46,8 @@ class HideAfter : public Behaviour {
  public:
   float seconds = 2.f;
   void OnEnable() override {
-    StartRoutine(seconds, [this] { gameObject()->SetActive(false); }, true);
+    StartRoutine(
+        seconds, [this] { gameObject()->SetActive(false); }, true);
   }
 };
 
@@ -110,7 +112,8 @@ constexpr float kCounterIcon = 100;    // the icon's size, at the counter's oute
 constexpr float kCounterBgStart = 60;  // where the background begins, from the outer end
 constexpr float kIconClearance = kCounterIcon * (0.5f + CoinInformer::kPunch / 2) - kCounterBgStart + 5;
 
-Counter MakeCounter(const std::string& name, GameObject* root, const UiTheme& theme, const std::string& picture, float side) {
+Counter MakeCounter(const std::string& name, GameObject* root, const UiTheme& theme, const std::string& picture,
+                    float side) {
   float outward = side == 0 ? 1.f : -1.f;
   GameObject* o = Node(name, root, {{side, 0}, {40 * outward, 285}, {340, kCounterIcon}, {side, 0.5f}});
   GameObject* bg = Node("Background", o, {{side, 0.5f}, {kCounterBgStart * outward, 0}, {78, 80}, {side, 0.5f}});
@@ -122,7 +125,8 @@ Counter MakeCounter(const std::string& name, GameObject* root, const UiTheme& th
   Text* txt = AddText(count, "0", 44, theme.text);
   GameObject* icon = Node("Icon", o, {{side, 0.5f}, {kCounterIcon / 2 * outward, 0}, {kCounterIcon, kCounterIcon}});
   AddImage(icon, picture, Color::White());
-  return {o->GetComponent<RectTransform>(), bg->GetComponent<RectTransform>(), icon->GetComponent<RectTransform>(), txt};
+  return {o->GetComponent<RectTransform>(), bg->GetComponent<RectTransform>(), icon->GetComponent<RectTransform>(),
+          txt};
 }
 
 void Counters(const UiTheme& theme, GameObject* root, GameObject*& coinIcon) {
@@ -174,7 +178,8 @@ void Notice(const UiTheme& theme, UiScript& ui, GameObject* root) {
   auto* notice = o->AddComponent<UpdateInformer>();
   notice->bg = AddImage(o, "banner", kNoticeColours[0]);
   notice->icon = AddImage(Node("Icon", o, {{0, 0.5f}, {90, 0}, {110, 110}}), theme.iconHero, Color::White());
-  notice->txt_label = AlignedLabel("Label", o, {{0, 0.5f}, {500, 0}, {660, 110}}, "", theme.labelSize, theme.text, TextAlign::Left);
+  notice->txt_label =
+      AlignedLabel("Label", o, {{0, 0.5f}, {500, 0}, {660, 110}}, "", theme.labelSize, theme.text, TextAlign::Left);
   notice->icons = {theme.iconHero, theme.iconSlot, theme.iconCoin};
   notice->bg_colors = kNoticeColours;
   notice->txt_labels = {"EXTRA STARTING HERO", "EXTRA OPEN SLOT", "MORE COINS PER KILL"};
@@ -254,10 +259,10 @@ void ValueTable(const UiTheme& theme, GameObject* window) {
   for (int i = 0; i < 5; ++i) {
     GameObject* line = Node(Format("ImpItem{}", i), table, {{0.5f, 0}, {0, 32 + 64.f * i}, {860, 60}});
     auto* item = line->AddComponent<ImpItem>();
-    item->textName = AlignedLabel("Name", line, {{0, 0.5f}, {220, 0}, {440, 60}}, captions[i], theme.smallSize, Color::White(),
-                                  TextAlign::Left);
-    item->textValue = AlignedLabel("Value", line, {{1, 0.5f}, {-220, 0}, {440, 60}}, "", theme.smallSize, Color::White(),
-                                   TextAlign::Right);
+    item->textName = AlignedLabel("Name", line, {{0, 0.5f}, {220, 0}, {440, 60}}, captions[i], theme.smallSize,
+                                  Color::White(), TextAlign::Left);
+    item->textValue = AlignedLabel("Value", line, {{1, 0.5f}, {-220, 0}, {440, 60}}, "", theme.smallSize,
+                                   Color::White(), TextAlign::Right);
     info->items.push_back(item);
   }
 }
@@ -276,9 +281,9 @@ void UpgradeButtons(const UiTheme& theme, GameObject* window) {
                         {"ImproveCoinLoot", UpgradeType::addMoney, theme.iconCoin, 320}};
   for (const Kind& k : kinds) {
     UpgradeButtonLayout layout{{{0.5f, 0}, {k.x, 1400}, {300, 300}}, {{0.5f, 0}, {0, 70}, {100, 100}},
-                               {{0.5f, 0}, {0, 148}, {290, 50}},   {{0.5f, 0}, {-50, 250}, {56, 56}},
-                               {{0.5f, 0}, {40, 250}, {120, 60}},  34,
-                               {{0.5f, 0}, {0, 192}, {290, 40}},   28};
+                               {{0.5f, 0}, {0, 148}, {290, 50}},     {{0.5f, 0}, {-50, 250}, {56, 56}},
+                               {{0.5f, 0}, {40, 250}, {120, 60}},    34,
+                               {{0.5f, 0}, {0, 192}, {290, 40}},     28};
     MakeUpgradeButton(k.name, window, k.type, k.icon, true, layout, theme);
   }
 }

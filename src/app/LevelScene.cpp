@@ -4,11 +4,11 @@
 #include "app/LevelUi.h"
 #include "app/LevelWorld.h"
 #include "app/Templates.h"
+#include "battle/BattleLink.h"
 #include "battle/EnemyManager.h"
 #include "battle/Place.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
 #include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
@@ -59,7 +59,8 @@ void BuildLevelScene(const Content& content) {
 
   GameObject* controller = GameObject::Create("GameManager");
   auto* game = controller->AddComponent<GameManager>();
-  content.ApplyTo(*game);
+  static_cast<GameTuning&>(*game) = content.Game();
+  game->battlefield = &BattleLink::Instance();
   game->ship = vessel;
   game->shield = shield;
   game->prefabCoin = templates::Pickup(true);

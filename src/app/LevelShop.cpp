@@ -25,7 +25,8 @@ class GridLayout : public Behaviour {
     for (size_t i = 0; i < children.size(); ++i) {
       auto* rect = children[i]->GetComponent<RectTransform>();
       if (!rect) continue;
-      float col = static_cast<float>(static_cast<int>(i) % columns), row = static_cast<float>(static_cast<int>(i) / columns);
+      const int column = static_cast<int>(i) % columns, line = static_cast<int>(i) / columns;
+      float col = static_cast<float>(column), row = static_cast<float>(line);
       rect->anchorMin = rect->anchorMax = {0, 0};
       rect->pivot = {0, 0};
       rect->anchoredPosition = {col * (cell.x + gap.x), row * (cell.y + gap.y)};
@@ -50,7 +51,8 @@ Template ItemTemplate(const UiTheme& theme) {
     AddImage(lock, "icon_lock", Color::White());
     lock->SetActive(false);
     view->lock_image = lock;
-    GameObject* owned = Label("Owned", o, {{0.5f, 1}, {0, -40}, {240, 60}}, "OWNED", th.smallSize, th.textDim)->gameObject();
+    GameObject* owned =
+        Label("Owned", o, {{0.5f, 1}, {0, -40}, {240, 60}}, "OWNED", th.smallSize, th.textDim)->gameObject();
     owned->SetActive(false);
     view->owned_mark = owned;
     GameObject* selected = Stretch("Selected", o);

@@ -11,9 +11,9 @@
 #include "app/LevelHud.h"
 #include "app/LevelShop.h"
 #include "app/UiKit.h"
+#include "core/DataBase.h"
 #include "platform/EventSystem.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 #include "ui/CurrencyInformers.h"
@@ -155,8 +155,9 @@ struct Builder {
       const char* key;
       const char* text;
     };
-    for (const Kind& k : {Kind{"AddHeroButton", "hint_hero", "ADD A HERO"}, Kind{"MergeButton", "hint_merge", "MERGE TWO HEROES"},
-                          Kind{"AddSlotButton", "hint_slot", "OPEN A NEW SLOT"}})
+    for (const Kind& k :
+         {Kind{"AddHeroButton", "hint_hero", "ADD A HERO"}, Kind{"MergeButton", "hint_merge", "MERGE TWO HEROES"},
+          Kind{"AddSlotButton", "hint_slot", "OPEN A NEW SLOT"}})
       hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text});
   }
 
@@ -169,14 +170,15 @@ struct Builder {
     informer->AddComponent<Button>()->AddListener([u = uiRef()] { u->ResumeGame(); });
     Label("Caption", informer, {{0.5f, 0.5f}, {0, 300}, {900, 120}}, "TAP TO PLAY", theme.titleSize, theme.text);
     ui.Informer = informer;
-    Button* settings = MakeButton("SettingsBtn", root, {{0, 0.45f}, {90, 210}, {160, 160}}, theme.iconSettings, "", theme,
-                                  [u = uiRef()] {
+    Button* settings = MakeButton("SettingsBtn", root, {{0, 0.45f}, {90, 210}, {160, 160}}, theme.iconSettings, "",
+                                  theme, [u = uiRef()] {
                                     u->SettPause(true);
                                     u->SettingsPopupOn();
                                   });
     ui.SettingsBtn = settings->gameObject();
     ui.InformerTapToPlay = Label("InformerTapToPlay", root, {{0.5f, 0.5f}, {0, 420}, {900, 80}}, "Tap to start",
-                                 theme.labelSize, theme.textDim)->gameObject();
+                                 theme.labelSize, theme.textDim)
+                               ->gameObject();
     GameObject* progress = Node("GameProgress", root, {{0.5f, 0}, {0, 540}, {800, 60}});
     AddImage(progress, "bar_back", theme.panel);
     ui.GameProgress = progress;
@@ -186,8 +188,8 @@ struct Builder {
     ui.BonusText = Label("BonusText", root, {{0.5f, 0}, {0, 420}, {900, 100}}, "BONUS", theme.titleSize, theme.accent)
                        ->gameObject();
     // The menu is away while a game runs; UiScript brings it in.
-    for (GameObject* o : {ui.SettingsBtn.Get(), informer, ui.InformerTapToPlay.Get(), progress, shop->gameObject(),
-                          ui.BonusText.Get()})
+    for (GameObject* o :
+         {ui.SettingsBtn.Get(), informer, ui.InformerTapToPlay.Get(), progress, shop->gameObject(), ui.BonusText.Get()})
       o->SetActive(false);
   }
 
@@ -209,9 +211,9 @@ struct Builder {
                           {"CoinLootButton", UpgradeType::addMoney, theme.iconCoin}};
     float y = 370;
     for (const Kind& k : kinds) {
-      UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}},  {{0, 0.5f}, {110, 0}, {150, 150}},
+      UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}},       {{0, 0.5f}, {110, 0}, {150, 150}},
                                  {{0.5f, 0.5f}, {-10, -22}, {400, 80}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
-                                 {{1, 0.5f}, {-90, 0}, {120, 80}},     theme.smallSize + 4,
+                                 {{1, 0.5f}, {-90, 0}, {120, 80}},      theme.smallSize + 4,
                                  {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 6};
       MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
       y += 260;
@@ -277,7 +279,8 @@ struct Builder {
     MakeButton("ResetButton", window, {{0.5f, 0}, {0, 880}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
     settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
-    settings->GameVersion = Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
+    settings->GameVersion =
+        Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
     if (game.IsCheat) {
       MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1040}, {360, kMinTouch}}, theme.button, "+100", theme,
                  [u = uiRef()] { u->OnCheat1(); });

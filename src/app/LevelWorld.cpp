@@ -3,10 +3,10 @@
 #include "app/Content.h"
 #include "battle/Box.h"
 #include "battle/TargetManager.h"
+#include "core/DataBase.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
 #include "world/BgManager.h"
 #include "world/CameraController.h"
 #include "world/PlayerController.h"
@@ -55,7 +55,9 @@ void BuildLevelWorld(const Content& content, GameObject* vessel) {
 }
 
 json::Json DescribeWorld() {
-  auto vec = [](Vector3 v) { return json::Json::array({json::FloatJson(v.x), json::FloatJson(v.y), json::FloatJson(v.z)}); };
+  auto vec = [](Vector3 v) {
+    return json::Json::array({json::FloatJson(v.x), json::FloatJson(v.y), json::FloatJson(v.z)});
+  };
   json::Json w = json::Json::object();
   if (CameraController* rig = CameraController::instance.Get()) {
     GameObject* target = rig->target.Get();
@@ -73,8 +75,10 @@ json::Json DescribeWorld() {
   for (Box* box : FindObjectsOfType<Box>()) {
     bool targeted = false;
     for (const auto& r : TargetManager::enemies) targeted |= r.Address() == static_cast<const ITarget*>(box);
-    boxes.push_back({{"name", box->gameObject()->Name()}, {"z", json::FloatJson(box->gameObject()->Position().z)},
-                     {"health", json::FloatJson(box->health)}, {"targeted", targeted}});
+    boxes.push_back({{"name", box->gameObject()->Name()},
+                     {"z", json::FloatJson(box->gameObject()->Position().z)},
+                     {"health", json::FloatJson(box->health)},
+                     {"targeted", targeted}});
   }
   w["obstacles"] = boxes;
   return w;

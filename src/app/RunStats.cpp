@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "battle/EnemyManager.h"
+#include "core/DataBase.h"
 #include "platform/Time.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -13,7 +13,8 @@ namespace kg {
 namespace {
 
 constexpr double kSampleSeconds = 10;
-constexpr std::array<UpgradeType, 3> kUpgrades{UpgradeType::addStartUnit, UpgradeType::addOpenSlot, UpgradeType::addMoney};
+constexpr std::array<UpgradeType, 3> kUpgrades{UpgradeType::addStartUnit, UpgradeType::addOpenSlot,
+                                               UpgradeType::addMoney};
 
 int Param(const AnalyticsParams& params, const std::string& key) {
   for (auto& [k, v] : params)
@@ -157,7 +158,8 @@ json::Json RunStats::Report() const {
                      {"thinned", w.removed}});
   r["waves"] = waves;
   json::Json coins = json::Json::array();
-  for (const auto& [t, earned, spent] : coinSamples_) coins.push_back({Seconds(t), Rounded(earned, 10), Rounded(spent, 10)});
+  for (const auto& [t, earned, spent] : coinSamples_)
+    coins.push_back({Seconds(t), Rounded(earned, 10), Rounded(spent, 10)});
   coins.push_back({Seconds(now), Rounded(coinsEarned_, 10), Rounded(coinsSpent_, 10)});
   r["coins"] = coins;
   json::Json upgrades = json::Json::array();

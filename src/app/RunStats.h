@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/PlayerState.h"
 #include "platform/Analytics.h"
 #include "platform/Json.h"
 #include "platform/Object.h"
-#include "progress/PlayerState.h"
 
 namespace kg {
 
@@ -49,7 +49,7 @@ class RunStats {
   void CoinsChanged();
   void DiamondsChanged();
   void CloseWave(double now);
-  Run* OpenRun();      // the run being played, if any
+  Run* OpenRun();     // the run being played, if any
   Run& CurrentRun();  // the same, opened now when there is none
 
   const Clock& clock_;

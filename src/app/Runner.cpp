@@ -14,21 +14,21 @@
 #include "app/GameDump.h"
 #include "app/GameSounds.h"
 #include "app/RunStats.h"
-#include "app/GameStatics.h"
 #include "app/Scenes.h"
+#include "core/DataBase.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/Format.h"
 #include "platform/Json.h"
-#include "progress/DataBase.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 namespace {
 
-const std::vector<std::pair<std::string, int>> kVerbs = {
-    {"frames", 1}, {"wait", 1}, {"key", 1}, {"click", 1}, {"tap", 2}, {"pause", 0},
-    {"resume", 0}, {"buttons", 0}, {"dump", 1}, {"quit", 0}};
+const std::vector<std::pair<std::string, int>> kVerbs = {{"frames", 1}, {"wait", 1},  {"key", 1},    {"click", 1},
+                                                         {"tap", 2},    {"pause", 0}, {"resume", 0}, {"buttons", 0},
+                                                         {"dump", 1},   {"quit", 0}};
 
 // Numbers are read whole, in the C locale: "2e2" is no count of frames, "1e39" no canvas point.
 bool ParseWhole(const std::string& text, long long& out) {
@@ -107,7 +107,8 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
 
   Content content;
   try {
-    content = Content::Load(options.contentDir.empty() ? Content::DefaultFolder() : std::filesystem::path(options.contentDir));
+    content = Content::Load(options.contentDir.empty() ? Content::DefaultFolder()
+                                                       : std::filesystem::path(options.contentDir));
   } catch (const ContentError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 2;
@@ -131,15 +132,18 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   config.rendered = options.host != nullptr;
   Engine engine(std::move(config));
   engine.screen() = {options.width, options.height};
-  GameStatics::Reset();
+  Statics::ResetAll();
   engine.analytics().OpenFile(options.analytics);
   RunStats stats(engine.clock());
-  engine.analytics().SetObserver([&stats](const std::string& name, const AnalyticsParams& params) { stats.Observe(name, params); });
+  engine.analytics().SetObserver(
+      [&stats](const std::string& name, const AnalyticsParams& params) { stats.Observe(name, params); });
   RegisterScenes(engine, content);
   Audio& audio = engine.audio();
   audio.SetBank(content.Sounds());
-  if (audioOut) audio.SetOutput(std::move(audioOut));
-  else if (options.host && options.deviceSound) audio.OpenDevice();
+  if (audioOut)
+    audio.SetOutput(std::move(audioOut));
+  else if (options.host && options.deviceSound)
+    audio.OpenDevice();
   audio.SetMusicOn(false);  // until the record says otherwise (each frame, below)
   audio.PlayMusic(sounds::kBattleMusic);
 
@@ -170,7 +174,8 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
       auto logicStart = std::chrono::steady_clock::now();
       engine.Tick(step);
       ++frames;
-      host->EndFrame(engine, frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
+      host->EndFrame(engine, frames,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
     }
     stats.AfterTick();
     // The music follows the record's setting, which the settings' MUSIC switch writes.
@@ -197,7 +202,10 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
       engine.SetPaused(v == "pause");
     } else if (v == "dump") {
       const std::string& what = c.args[0];
-      out << what << " " << (what == "state" ? ToSaveText(DataBase::PlayerState()) : what == "game" ? DescribeGame() : DescribeUi())
+      out << what << " "
+          << (what == "state"  ? ToSaveText(DataBase::PlayerState())
+              : what == "game" ? DescribeGame()
+                               : DescribeUi())
           << "\n";
     } else if (v == "click") {
       Button* button = Widgets::FindClickable(c.args[0]);
@@ -239,7 +247,8 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     report.update(stats.Report());
     if (bot) {
       json::Json cards = json::Json::array();
-      for (const Bot::Pick& p : bot->Picks()) cards.push_back({{"t", std::round(p.time * 100) / 100}, {"card", json::NameOf(p.type)}});
+      for (const Bot::Pick& p : bot->Picks())
+        cards.push_back({{"t", std::round(p.time * 100) / 100}, {"card", json::NameOf(p.type)}});
       report["bot"] = {{"profile", NameOf(bot->Profile())}, {"clicks", bot->Clicks()}, {"cards", cards}};
     }
     if (host) host->AddToReport(report);

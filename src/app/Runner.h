@@ -38,23 +38,23 @@ struct RunnerOptions {
   double dt = 1.0 / 60.0;
   std::optional<long long> frames;
   std::optional<double> seconds;
-  std::string script;  // a file, "-" for standard input, empty for none
+  std::string script;             // a file, "-" for standard input, empty for none
   std::optional<BotProfile> bot;  // none: no built-in player
   std::string analytics;
   bool report = false;
   int width = 1080, height = 1920;  // a headless run's screen, pixels (a window host sets its own)
-  std::string audioOut;       // a WAV file for the run's sound (headless); empty: none
-  bool deviceSound = true;    // a run with a host plays its sound on the sound device
-  FrameHost* host = nullptr;  // none: headless
+  std::string audioOut;             // a WAV file for the run's sound (headless); empty: none
+  bool deviceSound = true;          // a run with a host plays its sound on the sound device
+  FrameHost* host = nullptr;        // none: headless
 };
 
 struct ScriptCommand {
   std::string verb;  // frames, wait, key, click, tap, pause, resume, buttons, dump, quit
   std::vector<std::string> args;
   int line = 0;
-  long long frames = 0;     // frames N
-  double seconds = 0;       // wait S
-  float x = 0, y = 0;       // tap X Y
+  long long frames = 0;  // frames N
+  double seconds = 0;    // wait S
+  float x = 0, y = 0;    // tap X Y
 };
 
 // Parses a script; throws std::invalid_argument naming the line and the command.

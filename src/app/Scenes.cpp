@@ -1,9 +1,10 @@
 #include "app/Scenes.h"
 
 #include "app/Content.h"
+#include "app/DeveloperKeys.h"
 #include "app/LevelScene.h"
+#include "core/DataBase.h"
 #include "platform/Engine.h"
-#include "progress/DataBase.h"
 #include "progress/LevelManager.h"
 
 namespace kg {
@@ -12,6 +13,7 @@ namespace {
 void BuildLoadingScene() {
   GameObject* root = GameObject::Create("LevelManager");
   root->AddComponent<LevelManager>()->scenes = {kLevelScene};
+  root->AddComponent<DeveloperKeys>();  // survives with the level manager, and goes with a newcomer
 }
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include "battle/Gun.h"
 #include "battle/HPBar.h"
 #include "battle/Player.h"
-#include "platform/Engine.h"
 #include "platform/Format.h"
 #include "platform/Physics.h"
 #include "platform/Presentation.h"
@@ -138,19 +137,16 @@ Template Hero(const HeroSpec& stats, int level) {
     }
     auto* gun = o->AddComponent<Gun>();
     gun->bullet = bullet;
-    gun->distanceAttack = stats.distanceAttack;
-    gun->speedAttack = stats.speedAttack;
-    gun->damage = stats.damage;
     gun->barrel = barrel;
     gun->fx = flash;
     gun->animator = animator;
     gun->bulletsContainer = casings;
     gun->bullets_point = ejector;
     auto* player = o->AddComponent<Player>();
-    player->health = stats.health;
+    static_cast<HeroSpec&>(*player) = stats;  // the level's record, whole
     player->spine = spine;
     player->hpBar = Bar(o, 2.6f, {0.3f, 0.9f, 0.4f, 1});
-    player->power = stats.power;
+    gun->hero = player;
     return o;
   });
 }
@@ -167,24 +163,12 @@ Template Enemy(const EnemySpec& stats) {
     GameObject* barrel = Child(o, "Barrel", {0, 1.2f, -0.8f});
     o->AddComponent<GroundPos>()->layer = Layers::Mask({"Ground"});
     auto* e = o->AddComponent<kg::Enemy>();
-    e->health = stats.health;
-    e->dist_to_die = stats.dist_to_die;
-    e->shooting = stats.shooting;
+    static_cast<EnemySpec&>(*e) = stats;  // the kind's record, whole
     e->animator = animator;
     e->deadFx = death;
     e->hpBar = Bar(o, 2.4f, {0.95f, 0.3f, 0.25f, 1});
-    e->isDropCoin = stats.isDropCoin;
-    e->power = stats.power;
-    e->money = stats.money;
-    e->isBoss = stats.isBoss;
     e->bullet = bullet;
-    e->distanceAttack = stats.distanceAttack;
-    e->speedAttack = stats.speedAttack;
-    e->damage = stats.damage;
-    e->rangeExplosion = stats.rangeExplosion;
-    e->countShot = stats.countShot;
     e->barrel = barrel;
-    e->speed = stats.speed;
     return o;
   });
 }
@@ -249,14 +233,10 @@ Template Box(const ObstacleSpec& stats) {
     bar->bar->SetLocalPosition({0, 1.4f, 0});
     bar->gameObject()->AddComponent<Billboard>();
     auto* box = o->AddComponent<kg::Box>();
-    box->health = stats.health;
+    static_cast<ObstacleSpec&>(*box) = stats;  // the kind's record, whole
     box->hpBar = bar;
     box->deadFx = fx;
-    box->isRock = stats.isRock;
-    box->dropCoin = stats.dropCoin;
     box->damagepart = debris;
-    box->dropCoinsNum = stats.dropCoinsNum;
-    box->dropDiamandsNum = stats.dropDiamandsNum;
     return o;
   });
 }

@@ -39,7 +39,8 @@ Text* AddText(GameObject* node, const std::string& text, float size, Color color
   return label;
 }
 
-Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size, Color color) {
+Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size,
+            Color color) {
   return AddText(Node(name, parent, place), text, size, color);
 }
 
@@ -59,8 +60,10 @@ Button* MakeButton(const std::string& name, GameObject* parent, const Place& pla
   return button;
 }
 
-Button* MakeCloseButton(const std::string& name, GameObject* window, const UiTheme& theme, std::function<void()> onClick) {
-  return MakeButton(name, window, {{1, 0}, {-90, 90}, {kMinTouch, kMinTouch}}, theme.iconClose, "", theme, std::move(onClick));
+Button* MakeCloseButton(const std::string& name, GameObject* window, const UiTheme& theme,
+                        std::function<void()> onClick) {
+  return MakeButton(name, window, {{1, 0}, {-90, 90}, {kMinTouch, kMinTouch}}, theme.iconClose, "", theme,
+                    std::move(onClick));
 }
 
 ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,
@@ -79,7 +82,8 @@ ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent
   upgrade->icon_off = theme.iconOff;
   // An upgrade that takes effect at once has no note: its value takes the note's room as well.
   Place value = layout.value;
-  if (*ButtonUpgradeHero::WhenLabel(type) == 0) value.position.y = (layout.value.position.y + layout.when.position.y) / 2;
+  if (*ButtonUpgradeHero::WhenLabel(type) == 0)
+    value.position.y = (layout.value.position.y + layout.when.position.y) / 2;
   upgrade->textValue = Label("Value", o, value, "", layout.valueSize, theme.text);
   upgrade->textWhen = Label("When", o, layout.when, "", layout.whenSize, theme.accent);
   AddImage(Node("Diamond", o, layout.diamond), theme.iconDiamond, Color::White());

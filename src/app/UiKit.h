@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/UiTheme.h"
+#include "core/PlayerState.h"
 #include "platform/Widgets.h"
-#include "progress/PlayerState.h"
 
 namespace kg {
 class ButtonUpgradeHero;
@@ -28,7 +28,8 @@ GameObject* Stretch(const std::string& name, GameObject* parent);
 GameObject* Node(const std::string& name, GameObject* parent, const Place& place);
 Image* AddImage(GameObject* node, const std::string& sprite, Color color);
 Text* AddText(GameObject* node, const std::string& text, float size, Color color, TextAlign align = TextAlign::Center);
-Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size, Color color);
+Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size,
+            Color color);
 // A full-screen backdrop that keeps taps from what lies below.
 Image* Backdrop(GameObject* parent, Color color, const std::string& name = "Fade");
 // A button with a face picture and an optional caption; `onClick` is its first listener.
@@ -40,7 +41,8 @@ Button* MakeButton(const std::string& name, GameObject* parent, const Place& pla
 inline constexpr float kMinTouch = 160;
 
 // A window's close button, an X in its top right corner.
-Button* MakeCloseButton(const std::string& name, GameObject* window, const UiTheme& theme, std::function<void()> onClick);
+Button* MakeCloseButton(const std::string& name, GameObject* window, const UiTheme& theme,
+                        std::function<void()> onClick);
 
 // Where the parts of a permanent-upgrade button sit inside it.
 struct UpgradeButtonLayout {

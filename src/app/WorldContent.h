@@ -37,7 +37,8 @@ struct CameraContent {
   int curSettings = 0;
   std::vector<CameraSettings> settingses;
   static constexpr auto Fields() {
-    return std::tuple{json::F("curSettings", &CameraContent::curSettings), json::F("settingses", &CameraContent::settingses)};
+    return std::tuple{json::F("curSettings", &CameraContent::curSettings),
+                      json::F("settingses", &CameraContent::settingses)};
   }
 };
 

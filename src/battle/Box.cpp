@@ -2,6 +2,7 @@
 
 #include "battle/HPBar.h"
 #include "battle/TargetManager.h"
+#include "core/GameEvents.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -43,6 +44,7 @@ void Box::Damage(float dmg, bool /*isHitEffect*/) {
     body.AddTorque({static_cast<float>(tx), static_cast<float>(ty), static_cast<float>(tz)});
   }
   self->SetLocalScale(saveScale * 1.3f);
+  GameEvents::OnHit.Invoke(self->Position(), dmg, HitOn::obstacle);
   health -= dmg;
   if (health > 0) return;
   if (!isRock) {

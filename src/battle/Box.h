@@ -6,6 +6,7 @@
 #pragma once
 
 #include "battle/ITarget.h"
+#include "battle/UnitSpecs.h"
 #include "platform/Behaviour.h"
 #include "platform/Template.h"
 
@@ -13,21 +14,18 @@ namespace kg {
 
 class HPBar;
 
-class Box : public Behaviour, public ITarget {
+// Its kind's record (ObstacleSpec) is its tuning: `isRock` (no random angle, no spin, no drops),
+// `dropCoin` (coins, else diamonds) and how many; its health runs down as it is hit.
+class Box : public Behaviour, public ITarget, public ObstacleSpec {
  public:
-  float health = 0.f;
   Ref<HPBar> hpBar;
   Template deadFx;
-  bool isRock = false;    // no random angle, no spin, no drops
-  bool dropCoin = true;   // coins (true) or diamonds (false)
-  Template damagepart;    // debris thrown on every hit; may be empty
+  Template damagepart;        // debris thrown on every hit; may be empty
   float timerReaction = 0.f;  // kept for the scene; not read
   float maxHealh = 0.f;
   Vector3 saveScale;
   float random_speed = 0.f;     // drift along -z; nothing sets it
   float random_rotation = 0.f;  // spin, degrees per second
-  int dropCoinsNum = 3;
-  int dropDiamandsNum = 1;
 
   void Start() override;
   void Update() override;

@@ -2,7 +2,8 @@
 
 #include "battle/ITarget.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -30,8 +31,10 @@ void Bullet::Update() {
     Vector3 goal = t->Position();
     self->SetPosition(Vector3::MoveTowards(self->Position(), goal, step));
     if (Vector3::Distance(self->Position(), goal) < 0.1f) {
-      if (isExplosion) TargetManager::instance->DamageAllEnemy(self->Position(), rangeExplosion, damage);
-      else if (auto* unit = t->GetComponent<ITarget>()) unit->Damage(damage, true);
+      if (isExplosion)
+        TargetManager::instance->DamageAllEnemy(self->Position(), rangeExplosion, damage);
+      else if (auto* unit = t->GetComponent<ITarget>())
+        unit->Damage(damage, true);
       Finish();
     }
     return;

@@ -4,19 +4,14 @@
 #include "battle/HPBar.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
-#include "platform/NumberFormat.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
-#include "ui/UserInformer.h"
 
 namespace kg {
-
-namespace {
-constexpr Color kCoinYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
-}
 
 void Enemy::Start() {
   health += static_cast<float>(GameManager::instance->AddAllEnemyHealth);
@@ -69,6 +64,7 @@ void Enemy::Shot(GameObject* target) {
 
 void Enemy::Explosion() {
   GameObject* self = gameObject();
+  GameEvents::OnExplosion.Invoke(self->Position());
   deadFx.Instantiate(self->Position() - 2.f * self->Forward());
   PlaceManager::instance->DamagePlayers(self->Position(), rangeExplosion,
                                         damage + static_cast<float>(GameManager::instance->AddAllEnemyDamage));
@@ -81,7 +77,7 @@ void Enemy::Damage(float dmg, bool /*isHitEffect*/) {
   hpBar->Show(true);
   hpBar->SetProgress(health / maxHealh);
   self->SetLocalScale(saveScale * 1.3f);
-  UiScript::instance->AddFlyText(self->Position() + Vector3{0, 1, 0}, NumberFormat::N1(dmg), Color::Red(), 0);
+  GameEvents::OnHit.Invoke(self->Position(), dmg, HitOn::enemy);
   health -= dmg;
   if (health > 0) return;
   GameManager& game = *GameManager::instance;
@@ -90,13 +86,13 @@ void Enemy::Damage(float dmg, bool /*isHitEffect*/) {
   for (int i = 0; i < n; ++i) game.DropMoney(self->Position(), isDropCoin);
   float v = (money + static_cast<float>(n)) * DataBase::PlayerState().Income;
   if (game.TimeBonusIncome > 0) v *= game.ValueBonusIncome / 100.f + 1.f;
-  UiScript::instance->AddFlyText(self->Position(), NumberFormat::F1(v), kCoinYellow, 0.3f);
+  GameEvents::OnEnemyKilled.Invoke(self->Position(), v);
   deadFx.Instantiate(self->Position() - 2.f * self->Forward());
   Dead();
 }
 
 void Enemy::Dead() {
-  UserInformer::instance->AddCountDie();
+  GameEvents::OnEnemyDied.Invoke(gameObject()->Position());
   TargetManager::Leave(TargetManager::enemies, this);
   Destroy(gameObject());
 }

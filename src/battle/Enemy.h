@@ -4,6 +4,7 @@
 #pragma once
 
 #include "battle/ITarget.h"
+#include "battle/UnitSpecs.h"
 #include "platform/Behaviour.h"
 #include "platform/Template.h"
 
@@ -12,27 +13,15 @@ namespace kg {
 class Animator;
 class HPBar;
 
-class Enemy : public Behaviour, public ITarget {
+// Its kind's record (EnemySpec) is its tuning; health, damage and money change as it plays.
+class Enemy : public Behaviour, public ITarget, public EnemySpec {
  public:
-  float health = 10.f;
-  float dist_to_die = 2.f;
-  bool shooting = true;
   Ref<Animator> animator;
   Template deadFx;
   Ref<HPBar> hpBar;
-  bool isDropCoin = true;
-  float power = 1.f;
-  float money = 1.f;
-  bool isBoss = false;
   Template bullet;
-  float distanceAttack = 15.f;
-  float speedAttack = 1.f;
-  float damage = 1.f;
-  float rangeExplosion = 10.f;
-  int countShot = 1;
   Ref<GameObject> barrel;
   float curTimeAttack = 0.f;
-  float speed = 5.f;
   float maxHealh = 0.f;
   Vector3 saveScale;
 

@@ -3,17 +3,20 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyGroup.h"
 #include "battle/Player.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "core/RunRules.h"
 #include "platform/Engine.h"
 #include "platform/Format.h"
-#include "progress/DataBase.h"
+#include "platform/Statics.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
 #include "world/Coin.h"
 #include "world/Util.h"
 
 namespace kg {
 
 Ref<EnemyManager> EnemyManager::instance;
+const Statics::OnReset resetEnemyManager{[] { EnemyManager::instance = nullptr; }};
 
 EnemyGroup& EnemyManager::Spawn(const Template& group) {
   GameObject* copy = group.Instantiate(startPoint->Position(), Quaternion::Identity(), gameObject());
@@ -28,25 +31,26 @@ void EnemyManager::AddGroup() {
     game.IsBonusWave = true;
     curWaveIndex = 0;
     Spawn(prefabBonus);
-    UiScript::instance->UpdateWaveNum(true);
+    GameEvents::OnWaveStarted.Invoke(state.indexGroup, true);
     return;
   }
   game.IsBonusWave = false;
   AnalyticsManager::CustomEvent("start_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
   EnemyGroup& group = Spawn(prefabGroups.at(static_cast<size_t>(state.indexGroup) % prefabGroups.size()));
   lastSpawn = {};
-  if (state.LoseWave == -1 || state.indexGroup - state.LoseWave >= game.LoseWaveRange) Balance(group);
-  else Thin(group);
-  group.Index = state.indexGroup;
-  state.indexGroup += 1;
-  UiScript::instance->UpdateWaveNum(false);
+  if (state.LoseWave == -1 || state.indexGroup - state.LoseWave >= game.LoseWaveRange)
+    Balance(group);
+  else
+    Thin(group);
+  group.Index = RunRules::NextWave(state);
+  GameEvents::OnWaveStarted.Invoke(group.Index, false);
 }
 
 void EnemyManager::Balance(EnemyGroup& group) {
   GameManager& game = *GameManager::instance;
   int wave = DataBase::PlayerState().indexGroup;
   if (wave < game.WaveNoBalance) return;
-  float p = game.CalcPlayerGroup(), e = game.CalcEnemyGroup(group);
+  float p = CalcPlayerGroup(), e = CalcEnemyGroup(group);
   Debug::Log(Format("balance players = {}; enemies = {}", p, e));
   lastSpawn.players = p, lastSpawn.enemies = e;
   float factor = game.balanceFactors.back().factor;
@@ -100,7 +104,7 @@ void EnemyManager::Thin(EnemyGroup& group) {
 }
 
 void EnemyManager::EndWave() {
-  UiScript::instance->ShowWaveBanner();
+  GameEvents::OnWaveEnded.Invoke();
   for (Coin* coin : FindObjectsOfType<Coin>())
     if (!coin->isDone) coin->Done();
   Util::DelayCall(this, timeNextGroup, [this, losses = losses_] {
@@ -117,18 +121,18 @@ void EnemyGroup::Update() {
   if (isBoss && p.z < bossPos) p.z = bossPos;
   self->SetLocalPosition(p);
   if (self->ChildCount() > 0) return;
-  if (!game.IsBonusWave) DataBase::PlayerState().indexWinGroup = Index;
+  if (!game.IsBonusWave) RunRules::WinWave(DataBase::PlayerState(), Index);
   Destroy(self);
   EnemyManager::instance->EndWave();
 }
 
-float GameManager::CalcPlayerGroup() {
+float EnemyManager::CalcPlayerGroup() {
   float sum = 0;
   for (Player* p : FindObjectsOfType<Player>()) sum += p->Power();
   return sum;
 }
 
-float GameManager::CalcEnemyGroup(EnemyGroup& enemyGroup) {
+float EnemyManager::CalcEnemyGroup(EnemyGroup& enemyGroup) {
   float sum = 0;
   for (Enemy* e : enemyGroup.gameObject()->GetComponentsInChildren<Enemy>(true)) sum += e->Power();
   return sum;

@@ -45,6 +45,9 @@ class EnemyManager : public Behaviour {
   void AddGroup();
   EnemyGroup& Spawn(const Template& group);
   void Balance(EnemyGroup& group);
+  // Wave strength: the heroes' power in the scene, and a wave's enemies' power.
+  float CalcPlayerGroup();
+  float CalcEnemyGroup(EnemyGroup& enemyGroup);
   void Thin(EnemyGroup& group);
   int losses_ = 0;
 };

@@ -1,13 +1,20 @@
 #include "battle/Gun.h"
 
 #include "battle/Bullet.h"
+#include "battle/Player.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "platform/Physics.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {
+
+float Gun::GetDamage() const { return hero->damage / hero->speedAttack; }
+float Gun::GetDmg() const { return hero->damage; }
 
 void Gun::Update() {
   GameManager& game = *GameManager::instance;
@@ -15,7 +22,7 @@ void Gun::Update() {
   curTimeAttack -= Time::DeltaTime();
   if (curTimeAttack > 0) return;
   if (!curTarget) {
-    float d = distanceAttack * DataBase::PlayerState().DistanceAttack;
+    float d = hero->distanceAttack * DataBase::PlayerState().DistanceAttack;
     if (game.TimeBonusRange > 0) d *= game.ValueBonusRange / 100.f + 1.f;
     auto found = TargetManager::instance->GetTarget(gameObject()->Position(), d, isEnemy);
     if (found.empty()) {
@@ -30,12 +37,13 @@ void Gun::Update() {
 void Gun::Shot(GameObject* target) {
   GameManager& game = *GameManager::instance;
   PlayerState& state = DataBase::PlayerState();
-  curTimeAttack = speedAttack / state.SpeedAttack;
+  curTimeAttack = hero->speedAttack / state.SpeedAttack;
   // The speed bonus scales the time between shots by its value in percent (50 halves it).
   if (game.TimeBonusSpeed > 0) curTimeAttack *= game.ValueBonusSpeed / 100.f;
   GameObject* shot = bullet.Instantiate(barrel->Position());
   float m = game.TimeBonusDamage > 0 ? game.ValueBonusDamage / 100.f + 1.f : 1.f;
-  shot->GetComponent<Bullet>()->Init(target, m * (damage * state.Damage));
+  shot->GetComponent<Bullet>()->Init(target, m * (hero->damage * state.Damage));
+  if (!isEnemy) GameEvents::OnShot.Invoke(level, barrel->Position());
   fx->Play();
   animator->Play("Fire", 0);
   current_bulet = current_bulet + 1 == 10 ? 0 : current_bulet + 1;

@@ -11,14 +11,14 @@ namespace kg {
 
 class Animator;
 class ParticleSystem;
+class Player;
 
 class Gun : public Behaviour {
  public:
   Template bullet;
-  float distanceAttack = 20.f;
-  float speedAttack = 1.f;
-  float damage = 10.f;
+  Ref<Player> hero;  // whose record (HeroSpec) gives the range, the time between shots and the damage
   bool isEnemy = false;
+  int level = 0;  // the hero's level: a hero's shots are told with it (GameEvents::OnShot)
   Ref<GameObject> barrel;
   Ref<ParticleSystem> fx;
   Ref<Animator> animator;
@@ -29,8 +29,8 @@ class Gun : public Behaviour {
   Ref<GameObject> curTarget;
 
   void Update() override;
-  float GetDamage() const { return damage / speedAttack; }
-  float GetDmg() const { return damage; }
+  float GetDamage() const;
+  float GetDmg() const;
 
  private:
   void Shot(GameObject* target);

@@ -5,15 +5,20 @@
 #include "battle/Place.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "core/RunRules.h"
+#include "platform/Analytics.h"
 #include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/Statics.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {
 
 Ref<PlaceManager> PlaceManager::instance;
+const Statics::OnReset resetPlaceManager{[] { PlaceManager::instance = nullptr; }};
 
 void PlaceManager::StartGame() {
   PlayerState& state = DataBase::PlayerState();
@@ -24,14 +29,8 @@ void PlaceManager::StartGame() {
 void PlaceManager::Init() {
   PlayerState& state = DataBase::PlayerState();
   // A slot listed twice is one slot: the extra entry is dropped with an error line.
-  for (auto it = state.slots.begin(); it != state.slots.end();) {
-    if (std::find(state.slots.begin(), it, *it) == it) {
-      ++it;
-      continue;
-    }
-    Debug::LogError(Format("save: slot {} is listed twice among the unlocked slots; the extra entry is dropped", *it));
-    it = state.slots.erase(it);
-  }
+  for (int slot : RunRules::DropRepeatedSlots(state))
+    Debug::LogError(Format("save: slot {} is listed twice among the unlocked slots; the extra entry is dropped", slot));
   for (int i = 0; i < PlacesCount(); ++i) {
     Place& place = *places[static_cast<size_t>(i)];
     place.Init(i);
@@ -47,12 +46,12 @@ void PlaceManager::Init() {
     bool knownSlot = u->slot >= 0 && u->slot < PlacesCount();
     bool freeSlot = std::find(taken.begin(), taken.end(), u->slot) == taken.end();
     if (!knownLevel || !knownSlot || !freeSlot) {
-      const char* why = !knownLevel ? "no hero of that level exists"
+      const char* why = !knownLevel  ? "no hero of that level exists"
                         : !knownSlot ? "the vessel has no such slot"
                                      : "another hero of the record stands there";
-      Debug::LogError(Format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot,
-                                  u->level, why));
-      std::erase(state.units, u);
+      Debug::LogError(
+          Format("save: the hero on slot {} at level {} cannot be placed ({}); it is dropped", u->slot, u->level, why));
+      RunRules::RemoveUnit(state, u);
       continue;
     }
     taken.push_back(u->slot);
@@ -62,8 +61,8 @@ void PlaceManager::Init() {
 
 Player* PlaceManager::CreateHero(const std::shared_ptr<UnitItem>& record) {
   Vector3 at = places[static_cast<size_t>(record->slot)]->Point();
-  GameObject* hero = prefabPlayer[static_cast<size_t>(record->level)].Instantiate(at, Quaternion::Identity(),
-                                                                                  gameObject()->Parent());
+  GameObject* hero =
+      prefabPlayer[static_cast<size_t>(record->level)].Instantiate(at, Quaternion::Identity(), gameObject()->Parent());
   auto* player = hero->GetComponent<Player>();
   player->Slot = record->slot;
   player->Info = record;
@@ -71,14 +70,11 @@ Player* PlaceManager::CreateHero(const std::shared_ptr<UnitItem>& record) {
   return player;
 }
 
-void PlaceManager::StartLose() {
-  PlayerState& state = DataBase::PlayerState();
-  state.units.clear();
-  state.slots.clear();
-}
+void PlaceManager::StartLose() { RunRules::ClearLineUp(DataBase::PlayerState()); }
 
 int PlaceManager::GetUnlockPlace() const {
-  return static_cast<int>(std::count_if(places.begin(), places.end(), [](const Ref<Place>& p) { return !p->IsLock(); }));
+  return static_cast<int>(
+      std::count_if(places.begin(), places.end(), [](const Ref<Place>& p) { return !p->IsLock(); }));
 }
 
 Vector3 PlaceManager::AddPlayer(int level) {
@@ -92,16 +88,17 @@ Vector3 PlaceManager::AddPlayer(int level) {
 }
 
 Vector3 PlaceManager::AddPlayer(int slot, int level) {
-  auto record = std::make_shared<UnitItem>(UnitItem{slot, level});
-  DataBase::PlayerState().units.push_back(record);
-  return CreateHero(record)->gameObject()->Position();
+  Vector3 at = CreateHero(RunRules::AddUnit(DataBase::PlayerState(), slot, level))->gameObject()->Position();
+  GameEvents::OnHeroPlaced.Invoke(slot, level);
+  return at;
 }
 
 void PlaceManager::AddSlot() {
   for (auto& place : places)
     if (place->IsLock()) {
-      DataBase::PlayerState().slots.push_back(place->index);
+      RunRules::OpenSlot(DataBase::PlayerState(), place->index);
       place->Unlock();
+      GameEvents::OnSlotOpened.Invoke(place->index);
       return;
     }
 }
@@ -110,30 +107,19 @@ void PlaceManager::ClearSlot(int slot, bool isLock) {
   PlayerState& state = DataBase::PlayerState();
   if (isLock) {
     places.at(static_cast<size_t>(slot))->Lock();
-    if (auto it = std::find(state.slots.begin(), state.slots.end(), slot); it != state.slots.end()) state.slots.erase(it);
+    RunRules::CloseSlot(state, slot);
+  } else {
+    RunRules::RemoveUnit(state, slot);
   }
-  auto it = std::find_if(state.units.begin(), state.units.end(), [slot](const auto& u) { return u->slot == slot; });
-  if (it != state.units.end()) state.units.erase(it);
-}
-
-std::optional<std::vector<int>> PlaceManager::GetMergePair() const {
-  const auto& units = DataBase::PlayerState().units;
-  for (int level = 0; level <= 3; ++level) {
-    std::vector<int> positions;
-    for (size_t i = 0; i < units.size(); ++i)
-      if (units[i]->level == level) positions.push_back(static_cast<int>(i));
-    if (positions.size() >= 2) return positions;
-  }
-  return std::nullopt;
 }
 
 void PlaceManager::Merge() {
   GameManager& game = *GameManager::instance;
   if (game.IsBlockMerge) return;  // one merge at a time: the flying pair's result has no hero yet
-  auto pair = GetMergePair();
+  PlayerState& state = DataBase::PlayerState();
+  auto pair = RunRules::MergePair(state);
   if (!pair) return;
-  const auto& units = DataBase::PlayerState().units;
-  std::shared_ptr<UnitItem> first = units[static_cast<size_t>((*pair)[0])], second = units[static_cast<size_t>((*pair)[1])];
+  std::shared_ptr<UnitItem> first = state.units[pair->first], second = state.units[pair->second];
   auto heroOf = [this](const std::shared_ptr<UnitItem>& record) -> Player* {
     for (auto& p : players)
       if (p->Info == record) return p.Get();
@@ -154,8 +140,7 @@ void PlaceManager::Merge() {
   RemovePlayer(p2);
   // The record holds the merged hero from the start, so that a save taken while the pair flies (a
   // pause, a quit) has the merge finished; its hero appears when the flight ends.
-  auto merged = std::make_shared<UnitItem>(UnitItem{slot, lvl + 1});
-  DataBase::PlayerState().units.push_back(merged);
+  std::shared_ptr<UnitItem> merged = RunRules::AddUnit(state, slot, lvl + 1);
   Ref<GameObject> o1 = p1->gameObject(), o2 = p2->gameObject();
   Ref<PlaceManager> self = this;
   Tweens::Move(o2.Get(), o1->Position(), 0.5f).OnComplete([o1, o2, self, merged] {
@@ -167,6 +152,7 @@ void PlaceManager::Merge() {
     GameManager::instance->IsBlockMerge = false;
   });
   AnalyticsManager::CustomEvent("merge", {{"unit_level", lvl + 1}}, false);
+  GameEvents::OnMerge.Invoke(lvl + 1);
 }
 
 void PlaceManager::RemovePlayer(Player* player) {
@@ -184,8 +170,10 @@ void PlaceManager::DamagePlayers(Vector3 pos, float rangeExplosion, float damage
 void PlaceManager::AddPlayerHealth(float val, bool isMax) {
   std::vector<Ref<Player>> all = players;
   for (auto& p : all) {
-    if (isMax) p->AddMaxHealth(val);
-    else p->AddHealth(val);
+    if (isMax)
+      p->AddMaxHealth(val);
+    else
+      p->AddHealth(val);
   }
 }
 

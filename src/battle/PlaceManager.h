@@ -4,7 +4,7 @@
 // and healing over all heroes. Every change is made to the record and to the scene together.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -40,7 +40,6 @@ class PlaceManager : public Behaviour {
   void Init();
   Vector3 AddPlayer(int slot, int level);
   Player* CreateHero(const std::shared_ptr<struct UnitItem>& record);
-  std::optional<std::vector<int>> GetMergePair() const;
 };
 
 }  // namespace kg

@@ -4,11 +4,10 @@
 #include "battle/HPBar.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
-#include "platform/NumberFormat.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "platform/Time.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
 
 namespace kg {
 
@@ -17,10 +16,10 @@ void Player::Start() {
   maxHealh = health;
   TargetManager::Join(TargetManager::players, this);
   gun = gameObject()->GetComponent<Gun>();
-  distanceAttack = gun->distanceAttack;
+  if (Info) gun->level = Info->level;
 }
 
-float Player::GetDmg() { return gun->damage; }
+float Player::GetDmg() { return damage; }
 
 void Player::Update() {
   float dt = Time::DeltaTime();
@@ -50,10 +49,12 @@ void Player::Damage(float dmg, bool isHitEffect) {
   hpBar->Show(true);
   hpBar->SetProgress(health / maxHealh);
   Vector3 pos = gameObject()->Position();
-  if (isHitEffect) game.HitEffect(pos + Vector3{0, 1, 0});
-  else game.SmokeEffect(pos + Vector3{0, 1, 0});
+  if (isHitEffect)
+    game.HitEffect(pos + Vector3{0, 1, 0});
+  else
+    game.SmokeEffect(pos + Vector3{0, 1, 0});
   game.ShipDamage();
-  UiScript::instance->AddFlyText(pos + Vector3{0, 2, 0}, NumberFormat::N1(dmg), Color::Red(), 0);
+  GameEvents::OnHit.Invoke(pos, dmg, HitOn::hero);
   health -= dmg;
   hpBar->SetProgress(health / maxHealh);
   if (health <= 0) Dead();

@@ -6,22 +6,21 @@
 #include <memory>
 
 #include "battle/ITarget.h"
+#include "battle/UnitSpecs.h"
+#include "core/PlayerState.h"
 #include "platform/Behaviour.h"
-#include "progress/PlayerState.h"
 
 namespace kg {
 
 class Gun;
 class HPBar;
 
-class Player : public Behaviour, public ITarget {
+// Its level's record (HeroSpec) is its tuning and its gun's; its health changes as it plays.
+class Player : public Behaviour, public ITarget, public HeroSpec {
  public:
-  float health = 100.f;
   Ref<GameObject> spine;
   Ref<HPBar> hpBar;
-  float power = 1.f;
   float timerRotate = 0.f;
-  float distanceAttack = 0.f;
   Vector3 targetDirection;
   float speed_r = 0.f;
   std::shared_ptr<UnitItem> Info;  // the same record the player record holds

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "platform/Statics.h"
+
 namespace kg {
 
 Ref<TargetManager> TargetManager::instance;
 TargetList TargetManager::players;
 TargetList TargetManager::enemies;
+const Statics::OnReset resetTargetManager{[] { TargetManager::ResetStatics(); }};
 
 void TargetManager::ResetStatics() {
   instance = nullptr;

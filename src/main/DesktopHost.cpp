@@ -160,7 +160,7 @@ void DesktopHost::PaintOverlay(render::UiBatch& batch) const {
   if (!overlay_ || logic_.frames == 0) return;
   const render::FrameStats& s = renderer_->Stats();
   std::string line = Format("{} draws  {} tris  logic {:.2f} ms  render {:.2f} ms", s.drawCalls, s.triangles,
-                                 logic_.sum / logic_.frames * 1e3, submit_.sum / submit_.frames * 1e3);
+                            logic_.sum / logic_.frames * 1e3, submit_.sum / submit_.frames * 1e3);
   batch.RoundedRect({20, 1840, 1040, 60}, 18, render::palette::kPanel);
   batch.Text(line, {540, 1870}, 34, render::palette::kText, render::TextAlign::Center);
 }

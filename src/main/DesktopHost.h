@@ -1,7 +1,7 @@
 // The desktop window: a GLFW window with an OpenGL ES 3 context (through EGL), the renderer, and the
 // glue between them and the engine. The mouse is the primary pointer, keys A-Z are the developer keys,
-// F2 hides the interface, F3 shows the frame figures. Losing focus or minimising pauses the app; closing the window quits it.
-// The portrait canvas stays centred between bars in a window wider than 9:16 and fills a taller one.
+// F2 hides the interface, F3 shows the frame figures. Losing focus or minimising pauses the app; closing the window
+// quits it. The portrait canvas stays centred between bars in a window wider than 9:16 and fills a taller one.
 #pragma once
 
 #include <memory>
@@ -62,7 +62,8 @@ class DesktopHost final : public FrameHost {
   render::Viewport viewport_;
   Engine* engine_ = nullptr;  // the engine of the frame being run, for the input callbacks
   double lastTime_ = -1;
-  bool focused_ = true, iconified_ = false, away_ = false, overlay_ = false, screenshotTaken_ = false, screenshotSaved_ = false;
+  bool focused_ = true, iconified_ = false, away_ = false, overlay_ = false, screenshotTaken_ = false,
+       screenshotSaved_ = false;
   Figures drawCalls_, triangles_, logic_, submit_;
 };
 

@@ -1,18 +1,18 @@
 // The browser front end (see WebHost.h). Sections: page glue, set-up, the frame, input, inspection.
 #include "main/WebHost.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/GameDump.h"
 #include "app/Scenes.h"
+#include "core/DataBase.h"
 #include "platform/Json.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
-#include "progress/DataBase.h"
 
 namespace kg {
 
@@ -26,14 +26,18 @@ constexpr const char* kCanvas = "#canvas";
 // The page's loading script caps its early canvas size the same way.
 constexpr double kMaxPixelRatio = 2;
 
+// clang-format off
 EM_JS(void, kg_console, (int isError, const char* line), {
   var text = UTF8ToString(line);
   if (isError) console.error(text);
   else console.log(text);
 });
+// clang-format on
 
 // The page's address asks for the ordinary log lines: ?log.
+// clang-format off
 EM_JS(int, kg_log_asked, (), { return new URLSearchParams(location.search).has('log') ? 1 : 0; });
+// clang-format on
 
 // Error lines always reach the console; ordinary lines (the balance, the waves, the host's own news)
 // in a debug build or when the address asks for them, since a player's console is no place for them.
@@ -51,20 +55,26 @@ void ConsoleLine(bool isError, std::string_view line) {
 }
 
 // A content file was refused: the page shows the error instead of the game.
+// clang-format off
 EM_JS(void, kg_fatal, (const char* message), {
   var text = UTF8ToString(message);
   console.error(text);
   if (Module['onFatal']) Module['onFatal'](text);
 });
+// clang-format on
 
 // The page asks a phone held sideways to be turned upright (its media query decides what a phone is).
+// clang-format off
 EM_JS(int, kg_page_sideways, (), { return Module['kgSideways'] ? 1 : 0; });
+// clang-format on
 
 // The page hides its loading bar and starts its timers on the first frame.
+// clang-format off
 EM_JS(void, kg_page_event, (const char* name), {
   var handler = Module[UTF8ToString(name)];
   if (handler) handler();
 });
+// clang-format on
 
 }  // namespace
 
@@ -73,9 +83,11 @@ EM_JS(void, kg_page_event, (const char* name), {
 namespace {
 
 // The page's loading bar: the share of the start done, after the downloads.
+// clang-format off
 EM_JS(void, kg_start_progress, (double done), {
   if (Module['onStartProgress']) Module['onStartProgress'](done);
 });
+// clang-format on
 
 // Frames the level scene runs before its first is shown: its behaviours start in the first (the line-up,
 // the wave, the ground) and the interface shows their values in the second (prices, the wave number).
@@ -97,7 +109,7 @@ WebHost::~WebHost() {
 
 void WebHost::StartStep() {
   switch (stage_) {
-    case Stage::content:
+    case Stage::content: {
       try {
         content_ = Content::Load(Content::DefaultFolder());
       } catch (const ContentError& e) {
@@ -107,9 +119,12 @@ void WebHost::StartStep() {
       }
       stage_ = Stage::context;
       break;
+    }
     case Stage::context:
-      if (CreateContext()) renderer_ = std::make_unique<render::Renderer>(render::RendererConfig{}, render::Renderer::InSteps{});
-      else kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
+      if (CreateContext())
+        renderer_ = std::make_unique<render::Renderer>(render::RendererConfig{}, render::Renderer::InSteps{});
+      else
+        kg_console(true, "this browser gives no WebGL2 context; the game runs without a picture");
       stage_ = Stage::renderer;
       break;
     case Stage::renderer:
@@ -222,7 +237,8 @@ void WebHost::InstallCallbacks() {
                                     auto* host = static_cast<WebHost*>(self);
                                     if (e->repeat || e->ctrlKey || e->altKey || e->metaKey) return false;
                                     char c = e->key[1] == 0 ? static_cast<char>(std::toupper(e->key[0])) : 0;
-                                    if (c >= 'A' && c <= 'Z') host->engine_->input().QueueKey(static_cast<Key>(c - 'A'));
+                                    if (c >= 'A' && c <= 'Z')
+                                      host->engine_->input().QueueKey(static_cast<Key>(c - 'A'));
                                     host->wake_ = true;
                                     return false;
                                   });
@@ -372,7 +388,8 @@ std::string WebHost::Inspect(const std::string& what) {
   if (!engine_) return "null";  // the saves are still loading
   try {
     if (what == "state") return ToSaveText(DataBase::PlayerState());
-    if (what == "stored") return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
+    if (what == "stored")
+      return engine_->saveStore().KeyExists("player_state") ? engine_->saveStore().Load("player_state") : "null";
     if (what == "game") return DescribeGame();
     if (what == "ui") return DescribeUi();
     if (what.starts_with("resave ")) {
@@ -383,7 +400,11 @@ std::string WebHost::Inspect(const std::string& what) {
       return ToSaveText(record);
     }
     if (what == "frames")
-      return json::Json{{"drawn", framesDrawn_}, {"ticked", framesTicked_}, {"still", still_}, {"contexts", contextsMade_}, {"lost", contextLost_}}
+      return json::Json{{"drawn", framesDrawn_},
+                        {"ticked", framesTicked_},
+                        {"still", still_},
+                        {"contexts", contextsMade_},
+                        {"lost", contextLost_}}
           .dump();
     if (what == "buttons") {
       json::Json list = json::Json::array();

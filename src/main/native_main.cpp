@@ -1,5 +1,6 @@
 // The native entry point: parses the runner's flags and runs the app, in a window where there is a
 // display, headless otherwise or when asked.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,16 +8,16 @@
 #include <optional>
 #include <utility>
 
-#include <CLI/CLI.hpp>
-
 #include "app/Bot.h"
+#include "app/DeveloperKeys.h"
 #include "app/Runner.h"
 #include "main/DesktopHost.h"
 
 namespace {
 
 std::string UserFolder(const char* xdgVariable, const char* fallback) {
-  if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg) return (std::filesystem::path(xdg) / "keelguard").string();
+  if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg)
+    return (std::filesystem::path(xdg) / "keelguard").string();
   const char* home = std::getenv("HOME");
   return (std::filesystem::path(home ? home : ".") / fallback / "keelguard").string();
 }
@@ -32,21 +33,27 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Only the runtime's own failures (no memory) can escape: RunApp reports every error of the game and its input.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   kg::RunnerOptions o;
   o.headless = false;  // a window unless asked otherwise or there is no display
   o.dataDir = UserFolder("XDG_DATA_HOME", ".local/share");
   o.configDir = UserFolder("XDG_CONFIG_HOME", ".config");
 
   CLI::App cli{"Keelguard: heroes on a vessel hold back endless waves.", "keelguard"};
+  cli.footer("Developer keys (in a window, or `key K` in a script):\n" + kg::DeveloperKeyHelp());
   auto* headless = cli.add_flag("--headless", o.headless, "no window, no rendering");
   cli.add_option("--data", o.dataDir, "the persistent data folder (saves)")->capture_default_str();
   cli.add_option("--config", o.configDir, "where preferences.json lives")->capture_default_str();
   cli.add_option("--content", o.contentDir, "the content folder (default: the one built in)");
   cli.add_option("--seed", o.seed, "seed of the random generator")->capture_default_str();
-  cli.add_option("--dt", o.dt, "fixed frame step in seconds (headless)")->check(CLI::PositiveNumber)->capture_default_str();
+  cli.add_option("--dt", o.dt, "fixed frame step in seconds (headless)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   auto* frames = cli.add_option("--frames", o.frames, "run length in frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", o.seconds, "run length in seconds of unscaled time")->check(CLI::NonNegativeNumber)->excludes(frames);
+  cli.add_option("--seconds", o.seconds, "run length in seconds of unscaled time")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(frames);
   cli.add_option("--script", o.script, "drive the app from commands in FILE, or - for standard input");
   std::string bot;
   cli.add_flag("--bot{builder}", bot,
@@ -62,9 +69,14 @@ int main(int argc, char** argv) {
   cli.add_option("--size", size,
                  "the screen, WIDTHxHEIGHT pixels: the window's (default 540x960) or a headless run's (default "
                  "1080x1920), for layouts at a phone's shape")
-      ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WIDTHxHEIGHT, such as 390x844"; });
-  auto* shot = cli.add_option("--screenshot", window.screenshot, "save frame --at as a PNG to FILE and quit (in a window)");
-  cli.add_option("--at", window.screenshotAt, "the frame --screenshot saves, from 1")->check(CLI::PositiveNumber)->needs(shot);
+      ->check([](const std::string& text) {
+        return ParseSize(text) ? std::string() : "expected WIDTHxHEIGHT, such as 390x844";
+      });
+  auto* shot =
+      cli.add_option("--screenshot", window.screenshot, "save frame --at as a PNG to FILE and quit (in a window)");
+  cli.add_option("--at", window.screenshotAt, "the frame --screenshot saves, from 1")
+      ->check(CLI::PositiveNumber)
+      ->needs(shot);
   shot->excludes("--headless");
   try {
     cli.parse(argc, argv);

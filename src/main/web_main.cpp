@@ -2,9 +2,9 @@
 // frame per animation frame. The host spreads the start over those frames (content, context, renderer)
 // and boots the app only once the browser has loaded the stored saves, so that nothing is written
 // before they are read. The content and fonts come in the page's data file.
-#include <memory>
-
 #include <emscripten/emscripten.h>
+
+#include <memory>
 
 #include "main/WebHost.h"
 #include "platform/WebStorage.h"

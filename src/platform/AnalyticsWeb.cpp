@@ -6,12 +6,14 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, kg_analytics_event, (const char* line), {
   try {
     window.dispatchEvent(new CustomEvent('keelguard-analytics', {detail: JSON.parse(UTF8ToString(line))}));
   } catch (e) {
   }
 });
+// clang-format on
 
 }  // namespace
 

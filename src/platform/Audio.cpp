@@ -13,9 +13,9 @@
 namespace kg {
 
 namespace {
-constexpr size_t kBlock = 1024;               // samples mixed at a time
-constexpr size_t kSynthesisPerFrame = 8192;   // samples of the bank rendered each frame until all are
-}
+constexpr size_t kBlock = 1024;              // samples mixed at a time
+constexpr size_t kSynthesisPerFrame = 8192;  // samples of the bank rendered each frame until all are
+}  // namespace
 
 Audio::Audio(Log& log, const Clock& clock) : log_(log), clock_(clock) {}
 
@@ -135,7 +135,8 @@ void Audio::Prepare() {
   mixer_ = std::make_unique<AudioMixer>();
   soundIds_.clear();
   for (const SoundDef& def : bank_.sounds)
-    soundIds_.push_back(mixer_->AddSound([&def] { return RenderSound(def); }, def.voices, def.ui ? AudioBus::ui : AudioBus::game));
+    soundIds_.push_back(
+        mixer_->AddSound([&def] { return RenderSound(def); }, def.voices, def.ui ? AudioBus::ui : AudioBus::game));
   loops_.clear();
   for (const MusicDef& def : bank_.music) loops_.push_back(std::make_unique<MusicLoop>(def, *mixer_));
 }
@@ -165,7 +166,8 @@ void Audio::EndFrame(float unscaledStep) {
       }
       mix_.resize(n);
       mixer_->Mix(mix_);
-      for (size_t i = 0; i < n; ++i) pcm_[done + i] = static_cast<int16_t>(mix_[i] * 32767.f + (mix_[i] < 0.f ? -0.5f : 0.5f));
+      for (size_t i = 0; i < n; ++i)
+        pcm_[done + i] = static_cast<int16_t>(mix_[i] * 32767.f + (mix_[i] < 0.f ? -0.5f : 0.5f));
     }
   }
   output_->Write(pcm_);

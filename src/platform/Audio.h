@@ -79,10 +79,10 @@ class Audio {
   SoundBank bank_;
   std::unique_ptr<AudioOutput> output_;
   std::unique_ptr<AudioMixer> mixer_;
-  std::vector<int> soundIds_;                    // mixer ids, by the bank's sound index
+  std::vector<int> soundIds_;                      // mixer ids, by the bank's sound index
   std::vector<std::unique_ptr<MusicLoop>> loops_;  // by the bank's music index
-  std::vector<int> plays_;         // by the bank's sound index
-  std::vector<std::string> said_;  // problems told once
+  std::vector<int> plays_;                         // by the bank's sound index
+  std::vector<std::string> said_;                  // problems told once
 
   std::string music_;
   int musicIndex_ = -1;

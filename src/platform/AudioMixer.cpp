@@ -65,8 +65,10 @@ void AudioMixer::Play(int id, float rate, int offset) {
       if (!oldest || v.serial < oldest->serial) oldest = &v;
     }
   if (sounding >= sound.voiceLimit) {
-    if (oldest->delay > 0) oldest->sound = -1;  // not heard yet: nothing to fade
-    else oldest->fade = kFadeSamples;
+    if (oldest->delay > 0)
+      oldest->sound = -1;  // not heard yet: nothing to fade
+    else
+      oldest->fade = kFadeSamples;
   }
   Voice* v = FreeVoice();
   *v = {id, 0.0, rate, std::max(offset, 0), 0, nextSerial_++};
@@ -77,15 +79,18 @@ void AudioMixer::Stop(AudioBus bus) {
   for (Voice& v : voices_) {
     if (v.sound < 0 || sounds_[static_cast<size_t>(v.sound)].bus != bus) continue;
     // A voice not started, or on a bus that is silent already, ends at once.
-    if (v.delay > 0 || (b.held && b.gain <= 0.f)) v.sound = -1;
-    else if (v.fade == 0) v.fade = kFadeSamples;
+    if (v.delay > 0 || (b.held && b.gain <= 0.f))
+      v.sound = -1;
+    else if (v.fade == 0)
+      v.fade = kFadeSamples;
   }
 }
 
 void AudioMixer::Hold(AudioBus bus, bool held) { buses_[static_cast<size_t>(bus)].held = held; }
 
 int AudioMixer::Voices(int id) const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.sound == id && v.fade == 0; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.sound == id && v.fade == 0; }));
 }
 
 int AudioMixer::Voices() const {

@@ -60,8 +60,8 @@ class AudioMixer {
     int sound = -1;  // -1: free
     double position = 0;
     float rate = 1.f;
-    int delay = 0;   // samples before it starts
-    int fade = 0;    // samples left of its fade-out; 0: not fading
+    int delay = 0;  // samples before it starts
+    int fade = 0;   // samples left of its fade-out; 0: not fading
     uint64_t serial = 0;
   };
   struct Bus {

@@ -51,7 +51,8 @@ class OpenAlOutput final : public AudioOutput {
       ALuint buffer = free_.back();
       free_.pop_back();
       const size_t n = std::min(size, samples.size() - at);
-      alBufferData(buffer, AL_FORMAT_MONO16, samples.data() + at, static_cast<ALsizei>(n * sizeof(int16_t)), kAudioRate);
+      alBufferData(buffer, AL_FORMAT_MONO16, samples.data() + at, static_cast<ALsizei>(n * sizeof(int16_t)),
+                   kAudioRate);
       alSourceQueueBuffers(source_, 1, &buffer);
     }
     // A source that ran dry (a long frame) stops: start it again.
@@ -63,8 +64,10 @@ class OpenAlOutput final : public AudioOutput {
   void Suspend(bool suspended) override {
     if (suspended == suspended_ || !device_) return;
     suspended_ = suspended;
-    if (suspended) pause_ ? pause_(device_) : alSourcePause(source_);
-    else resume_ ? resume_(device_) : alSourcePlay(source_);
+    if (suspended)
+      pause_ ? pause_(device_) : alSourcePause(source_);
+    else
+      resume_ ? resume_(device_) : alSourcePlay(source_);
   }
 
   std::string Close() override {
@@ -111,4 +114,3 @@ std::unique_ptr<AudioOutput> OpenDevice(std::string& problem) {
 }
 
 }  // namespace kg::audio_backend
-

@@ -28,9 +28,9 @@ std::array<char, kHeaderBytes> Header(uint32_t dataBytes) {
   Put(h, 4, 36 + dataBytes, 4);
   text(8, "WAVE");
   text(12, "fmt ");
-  Put(h, 16, 16, 4);              // the format chunk's size
-  Put(h, 20, 1, 2);               // PCM
-  Put(h, 22, 1, 2);               // mono
+  Put(h, 16, 16, 4);  // the format chunk's size
+  Put(h, 20, 1, 2);   // PCM
+  Put(h, 22, 1, 2);   // mono
   Put(h, 24, kAudioRate, 4);
   Put(h, 28, kAudioRate * 2, 4);  // bytes per second
   Put(h, 32, 2, 2);               // bytes per sample

@@ -13,6 +13,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(int, kg_audio_open, (), {
   var Context = window['AudioContext'] || window['webkitAudioContext'];
   var audio;
@@ -29,13 +30,17 @@ EM_JS(int, kg_audio_open, (), {
   });
   return 1;
 });
+// clang-format on
 
 // Seconds scheduled ahead of the speaker, or -1 while the context does not run.
+// clang-format off
 EM_JS(double, kg_audio_ahead, (), {
   var audio = Module['kgAudio'];
   return audio.context.state == 'running' ? Math.max(audio.next - audio.context.currentTime, 0) : -1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, kg_audio_write, (const short* samples, int count, int rate), {
   var audio = Module['kgAudio'];
   var context = audio.context;
@@ -49,19 +54,24 @@ EM_JS(void, kg_audio_write, (const short* samples, int count, int rate), {
   source.start(at);
   audio.next = at + count / rate;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, kg_audio_suspend, (int suspended), {
   var audio = Module['kgAudio'];
   audio.paused = !!suspended;
   if (suspended) audio.context.suspend();
   else if (navigator['userActivation'] && navigator['userActivation']['hasBeenActive']) audio.context.resume();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, kg_audio_close, (), {
   var audio = Module['kgAudio'];
   if (audio) audio.context.close();
   Module['kgAudio'] = null;
 });
+// clang-format on
 
 }  // namespace
 

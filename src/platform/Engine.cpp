@@ -81,8 +81,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::BuildScene(int index) {
-  if (index < 0 || index >= SceneCount())
-    throw std::out_of_range(Format("no scene with build index {}", index));
+  if (index < 0 || index >= SceneCount()) throw std::out_of_range(Format("no scene with build index {}", index));
   activeScene_ = index;
   BeginConstruction();
   Guard(nullptr, scenes_[static_cast<size_t>(index)].name.c_str(), scenes_[static_cast<size_t>(index)].build);
@@ -134,7 +133,8 @@ void Engine::ComponentAdded(Component* component, unsigned traits) {
     if (traits & Trait::HasUpdate) updates_.Add(b->order_, b);
     if (traits & Trait::HasLateUpdate) lateUpdates_.Add(b->order_, b);
   }
-  if (constructing_ > 0) pendingWake_.push_back(b);
+  if (constructing_ > 0)
+    pendingWake_.push_back(b);
   else if (b->gameObject()->ActiveInHierarchy()) {
     WakeUp(b);
     Enable(b);
@@ -190,8 +190,10 @@ void Engine::ActivationChanged(GameObject* object, bool nowActive) {
 
 void Engine::BehaviourEnabledChanged(Behaviour* b) {
   if (!b->awake_) return;
-  if (b->enabled_) Enable(b);
-  else Disable(b);
+  if (b->enabled_)
+    Enable(b);
+  else
+    Disable(b);
 }
 
 void Engine::SetPaused(bool paused) {
@@ -257,8 +259,10 @@ void Engine::RunUpdates(bool late) {
     if (!b || !b->started_ || !b->enabled_) continue;
     GameObject* o = b->gameObject();
     if (!o->activeInHierarchy_ || o->dying_) continue;
-    if (late) Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
-    else Guard(b, "Update", [b] { b->Update(); });
+    if (late)
+      Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
+    else
+      Guard(b, "Update", [b] { b->Update(); });
   }
 }
 
@@ -299,7 +303,8 @@ void Engine::DestroyMarked() {
     }
     // Out of every list, while the dying objects still exist to be asked; freed in creation order.
     std::vector<std::unique_ptr<GameObject>> freed;
-    std::sort(batch.begin(), batch.end(), [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    std::sort(batch.begin(), batch.end(),
+              [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
     for (GameObject* o : batch) {
       for (auto& c : o->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {

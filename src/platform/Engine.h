@@ -28,9 +28,9 @@
 #include "platform/Analytics.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
-#include "platform/EngineModule.h"
 #include "platform/Behaviour.h"
 #include "platform/CreationList.h"
+#include "platform/EngineModule.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
@@ -204,11 +204,11 @@ class Engine {
 
   CreationList<std::unique_ptr<GameObject>> objects_;
   CreationList<Behaviour*> behaviours_;
-  CreationList<Behaviour*> updates_;      // those with an Update
-  CreationList<Behaviour*> lateUpdates_;  // those with a LateUpdate
+  CreationList<Behaviour*> updates_;                                              // those with an Update
+  CreationList<Behaviour*> lateUpdates_;                                          // those with a LateUpdate
   std::vector<std::pair<const std::type_info*, std::vector<Component*>>> index_;  // by indexed class
-  std::vector<Behaviour*> pendingStart_;  // awake, not yet started
-  std::vector<Behaviour*> pendingWake_;   // made inside a construction scope
+  std::vector<Behaviour*> pendingStart_;                                          // awake, not yet started
+  std::vector<Behaviour*> pendingWake_;                                           // made inside a construction scope
   std::vector<GameObject*> dying_;
   size_t peakObjects_ = 0;
   int constructing_ = 0;

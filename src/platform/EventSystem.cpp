@@ -1,8 +1,11 @@
 #include "platform/EventSystem.h"
 
+#include "platform/Statics.h"
+
 namespace kg {
 
 Ref<EventSystem> EventSystem::current;
+const Statics::OnReset resetEventSystem{[] { EventSystem::current = nullptr; }};
 
 void EventSystem::Awake() {
   current = this;

@@ -27,8 +27,8 @@ void WriteAtomic(const fs::path& path, const std::string& text);
 // removed, never followed. Returns the number of entries removed.
 int EmptyFolder(const fs::path& folder);
 // Why `folder` must not be emptied as the app's own data folder, or "" when it may be: an empty
-// path, a filesystem root, the user's home folder or a folder holding it, a link (emptying it would act on its target) or
-// something that is not a folder.
+// path, a filesystem root, the user's home folder or a folder holding it, a link (emptying it would act on its target)
+// or something that is not a folder.
 std::string UnsafeToEmpty(const fs::path& folder);
 
 }  // namespace kg::files

@@ -18,6 +18,7 @@ namespace {
 
 void (*whenMounted)(bool) = nullptr;
 
+// clang-format off
 EM_JS(void, kg_persist, (), {
   var store = Module['kgStore'];
   if (!store) return;
@@ -61,7 +62,9 @@ EM_JS(void, kg_persist, (), {
     if (changes !== store.changes) _kg_persist_again();
   });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, kg_mount, (const char* folderText), {
   var folder = UTF8ToString(folderText);
   var journal = 'keelguard:journal:' + folder;
@@ -119,6 +122,7 @@ EM_JS(void, kg_mount, (const char* folderText), {
     });
   });
 });
+// clang-format on
 
 }  // namespace
 

@@ -104,20 +104,23 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
       continue;
     }
     size_t close = pattern.find('}', i);
-    if (close == std::string_view::npos) throw std::invalid_argument("format: an unclosed \"{\" in \"" + std::string(pattern) + "\"");
+    if (close == std::string_view::npos)
+      throw std::invalid_argument("format: an unclosed \"{\" in \"" + std::string(pattern) + "\"");
     std::string_view spec = pattern.substr(i + 1, close - i - 1);
     int decimals = -1;
     bool exponent = spec.size() >= 4 && spec.back() == 'e';
     if (spec.size() >= 4 && spec.substr(0, 2) == ":." && (spec.back() == 'f' || exponent)) {
       decimals = 0;
       for (char d : spec.substr(2, spec.size() - 3)) {
-        if (d < '0' || d > '9' || decimals > 100) throw std::invalid_argument("format: bad \"{" + std::string(spec) + "}\"");
+        if (d < '0' || d > '9' || decimals > 100)
+          throw std::invalid_argument("format: bad \"{" + std::string(spec) + "}\"");
         decimals = decimals * 10 + (d - '0');
       }
     } else if (!spec.empty()) {
       throw std::invalid_argument("format: \"{" + std::string(spec) + "}\" is not \"{}\", \"{:.Nf}\" or \"{:.Ne}\"");
     }
-    if (next >= args.size()) throw std::invalid_argument("format: more \"{}\" than values in \"" + std::string(pattern) + "\"");
+    if (next >= args.size())
+      throw std::invalid_argument("format: more \"{}\" than values in \"" + std::string(pattern) + "\"");
     args[next++].AppendTo(out, decimals, exponent);
     i = close;
   }

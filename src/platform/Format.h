@@ -20,10 +20,11 @@ class FormatArg {
   enum class Kind : uint8_t { integer, unsignedInteger, number, single, boolean, text };
 
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  FormatArg(T v) {
-    if constexpr (std::is_signed_v<T>) kind_ = Kind::integer, int_ = v;
-    else kind_ = Kind::unsignedInteger, uint_ = v;
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) FormatArg(T v) {
+    if constexpr (std::is_signed_v<T>)
+      kind_ = Kind::integer, int_ = v;
+    else
+      kind_ = Kind::unsignedInteger, uint_ = v;
   }
   FormatArg(bool v) : kind_(Kind::boolean), int_(v) {}
   FormatArg(double v) : kind_(Kind::number), number_(v) {}

@@ -8,6 +8,8 @@
 
 namespace kg {
 
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
 // The class's own name, without its namespaces or the function it is local to, read from the compiler's
 // name for it ("5Enemy", "N2kg5EnemyE", "ZN2kg4TestEvE5Local"): the game's classes are plain names.
 // Anything else (a template) keeps the compiler's name; a full demangler would add a tenth to the
@@ -27,7 +29,8 @@ std::string TypeName(const std::type_info& type) {
   if (mangled.substr(at, 2) == "St") at += 2;  // std::
   while (at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9') {
     size_t length = 0;
-    for (; at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9'; ++at) length = length * 10 + (mangled[at] - '0');
+    for (; at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9'; ++at)
+      length = length * 10 + (mangled[at] - '0');
     if (length > mangled.size() - at) return std::string(mangled);
     last = mangled.substr(at, length);
     at += length;
@@ -56,7 +59,8 @@ void GameObject::SetLayer(int layer) {
   // Physics keeps colliders by layer: move this object's live colliders to the new one.
   std::vector<Collider*> live;
   for (auto& c : components_)
-    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->IsActiveAndEnabled()) live.push_back(collider);
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->IsActiveAndEnabled())
+      live.push_back(collider);
   PhysicsWorld& physics = Engine::Current().physics();
   for (Collider* c : live) physics.Unregister(c);
   layer_ = layer;
@@ -106,7 +110,9 @@ Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
-void GameObject::SetPosition(Vector3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+void GameObject::SetPosition(Vector3 world) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
 
 void GameObject::SetRotation(Quaternion world) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world);

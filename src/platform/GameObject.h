@@ -137,7 +137,7 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   friend class PhysicsWorld;
-  explicit GameObject(std::string name) : name_(std::move(name)) {}
+  explicit GameObject(std::string name);  // out of line: the components are complete only there
   void Attach(std::unique_ptr<Component> component, unsigned traits);
   void RefreshActive(bool parentActive);
   const Pose& DerivePose() const;

@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, kg_vibrate, (int milliseconds), {
   var activation = navigator['userActivation'];
   if (!navigator['vibrate'] || (activation && !activation['hasBeenActive'])) return;
@@ -14,6 +15,7 @@ EM_JS(void, kg_vibrate, (int milliseconds), {
   } catch (e) {
   }
 });
+// clang-format on
 
 }  // namespace
 

@@ -35,7 +35,9 @@ constexpr Field<C, M> F(const char* name, M C::*member) {
 }
 
 template <class T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+  T::Fields();
+};
 
 template <class T>
 struct IsShared : std::false_type {};
@@ -46,7 +48,9 @@ struct IsShared<std::shared_ptr<T>> : std::true_type {};
 template <class E>
 struct EnumNames;
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::names;
+};
 
 template <NamedEnum E>
 std::string_view NameOf(E value) {
@@ -72,8 +76,10 @@ struct Problems {
   std::vector<std::string> list;
   size_t more = 0;
   void Add(const std::string& path, const std::string& what) {
-    if (list.size() < kListed) list.push_back(path.empty() ? what : path + ": " + what);
-    else ++more;
+    if (list.size() < kListed)
+      list.push_back(path.empty() ? what : path + ": " + what);
+    else
+      ++more;
   }
   bool Empty() const { return list.empty(); }
   std::string Joined() const;
@@ -109,13 +115,20 @@ Json ToJson(const T& value);
 
 template <class T>
 Json ToJsonValue(const T& v) {
-  if constexpr (std::is_same_v<T, bool>) return Json(v);
-  else if constexpr (std::is_same_v<T, float>) return FloatJson(v);
-  else if constexpr (std::is_enum_v<T>) return Json(static_cast<int>(v));
-  else if constexpr (std::is_integral_v<T>) return Json(v);
-  else if constexpr (std::is_same_v<T, std::string>) return Json(v);
-  else if constexpr (IsShared<T>::value) return v ? ToJsonValue(*v) : Json(nullptr);
-  else if constexpr (std::is_same_v<T, Vector3>) return Json{{"x", FloatJson(v.x)}, {"y", FloatJson(v.y)}, {"z", FloatJson(v.z)}};
+  if constexpr (std::is_same_v<T, bool>)
+    return Json(v);
+  else if constexpr (std::is_same_v<T, float>)
+    return FloatJson(v);
+  else if constexpr (std::is_enum_v<T>)
+    return Json(static_cast<int>(v));
+  else if constexpr (std::is_integral_v<T>)
+    return Json(v);
+  else if constexpr (std::is_same_v<T, std::string>)
+    return Json(v);
+  else if constexpr (IsShared<T>::value)
+    return v ? ToJsonValue(*v) : Json(nullptr);
+  else if constexpr (std::is_same_v<T, Vector3>)
+    return Json{{"x", FloatJson(v.x)}, {"y", FloatJson(v.y)}, {"z", FloatJson(v.z)}};
   else if constexpr (std::is_same_v<T, Color>)
     return Json{{"r", FloatJson(v.r)}, {"g", FloatJson(v.g)}, {"b", FloatJson(v.b)}, {"a", FloatJson(v.a)}};
   else if constexpr (Record<T>) {
@@ -146,38 +159,53 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 template <class T>
 void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
-  auto wrong = [&](const char* expected) { problems.Add(path, std::string("expected ") + expected + ", found " + Excerpt(j)); };
+  auto wrong = [&](const char* expected) {
+    problems.Add(path, std::string("expected ") + expected + ", found " + Excerpt(j));
+  };
   if constexpr (std::is_same_v<T, bool>) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else wrong("true or false");
+    if (j.is_boolean())
+      out = j.get<bool>();
+    else
+      wrong("true or false");
   } else if constexpr (std::is_same_v<T, float>) {
     if (!j.is_number()) return wrong("a number");
     // Below 0x1.ffffffp127 a double rounds to a finite float (the largest float is written 3.4028235e+38).
     double v = j.get<double>();
-    if (std::fabs(v) < 0x1.ffffffp127) out = static_cast<float>(v);
-    else wrong("a number that fits a 32-bit float");
+    if (std::fabs(v) < 0x1.ffffffp127)
+      out = static_cast<float>(v);
+    else
+      wrong("a number that fits a 32-bit float");
   } else if constexpr (std::is_enum_v<T>) {
     int value = static_cast<int>(WholeIn(j, 0, std::numeric_limits<int>::max()).value_or(-1));
     if constexpr (NamedEnum<T>) {
       if (j.is_string())
         for (size_t i = 0; i < EnumNames<T>::names.size(); ++i)
           if (EnumNames<T>::names[i] == j.get<std::string>()) value = static_cast<int>(i);
-      if (value >= 0 && value < static_cast<int>(EnumNames<T>::names.size())) out = static_cast<T>(value);
-      else wrong("one of the names or numbers of its kind");
+      if (value >= 0 && value < static_cast<int>(EnumNames<T>::names.size()))
+        out = static_cast<T>(value);
+      else
+        wrong("one of the names or numbers of its kind");
     } else {
-      if (value >= 0) out = static_cast<T>(value);
-      else wrong("a whole number");
+      if (value >= 0)
+        out = static_cast<T>(value);
+      else
+        wrong("a whole number");
     }
   } else if constexpr (std::is_integral_v<T>) {
     using Limits = std::numeric_limits<T>;
-    constexpr auto hi = static_cast<long long>(
-        std::min<unsigned long long>(Limits::max(), static_cast<unsigned long long>(std::numeric_limits<long long>::max())));
-    if (!j.is_number_integer()) wrong("a whole number");
-    else if (auto v = WholeIn(j, static_cast<long long>(Limits::min()), hi)) out = static_cast<T>(*v);
-    else wrong(sizeof(T) == 4 ? "a whole number that fits 32 bits" : "a whole number that fits its field");
+    constexpr auto hi = static_cast<long long>(std::min<unsigned long long>(
+        Limits::max(), static_cast<unsigned long long>(std::numeric_limits<long long>::max())));
+    if (!j.is_number_integer())
+      wrong("a whole number");
+    else if (auto v = WholeIn(j, static_cast<long long>(Limits::min()), hi))
+      out = static_cast<T>(*v);
+    else
+      wrong(sizeof(T) == 4 ? "a whole number that fits 32 bits" : "a whole number that fits its field");
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (j.is_string()) out = j.get<std::string>();
-    else wrong("a text");
+    if (j.is_string())
+      out = j.get<std::string>();
+    else
+      wrong("a text");
   } else if constexpr (IsShared<T>::value) {
     out = std::make_shared<typename T::element_type>();
     Read(j, *out, problems, path);

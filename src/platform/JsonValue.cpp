@@ -7,10 +7,9 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
-#include <ostream>
-
 #include <nlohmann/detail/conversions/to_chars.hpp>
 #include <nlohmann/detail/macro_unscope.hpp>
+#include <ostream>
 
 namespace kg::json {
 
@@ -149,7 +148,8 @@ Json& Json::operator[](size_t index) {
 
 const Json& Json::operator[](size_t index) const {
   if (kind_ != Kind::array) Mismatch("a list");
-  if (index >= array_->size()) throw JsonError("no item " + std::to_string(index) + " in a list of " + std::to_string(array_->size()));
+  if (index >= array_->size())
+    throw JsonError("no item " + std::to_string(index) + " in a list of " + std::to_string(array_->size()));
   return (*array_)[index];
 }
 
@@ -189,7 +189,8 @@ size_t Utf8Length(std::string_view s, size_t at) {
   auto tail = [&](size_t i) { return (byte(i) & 0xC0) == 0x80; };
   unsigned c = byte(0), c1 = byte(1);
   if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) return (c == 0xE0 ? c1 >= 0xA0 : c == 0xED ? c1 < 0xA0 : true) && tail(1) && tail(2) ? 3 : 0;
+  if (c >= 0xE0 && c <= 0xEF)
+    return (c == 0xE0 ? c1 >= 0xA0 : c == 0xED ? c1 < 0xA0 : true) && tail(1) && tail(2) ? 3 : 0;
   if (c >= 0xF0 && c <= 0xF4)
     return (c == 0xF0 ? c1 >= 0x90 : c == 0xF4 ? c1 < 0x90 : true) && tail(1) && tail(2) && tail(3) ? 4 : 0;
   return 0;
@@ -296,7 +297,10 @@ class Reader {
     out = 0;
     for (int i = 0; i < 4; ++i, ++at_) {
       char c = Peek();
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (d < 0) return Fail("a bad \\u escape");
       out = out * 16 + static_cast<uint32_t>(d);
     }
@@ -381,8 +385,10 @@ class Reader {
     };
     bool negative = Peek() == '-';
     if (negative) ++at_;
-    if (Peek() == '0') ++at_;
-    else if (digits() == 0) return Fail(negative ? "a bad number" : "an unexpected character");
+    if (Peek() == '0')
+      ++at_;
+    else if (digits() == 0)
+      return Fail(negative ? "a bad number" : "an unexpected character");
     bool whole = true;
     if (Peek() == '.') {
       ++at_, whole = false;

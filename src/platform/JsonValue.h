@@ -39,11 +39,13 @@ class Json {
   Json(std::nullptr_t) {}
   Json(bool b) : kind_(Kind::boolean), bool_(b) {}
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  Json(T v) {
-    if constexpr (std::is_signed_v<T>) kind_ = Kind::integer, int_ = v;
-    else if (static_cast<uint64_t>(v) <= static_cast<uint64_t>(INT64_MAX)) kind_ = Kind::integer, int_ = static_cast<int64_t>(v);
-    else kind_ = Kind::unsignedInteger, uint_ = v;
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Json(T v) {
+    if constexpr (std::is_signed_v<T>)
+      kind_ = Kind::integer, int_ = v;
+    else if (static_cast<uint64_t>(v) <= static_cast<uint64_t>(INT64_MAX))
+      kind_ = Kind::integer, int_ = static_cast<int64_t>(v);
+    else
+      kind_ = Kind::unsignedInteger, uint_ = v;
   }
   Json(double v) : kind_(Kind::number), number_(v) {}
   Json(float v) : Json(static_cast<double>(v)) {}
@@ -109,10 +111,7 @@ class Json {
   const std::string& text() const;  // the text of a string value
   // As nlohmann's: a value converts to what get<T> gives (`std::string name = j["name"];`).
   template <class T>
-    requires(std::is_arithmetic_v<T> || std::is_same_v<T, std::string>)
-  operator T() const {
-    return get<T>();
-  }
+  requires(std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) operator T() const { return get<T>(); }
   // An object's member as T, or `fallback` when there is none.
   template <class T>
   T value(std::string_view key, const T& fallback) const {
@@ -144,26 +143,24 @@ class Json {
   Json& operator[](size_t index);
   const Json& operator[](size_t index) const;
   template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, size_t>)
-  Json& operator[](I index) {
+  requires(std::is_integral_v<I> && !std::is_same_v<I, size_t>) Json& operator[](I index) {
     return (*this)[static_cast<size_t>(index)];
   }
   template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, size_t>)
-  const Json& operator[](I index) const {
+  requires(std::is_integral_v<I> && !std::is_same_v<I, size_t>) const Json& operator[](I index) const {
     return (*this)[static_cast<size_t>(index)];
   }
   const std::vector<Json>& list() const;  // the items of a list; empty for anything else
   // For `for (const Json& item : j)` over a list.
   std::vector<Json>::const_iterator begin() const { return list().begin(); }
   std::vector<Json>::const_iterator end() const { return list().end(); }
-  void push_back(Json item);              // null turns into a list first
+  void push_back(Json item);  // null turns into a list first
 
   friend bool operator==(const Json& a, const Json& b);
   // A value against a number or a text, as `report["frames"] == 21` (and not through the conversions).
   template <class T>
-    requires(std::is_arithmetic_v<T> || std::is_convertible_v<const T&, std::string_view>)
-  friend bool operator==(const Json& a, const T& b) {
+  requires(std::is_arithmetic_v<T> || std::is_convertible_v<const T&, std::string_view>) friend bool operator==(
+      const Json& a, const T& b) {
     return a == Json(b);
   }
 

@@ -111,9 +111,9 @@ struct Quaternion {
 // Whether two values have the same bits: the test for a cached result, cheaper than comparing floats
 // (a -0 or a NaN only makes the cache compute again).
 template <class T>
-  requires std::is_trivially_copyable_v<T>
+requires std::is_trivially_copyable_v<T>
 bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison): the bits are the point
 }
 
 struct Color {

@@ -31,7 +31,9 @@ MusicLoop::MusicLoop(const MusicDef& def, AudioMixer& mixer) {
       if (pattern.steps <= 0) continue;
       for (const PatternNote& note : pattern.notes) {
         if (note.step != step % pattern.steps) continue;
-        auto same = [&](const Distinct& d) { return d.track == t && d.frequency == note.frequency && d.steps == note.steps; };
+        auto same = [&](const Distinct& d) {
+          return d.track == t && d.frequency == note.frequency && d.steps == note.steps;
+        };
         auto known = std::find_if(distinct.begin(), distinct.end(), same);
         if (known == distinct.end()) {
           const MusicTrack& track = def.tracks[t];
@@ -53,7 +55,8 @@ MusicLoop::MusicLoop(const MusicDef& def, AudioMixer& mixer) {
 }
 
 void MusicLoop::StartBetween(int64_t from, int64_t to, int offset, AudioMixer& mixer) const {
-  auto it = std::lower_bound(events_.begin(), events_.end(), from, [](const Event& e, int64_t at) { return e.at < at; });
+  auto it =
+      std::lower_bound(events_.begin(), events_.end(), from, [](const Event& e, int64_t at) { return e.at < at; });
   for (; it != events_.end() && it->at < to; ++it) mixer.Play(it->sound, 1.f, offset + static_cast<int>(it->at - from));
 }
 

@@ -54,15 +54,13 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>
-  Ref(U* object) : Ref(object, object) {}
+  requires std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U> Ref(U* object) : Ref(object, object) {}
   // A handle to `ptr`, alive as long as `owner` is: for interfaces implemented by behaviours.
   Ref(const Object* owner, T* ptr) : life_(owner && ptr ? owner->GetLife() : nullptr), ptr_(ptr) {
     if (life_) life_->Retain();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {
     if (life_) life_->Retain();
   }
   Ref(const Ref& other) : life_(other.life_), ptr_(other.ptr_) {

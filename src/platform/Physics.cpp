@@ -14,7 +14,7 @@ namespace kg {
 
 namespace Layers {
 namespace {
-constexpr std::pair<const char*, int> kLayers[] = {{"Default", 0}, {"Ground", 8}, {"Units", 9},
+constexpr std::pair<const char*, int> kLayers[] = {{"Default", 0},  {"Ground", 8},  {"Units", 9},
                                                    {"Pickups", 10}, {"Shield", 11}, {"Effects", 12}};
 }
 int NameToLayer(const std::string& name) {
@@ -50,8 +50,9 @@ namespace {
 
 // Room added around a collider's bounds, so that rounding in the exact tests never reaches past them.
 Bounds Padded(Vector3 center, Vector3 extent) {
-  float reach = std::max(std::max(std::max(std::abs(center.x), std::abs(center.y)), std::max(std::abs(center.z), extent.x)),
-                         std::max(extent.y, extent.z));
+  float reach =
+      std::max(std::max(std::max(std::abs(center.x), std::abs(center.y)), std::max(std::abs(center.z), extent.x)),
+               std::max(extent.y, extent.z));
   Vector3 room = extent + Vector3::One() * (1e-5f * reach + 1e-6f);
   return {center - room, center + room};
 }
@@ -100,7 +101,9 @@ const BoxCollider::World& BoxCollider::Refresh() const {
   return world_;
 }
 
-float BoxCollider::BoundingRadius() const { return Vector3::Scale(size_, gameObject()->LossyScale()).Magnitude() * 0.5f; }
+float BoxCollider::BoundingRadius() const {
+  return Vector3::Scale(size_, gameObject()->LossyScale()).Magnitude() * 0.5f;
+}
 
 Vector3 BoxCollider::ClosestPoint(Vector3 p) const {
   const World& b = InWorld();
@@ -282,7 +285,8 @@ void PhysicsWorld::ObjectDestroyed(GameObject& object) {
   }
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) const {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask) const {
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0) return false;
   bool found = false;
@@ -331,7 +335,8 @@ void PhysicsWorld::InputStep() {
   Vector2 p = input.PressPosition();
   float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
   float tanHalf = std::tan(ScreenFieldOfView(cam.fieldOfView, aspect) * Mathf::Deg2Rad * 0.5f);
-  float ndcX = p.x / static_cast<float>(screen.width) * 2.f - 1.f, ndcY = 1.f - p.y / static_cast<float>(screen.height) * 2.f;
+  float ndcX = p.x / static_cast<float>(screen.width) * 2.f - 1.f,
+        ndcY = 1.f - p.y / static_cast<float>(screen.height) * 2.f;
   Vector3 local{ndcX * tanHalf * aspect, ndcY * tanHalf, 1.f};
   GameObject* eye = cam.gameObject();
   RaycastHit hit;
@@ -352,8 +357,10 @@ void Deliver(Collider& self, Collider& other, const Collision* contact) {
   for (size_t i = 0; i < o->Components().size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(o->Components()[i].get());
     if (!b || !b->IsActiveAndEnabled() || !otherAlive || o->IsDestroyed()) continue;
-    if (contact) engine.Guard(b, "OnCollisionEnter", [b, contact] { b->OnCollisionEnter(*contact); });
-    else engine.Guard(b, "OnTriggerEnter", [b, &other] { b->OnTriggerEnter(other); });
+    if (contact)
+      engine.Guard(b, "OnCollisionEnter", [b, contact] { b->OnCollisionEnter(*contact); });
+    else
+      engine.Guard(b, "OnTriggerEnter", [b, &other] { b->OnTriggerEnter(other); });
   }
 }
 
@@ -419,7 +426,8 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
       bool isFresh = std::find(fresh_.begin(), fresh_.end(), &mine) != fresh_.end() ||
                      std::find(fresh_.begin(), fresh_.end(), other) != fresh_.end();
       if (!isFresh && !WasTouching(&mine, other))
-        entered_.push_back({&mine, other, solid, {other, other->gameObject(), closest, normal}, {&mine, bo, closest, -normal}});
+        entered_.push_back(
+            {&mine, other, solid, {other, other->gameObject(), closest, normal}, {&mine, bo, closest, -normal}});
     }
   }
   if (body.isKinematic) return;

@@ -86,7 +86,7 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   const Shape shape_;
-  Rigidbody* body_ = nullptr;  // the registered body on the same object, woken by contacts
+  Rigidbody* body_ = nullptr;   // the registered body on the same object, woken by contacts
   int layer_ = -1, slot_ = -1;  // where the world keeps it while registered
 };
 
@@ -111,7 +111,8 @@ class BoxCollider final : public Collider {
     Bounds bounds;
   };
   const World& InWorld() const {
-    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(size_, worldSize_) && SameBits(center_, worldCenter_);
+    bool current =
+        gameObject()->PoseVersion() == worldVersion_ && SameBits(size_, worldSize_) && SameBits(center_, worldCenter_);
     return current ? world_ : Refresh();
   }
 
@@ -146,7 +147,8 @@ class SphereCollider final : public Collider {
     Bounds bounds;
   };
   const World& InWorld() const {
-    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(radius_, worldRadius_) && SameBits(center_, worldCenter_);
+    bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(radius_, worldRadius_) &&
+                   SameBits(center_, worldCenter_);
     return current ? world_ : Refresh();
   }
 
@@ -200,9 +202,9 @@ class Rigidbody : public Behaviour {
   bool colliderLooked_ = false;
   int slot_ = -1;  // where the world keeps it while registered
   bool asleep_ = false;
-  bool skipped_ = false;   // left alone through the current step: its contacts carry over
-  float restTime_ = 0;     // seconds at rest on solid ground
-  Vector3 restPosition_;   // where it fell asleep
+  bool skipped_ = false;  // left alone through the current step: its contacts carry over
+  float restTime_ = 0;    // seconds at rest on solid ground
+  Vector3 restPosition_;  // where it fell asleep
 };
 
 struct Collision {
@@ -270,7 +272,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<Bounds> bounds;
   };
   mutable Snapshot snapshots_[32];
-  std::vector<Contact> touching_;      // pairs overlapping after the last step
+  std::vector<Contact> touching_;       // pairs overlapping after the last step
   std::vector<const Collider*> fresh_;  // registered since the last step: they enter nothing yet
   // Kept between steps so that a step allocates nothing.
   std::vector<Rigidbody*> stepBodies_;
@@ -279,7 +281,8 @@ class PhysicsWorld : public EngineModule {
 };
 
 namespace Physics {
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask = Layers::Everything);
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+             uint32_t layerMask = Layers::Everything);
 }
 
 }  // namespace kg

@@ -30,7 +30,8 @@ void Preferences::EnsureLoaded() {
   for (auto& [key, value] : parsed->items()) {
     if (auto v = json::WholeIn(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
       values_[key] = static_cast<int>(*v);
-    else Debug::LogError("preferences: \"" + key + "\" in " + file_.string() + " is not a 32-bit integer; ignored");
+    else
+      Debug::LogError("preferences: \"" + key + "\" in " + file_.string() + " is not a 32-bit integer; ignored");
   }
 }
 

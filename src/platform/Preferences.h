@@ -36,7 +36,7 @@ class Preferences {
 
 // Where the JSON text is kept; the backend chosen at build time.
 namespace preferences_backend {
-std::optional<std::string> Read(const std::filesystem::path& file);  // throws when it is there but unreadable
+std::optional<std::string> Read(const std::filesystem::path& file);      // throws when it is there but unreadable
 void Write(const std::filesystem::path& file, const std::string& text);  // throws when it cannot
 }  // namespace preferences_backend
 

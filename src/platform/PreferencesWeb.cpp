@@ -1,17 +1,18 @@
 // The browser preferences backend: the JSON text lives in the page's local storage under
 // "keelguard:" and the file's name. A browser that refuses local storage (private modes, settings)
 // reads as empty and reports the failed write as an error line.
+#include <emscripten/emscripten.h>
+
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
-
-#include <emscripten/emscripten.h>
 
 #include "platform/Preferences.h"
 
 namespace {
 
 // Returns a malloc'ed copy of the stored text, or null when there is none.
+// clang-format off
 EM_JS(char*, kg_local_get, (const char* key), {
   var text = null;
   try {
@@ -24,7 +25,9 @@ EM_JS(char*, kg_local_get, (const char* key), {
   stringToUTF8(text, out, size);
   return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, kg_local_set, (const char* key, const char* text), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -33,6 +36,7 @@ EM_JS(int, kg_local_set, (const char* key, const char* text), {
     return 0;
   }
 });
+// clang-format on
 
 std::string KeyOf(const std::filesystem::path& file) { return "keelguard:" + file.filename().string(); }
 

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<Camera> Camera::main;
+const Statics::OnReset resetCamera{[] { Camera::main = nullptr; }};
 
 void ParticleSystem::Play() {
   ++playCount;
@@ -41,8 +43,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   float f = 1.f / std::tan(ScreenFieldOfView(fieldOfView, aspect) * Mathf::Deg2Rad * 0.5f);
   float depth = local.z > 1e-4f ? local.z : 1e-4f;
   float ndcX = local.x * f / aspect / depth, ndcY = local.y * f / depth;
-  return {(ndcX * 0.5f + 0.5f) * static_cast<float>(screen.width), (0.5f - ndcY * 0.5f) * static_cast<float>(screen.height),
-          local.z};
+  return {(ndcX * 0.5f + 0.5f) * static_cast<float>(screen.width),
+          (0.5f - ndcY * 0.5f) * static_cast<float>(screen.height), local.z};
 }
 
 }  // namespace kg

@@ -62,7 +62,8 @@ void SaveStore::Save(const std::string& key, const std::string& text) {
 }
 
 void SaveStore::Save(const std::string& key, float value) {
-  if (!std::isfinite(value)) throw std::invalid_argument("save store key \"" + key + "\": " + FloatText(value) + " is not a finite number");
+  if (!std::isfinite(value))
+    throw std::invalid_argument("save store key \"" + key + "\": " + FloatText(value) + " is not a finite number");
   Save(key, FloatText(value));
 }
 

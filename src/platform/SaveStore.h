@@ -47,5 +47,4 @@ class SaveStore {
   std::filesystem::path folder_;
 };
 
-
 }  // namespace kg

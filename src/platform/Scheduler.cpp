@@ -18,8 +18,8 @@ void Scheduler::RunDue(double gameTime, double unscaledTime, uint64_t frame,
     if (w.finished) continue;
     Behaviour* host = w.host.Get();
     bool hostGone = !host || host->gameObject()->IsDestroyed();
-    bool routineEnded = !hostGone && w.endsOnDisable &&
-                        (w.epoch != host->epoch_ || !host->gameObject()->ActiveInHierarchy());
+    bool routineEnded =
+        !hostGone && w.endsOnDisable && (w.epoch != host->epoch_ || !host->gameObject()->ActiveInHierarchy());
     if (hostGone || routineEnded) {
       w.finished = true;
       continue;

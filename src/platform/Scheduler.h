@@ -17,12 +17,12 @@ class Scheduler {
  public:
   struct Wait {
     Ref<Behaviour> host;
-    unsigned epoch = 0;          // host's activation epoch when made (routines only)
-    bool endsOnDisable = true;   // routine (true) or named invocation (false)
+    unsigned epoch = 0;         // host's activation epoch when made (routines only)
+    bool endsOnDisable = true;  // routine (true) or named invocation (false)
     bool unscaled = false;
-    double due = 0;              // on the game clock or the unscaled clock
+    double due = 0;  // on the game clock or the unscaled clock
     uint64_t frameMade = 0;
-    std::string name;            // named invocations only
+    std::string name;  // named invocations only
     std::function<void()> action;
     bool finished = false;
   };

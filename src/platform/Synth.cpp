@@ -96,7 +96,8 @@ void RenderNote(const Tone& tone, float frequency, size_t start, std::vector<flo
   const float decayFactor = tone.decay > 0.f ? std::exp(-dt / tone.decay) : 1.f;
   const float slideFactor = Exp2(tone.slide / 12.f / static_cast<float>(sweepEnd));
   const float cutoffEnd = tone.cutoffEnd > 0.f ? tone.cutoffEnd : tone.cutoff;
-  const float cutoffFactor = std::pow(cutoffEnd / tone.cutoff, static_cast<float>(kFilterUpdate) / static_cast<float>(sweepEnd));
+  const float cutoffFactor =
+      std::pow(cutoffEnd / tone.cutoff, static_cast<float>(kFilterUpdate) / static_cast<float>(sweepEnd));
   const float noiseShare = tone.wave == Wave::noise ? 1.f : tone.noise;
 
   Noise noise;
@@ -157,7 +158,8 @@ void RenderTone(const Tone& tone, std::vector<float>& out) {
   for (size_t n = 0; n < noteCount; ++n) {
     float semitones = tone.notes.empty() ? 0.f : tone.notes[n];
     float start = tone.delay + static_cast<float>(n) * tone.noteTime;
-    RenderNote(tone, tone.frequency * Exp2(semitones / 12.f), static_cast<size_t>(std::lround(start * kAudioRate)), out);
+    RenderNote(tone, tone.frequency * Exp2(semitones / 12.f), static_cast<size_t>(std::lround(start * kAudioRate)),
+               out);
   }
 }
 
@@ -186,8 +188,10 @@ float NoteFrequency(const std::string& name) {
   if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return 0.f;
   int semitone = kSemitone[name[0] - 'A'];
   size_t at = 1;
-  if (name[at] == '#') ++semitone, ++at;
-  else if (name[at] == 'b') --semitone, ++at;
+  if (name[at] == '#')
+    ++semitone, ++at;
+  else if (name[at] == 'b')
+    --semitone, ++at;
   if (at + 1 != name.size() || name[at] < '0' || name[at] > '8') return 0.f;
   int midi = 12 * (name[at] - '0' + 1) + semitone;
   return 440.f * Exp2(static_cast<float>(midi - 69) / 12.f);
@@ -215,8 +219,7 @@ Pattern ParsePattern(const MusicTrack& track) {
     }
     float frequency = token == "x" ? track.instrument.frequency : NoteFrequency(token);
     if (frequency <= 0.f) {
-      p.problem = "step " + std::to_string(step + 1) + ": \"" + token +
-                  "\" is not a note (C4, F#3, Bb2), x, - or .";
+      p.problem = "step " + std::to_string(step + 1) + ": \"" + token + "\" is not a note (C4, F#3, Bb2), x, - or .";
       return p;
     }
     p.notes.push_back({step, 1, frequency});
@@ -257,7 +260,8 @@ void CheckTone(const Tone& t, const std::string& at, json::Problems& problems) {
           {t.gain >= 0.f, "gain", "must not be negative"},
           {t.noteTime >= 0.f, "noteTime", "must not be negative"},
           {std::abs(t.slide) <= 48.f, "slide", "must be within 48 semitones (four octaves) up or down"},
-          {t.Seconds() <= kLongestSound, "length", "the tone lasts more than 5 seconds (delay, notes, length and release together)"}},
+          {t.Seconds() <= kLongestSound, "length",
+           "the tone lasts more than 5 seconds (delay, notes, length and release together)"}},
          at, problems);
 }
 

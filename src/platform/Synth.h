@@ -32,23 +32,24 @@ struct Tone {
   float length = 0.1f;      // seconds from the note's start to its release
   float release = 0.02f;    // seconds of fade to silence after `length`
   FilterKind filter = FilterKind::none;
-  float cutoff = 2000.f;    // Hz at the start
-  float cutoffEnd = 0.f;    // Hz at `length` (0: stays at `cutoff`)
-  float resonance = 0.f;    // 0 to 0.95
-  float delay = 0.f;        // seconds after the sound's start
-  float gain = 1.f;         // level among the sound's tones
-  std::vector<float> notes; // an arpeggio: semitones above `frequency`, one note after another (empty: one note)
-  float noteTime = 0.08f;   // seconds from one arpeggio note to the next
+  float cutoff = 2000.f;     // Hz at the start
+  float cutoffEnd = 0.f;     // Hz at `length` (0: stays at `cutoff`)
+  float resonance = 0.f;     // 0 to 0.95
+  float delay = 0.f;         // seconds after the sound's start
+  float gain = 1.f;          // level among the sound's tones
+  std::vector<float> notes;  // an arpeggio: semitones above `frequency`, one note after another (empty: one note)
+  float noteTime = 0.08f;    // seconds from one arpeggio note to the next
 
-  float Seconds() const;    // from the sound's start to the tone's last sample
+  float Seconds() const;  // from the sound's start to the tone's last sample
   static constexpr auto Fields() {
     using T = Tone;
-    return std::tuple{json::F("wave", &T::wave),         json::F("duty", &T::duty),           json::F("frequency", &T::frequency),
-                      json::F("slide", &T::slide),       json::F("noise", &T::noise),         json::F("attack", &T::attack),
-                      json::F("decay", &T::decay),       json::F("sustain", &T::sustain),     json::F("length", &T::length),
-                      json::F("release", &T::release),   json::F("filter", &T::filter),       json::F("cutoff", &T::cutoff),
-                      json::F("cutoffEnd", &T::cutoffEnd), json::F("resonance", &T::resonance), json::F("delay", &T::delay),
-                      json::F("gain", &T::gain),         json::F("notes", &T::notes),         json::F("noteTime", &T::noteTime)};
+    return std::tuple{
+        json::F("wave", &T::wave),           json::F("duty", &T::duty),           json::F("frequency", &T::frequency),
+        json::F("slide", &T::slide),         json::F("noise", &T::noise),         json::F("attack", &T::attack),
+        json::F("decay", &T::decay),         json::F("sustain", &T::sustain),     json::F("length", &T::length),
+        json::F("release", &T::release),     json::F("filter", &T::filter),       json::F("cutoff", &T::cutoff),
+        json::F("cutoffEnd", &T::cutoffEnd), json::F("resonance", &T::resonance), json::F("delay", &T::delay),
+        json::F("gain", &T::gain),           json::F("notes", &T::notes),         json::F("noteTime", &T::noteTime)};
   }
 };
 
@@ -77,8 +78,9 @@ struct MusicTrack {
   std::string pattern;
   static constexpr auto Fields() {
     using T = MusicTrack;
-    return std::tuple{json::F("name", &T::name), json::F("instrument", &T::instrument), json::F("volume", &T::volume),
-                      json::F("gate", &T::gate), json::F("voices", &T::voices),         json::F("pattern", &T::pattern)};
+    return std::tuple{json::F("name", &T::name),     json::F("instrument", &T::instrument),
+                      json::F("volume", &T::volume), json::F("gate", &T::gate),
+                      json::F("voices", &T::voices), json::F("pattern", &T::pattern)};
   }
 };
 

@@ -5,7 +5,8 @@
 namespace kg {
 
 GameObject* Template::Instantiate(Vector3 position, Quaternion rotation, GameObject* parent) const {
-  if (!factory_) throw MissingReference("object template " + (name_.empty() ? std::string("(none)") : name_) + " is not set");
+  if (!factory_)
+    throw MissingReference("object template " + (name_.empty() ? std::string("(none)") : name_) + " is not set");
   Engine& engine = Engine::Current();
   engine.BeginConstruction();
   GameObject* object = nullptr;

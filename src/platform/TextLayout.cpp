@@ -46,7 +46,8 @@ const FontMetrics& FontMetrics::Interface() {
 
 FontMetrics::FontMetrics(const std::string& path) {
   auto text = files::ReadText(path);
-  std::vector<unsigned char> file = text ? std::vector<unsigned char>(text->begin(), text->end()) : std::vector<unsigned char>();
+  std::vector<unsigned char> file =
+      text ? std::vector<unsigned char>(text->begin(), text->end()) : std::vector<unsigned char>();
   stbtt_fontinfo info;
   if (file.empty()) {
     problem_ = "the font file \"" + path + "\" cannot be read (is its font package installed?)";

@@ -45,7 +45,8 @@ TweenHandle Tweens::Custom(GameObject* target, float duration, std::function<voi
 
 TweenHandle Tweens::Move(GameObject* target, Vector3 to, float duration) {
   Vector3 from = target->Position();
-  return Make(target, duration, [target, from, to](float t) { target->SetPosition(Vector3::LerpUnclamped(from, to, t)); });
+  return Make(target, duration,
+              [target, from, to](float t) { target->SetPosition(Vector3::LerpUnclamped(from, to, t)); });
 }
 
 namespace {
@@ -56,14 +57,20 @@ TweenHandle AxisTween(GameObject* target, float Vector3::*axis, bool local, floa
   return Make(target, duration, [target, local, axis, from, to, get](float t) {
     Vector3 p = get();
     p.*axis = Mathf::LerpUnclamped(from, to, t);
-    if (local) target->SetLocalPosition(p);
-    else target->SetPosition(p);
+    if (local)
+      target->SetLocalPosition(p);
+    else
+      target->SetPosition(p);
   });
 }
 }  // namespace
 
-TweenHandle Tweens::MoveX(GameObject* target, float to, float duration) { return AxisTween(target, &Vector3::x, false, to, duration); }
-TweenHandle Tweens::MoveY(GameObject* target, float to, float duration) { return AxisTween(target, &Vector3::y, false, to, duration); }
+TweenHandle Tweens::MoveX(GameObject* target, float to, float duration) {
+  return AxisTween(target, &Vector3::x, false, to, duration);
+}
+TweenHandle Tweens::MoveY(GameObject* target, float to, float duration) {
+  return AxisTween(target, &Vector3::y, false, to, duration);
+}
 TweenHandle Tweens::LocalMoveY(GameObject* target, float to, float duration) {
   return AxisTween(target, &Vector3::y, true, to, duration);
 }
@@ -78,7 +85,8 @@ TweenHandle Tweens::Rotate(GameObject* target, Vector3 eulerDegrees, float durat
 
 TweenHandle Tweens::Scale(GameObject* target, Vector3 to, float duration) {
   Vector3 from = target->LocalScale();
-  return Make(target, duration, [target, from, to](float t) { target->SetLocalScale(Vector3::LerpUnclamped(from, to, t)); });
+  return Make(target, duration,
+              [target, from, to](float t) { target->SetLocalScale(Vector3::LerpUnclamped(from, to, t)); });
 }
 
 void Tweens::Step(float delta, float unscaledDelta, uint64_t frame,
@@ -107,7 +115,8 @@ void Tweens::Step(float delta, float unscaledDelta, uint64_t frame,
 }
 
 bool Tweens::AnyUnscaled() const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<State>& s) { return s->unscaled && !s->killed; });
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [](const std::shared_ptr<State>& s) { return s->unscaled && !s->killed; });
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {

@@ -49,7 +49,8 @@ class Tweens {
   // Whether a tween runs on unscaled time: it moves even while game time stands still.
   bool AnyUnscaled() const;
   // Advances every running tween; `run` calls a completion with the engine's error handling.
-  void Step(float delta, float unscaledDelta, uint64_t frame, const std::function<void(const std::function<void()>&)>& run);
+  void Step(float delta, float unscaledDelta, uint64_t frame,
+            const std::function<void(const std::function<void()>&)>& run);
 
  private:
   std::vector<std::shared_ptr<State>> tweens_;
@@ -59,7 +60,7 @@ class Tweens {
 class TweenHandle {
  public:
   TweenHandle() = default;
-  explicit TweenHandle(std::shared_ptr<Tweens::State> s) : state_(std::move(s)) {}
+  explicit TweenHandle(const std::shared_ptr<Tweens::State>& s) : state_(s) {}
   TweenHandle& SetEase(Ease ease);
   TweenHandle& SetUnscaled(bool unscaled = true);
   TweenHandle& OnComplete(std::function<void()> action);

@@ -4,7 +4,8 @@ namespace kg::WidgetTweens {
 
 TweenHandle ImageColor(Image* image, Color to, float duration) {
   Color from = image->color;
-  return Tweens::Custom(image->gameObject(), duration, [image, from, to](float t) { image->color = Color::LerpUnclamped(from, to, t); });
+  return Tweens::Custom(image->gameObject(), duration,
+                        [image, from, to](float t) { image->color = Color::LerpUnclamped(from, to, t); });
 }
 
 TweenHandle MaterialColor(Image* image, Color to, float duration) {
@@ -21,12 +22,14 @@ TweenHandle AnchorPosX(RectTransform* rect, float to, float duration) {
 
 TweenHandle Size(RectTransform* rect, Vector2 to, float duration) {
   Vector2 from = rect->sizeDelta;
-  return Tweens::Custom(rect->gameObject(), duration, [rect, from, to](float t) { rect->sizeDelta = Vector2::LerpUnclamped(from, to, t); });
+  return Tweens::Custom(rect->gameObject(), duration,
+                        [rect, from, to](float t) { rect->sizeDelta = Vector2::LerpUnclamped(from, to, t); });
 }
 
 TweenHandle GroupAlpha(CanvasGroup* group, float to, float duration) {
   float from = group->alpha;
-  return Tweens::Custom(group->gameObject(), duration, [group, from, to](float t) { group->alpha = Mathf::LerpUnclamped(from, to, t); });
+  return Tweens::Custom(group->gameObject(), duration,
+                        [group, from, to](float t) { group->alpha = Mathf::LerpUnclamped(from, to, t); });
 }
 
 void UseWidgetStates(Animator& animator) {

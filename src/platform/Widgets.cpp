@@ -19,7 +19,8 @@ float Canvas::ScaleFactor() {
 Vector2 Canvas::Size() {
   const Screen& s = Engine::Current().screen();
   float k = ScaleFactor();
-  return {std::max(kReference.x, static_cast<float>(s.width) / k), std::max(kReference.y, static_cast<float>(s.height) / k)};
+  return {std::max(kReference.x, static_cast<float>(s.width) / k),
+          std::max(kReference.y, static_cast<float>(s.height) / k)};
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 pixels) { return pixels * (1.f / ScaleFactor()); }
@@ -68,7 +69,8 @@ Rect RectTransform::LayoutRect() const {
   Vector2 amin{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};
   Vector2 amax{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
   Vector2 size{amax.x - amin.x + sizeDelta.x, amax.y - amin.y + sizeDelta.y};
-  Vector2 at{amin.x + (amax.x - amin.x) * pivot.x + anchoredPosition.x, amin.y + (amax.y - amin.y) * pivot.y + anchoredPosition.y};
+  Vector2 at{amin.x + (amax.x - amin.x) * pivot.x + anchoredPosition.x,
+             amin.y + (amax.y - amin.y) * pivot.y + anchoredPosition.y};
   return {at.x - pivot.x * size.x, at.y - pivot.y * size.y, size.x, size.y};
 }
 
@@ -99,7 +101,8 @@ namespace {
 
 std::vector<Canvas*> CanvasesBottomUp() {
   std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return canvases;
 }
 
@@ -148,7 +151,7 @@ bool PathEndsWith(const GameObject* o, std::string_view name) {
 // Where a button comes last in drawing order: the canvas drawn last among those above it, and the
 // button's place in that canvas's tree. Buttons under no active canvas are not drawn.
 struct DrawPlace {
-  size_t canvas = 0;  // index into the canvases bottom-up, plus one; 0 for none
+  size_t canvas = 0;       // index into the canvases bottom-up, plus one; 0 for none
   std::vector<int> route;  // child indices from that canvas down to the button
 };
 

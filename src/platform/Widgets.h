@@ -72,11 +72,11 @@ struct Material {
 
 class Image : public Component {
  public:
-  std::string sprite;       // picture by name; empty draws a plain rectangle of `color`
+  std::string sprite;  // picture by name; empty draws a plain rectangle of `color`
   Color color = Color::White();
-  float fillAmount = 1.f;   // 0 to 1, filled from the left
+  float fillAmount = 1.f;  // 0 to 1, filled from the left
   Material material;
-  bool enabled = true;      // drawn at all
+  bool enabled = true;         // drawn at all
   bool raycastTarget = false;  // takes taps (blocking what lies below) even when it is no button
 };
 

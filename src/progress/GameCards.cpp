@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "battle/PlaceManager.h"
-#include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "core/RunRules.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -26,20 +28,18 @@ void GameManager::ApplyBonus(const CardInfo& info) {
   float m = info.value / 100.f + 1.f;
   Debug::Log("Apply bonus = " + std::string(json::NameOf(info.type)));
   ShowImprEffect();
-  PlayerState& state = DataBase::PlayerState();
+  GameEvents::OnCardChosen.Invoke(info.type);
+  RunRules::MultiplyRun(DataBase::PlayerState(), info.type, m);
   switch (info.type) {
-    case CardType::damage: state.Damage = BoundMultiplier(state.Damage * m); break;
-    case CardType::speedAttack: state.SpeedAttack = BoundMultiplier(state.SpeedAttack * m); break;
-    case CardType::distanceAttack: state.DistanceAttack = BoundMultiplier(state.DistanceAttack * m); break;
-    case CardType::income: state.Income = BoundMultiplier(state.Income * m); break;
+    case CardType::damage:
+    case CardType::speedAttack:
+    case CardType::distanceAttack:
+    case CardType::income: break;
     case CardType::addHealth:
-    case CardType::addMaxHealth:
-      state.Health = BoundMultiplier(state.Health * m);
-      PlaceManager::instance->AddPlayerHealth(m, false);
-      break;
-    case CardType::addHero: PlaceManager::instance->AddPlayer(info.ext); break;
-    case CardType::freeCell: PlaceManager::instance->AddSlot(); break;
-    case CardType::freeMerge: PlaceManager::instance->Merge(); break;
+    case CardType::addMaxHealth: Battle().AddPlayerHealth(m, false); break;
+    case CardType::addHero: Battle().AddPlayer(info.ext); break;
+    case CardType::freeCell: Battle().AddSlot(); break;
+    case CardType::freeMerge: Battle().Merge(); break;
     case CardType::money: AddMoney(info.value); break;
     case CardType::bonusDamage: ValueBonusDamage = info.value, TimeBonusDamage = info.time; break;
     case CardType::bonusIncome: ValueBonusIncome = info.value, TimeBonusIncome = info.time; break;

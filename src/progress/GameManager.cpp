@@ -1,21 +1,20 @@
 // GameManager lifecycle and game flow: start, the per-frame bonus countdown, loss, win, saving, effects.
 #include "progress/GameManager.h"
 
-#include "battle/EnemyManager.h"
-#include "battle/PlaceManager.h"
-#include "battle/TargetManager.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "core/RunRules.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
+#include "platform/Statics.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
-#include "ui/UiScript.h"
-#include "world/Util.h"
 
 namespace kg {
 
 Ref<GameManager> GameManager::instance;
-Event GameManager::OnCoinsChanged;
-Event GameManager::OnDiamondChanged;
+Event<> GameManager::OnCoinsChanged;
+Event<> GameManager::OnDiamondChanged;
+const Statics::OnReset resetGameManager{[] { GameManager::ResetStatics(); }};
 
 void GameManager::ResetStatics() {
   instance = nullptr;
@@ -34,14 +33,6 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-  if (Input::GetKeyDown(Key::S)) Lose();
-  if (Input::GetKeyDown(Key::J)) {
-    for (const CardInfo& card : cards)
-      if (card.type == CardType::bonusShield) {
-        ApplyBonus(card);
-        break;
-      }
-  }
   if (!isGame_) return;
   float dt = Time::DeltaTime();
   TimeBonusDamage -= dt;
@@ -60,50 +51,38 @@ void GameManager::OnDisable() { DataBase::SavePlayerState(false); }
 
 void GameManager::StartGame() {
   isGame_ = true;
-  PlayerState& state = DataBase::PlayerState();
-  if (!state.isFirstGame) {
-    state.isFirstGame = true;
-    state.IsNewGame = false;
-  } else if (state.IsNewGame) {
+  if (RunRules::BeginGame(DataBase::PlayerState()) == RunRules::GameStart::returning) {
     // Coming back after the app was closed counts as losing the run.
-    state.IsNewGame = false;
-    PlaceManager::instance->StartLose();
+    Battle().StartLose();
     Lose();
     return;
   }
-  PlaceManager::instance->StartGame();
-  EnemyManager::instance->StartGame();
+  Battle().StartGame();
 }
 
 void GameManager::Lose() {
-  TargetManager::instance->Clear();
+  Battle().Lose();
   isGame_ = false;
   PlayerState& state = DataBase::PlayerState();
-  state.money = 0;
-  state.slots.clear();
-  state.units.clear();
   AnalyticsManager::CustomEvent("lose_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
-  state.indexWinGroup = std::max(state.indexWinGroup - WaveResetLose, -1);
-  state.indexGroup = state.indexWinGroup + 1;
-  state.indexArt = std::max(state.indexArt - WaveResetIndexArt, 0);
-  EnemyManager::instance->Lose();
-  state.IsLose = true;
-  state.LoseWave = state.indexGroup;
-  state.Improvements = 0;
-  AddDiamond(5);
-  state.SpeedAttack = state.Damage = state.Health = state.Income = state.DistanceAttack = 1.f;
-  // The fail screen opens on a later frame, after this frame's work.
-  Util::DelayCall(this, 0, [] { UiScript::instance->ShowFail(); });
+  RunRules::ApplyLoss(state, {.waveResetLose = WaveResetLose, .waveResetIndexArt = WaveResetIndexArt});
+  OnDiamondChanged.Invoke();
+  GameEvents::OnLoss.Invoke();
 }
 
 void GameManager::Win() {
   Engine::Current().preferences().SetInt("platform", 0);
   isGame_ = false;
-  UiScript::instance->ShowWin();
+  GameEvents::OnWin.Invoke();
 }
 
 void GameManager::ChechLose() {
-  if (TargetManager::players.empty()) Lose();
+  if (Battle().HeroesInPlay() == 0) Lose();
+}
+
+Battlefield& GameManager::Battle() const {
+  if (!battlefield) throw MissingReference("GameManager.battlefield: the controller has no battle to run");
+  return *battlefield;
 }
 
 void GameManager::ShipDamage() {

@@ -10,23 +10,22 @@
 
 #include <vector>
 
+#include "core/GameTables.h"
 #include "platform/Behaviour.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Template.h"
-#include "progress/GameTables.h"
+#include "progress/Battlefield.h"
 
 namespace kg {
 
-class EnemyGroup;
-
-class GameManager : public Behaviour {
+// The designer-set tables and values are its GameTuning, read once from content/game.json.
+class GameManager : public Behaviour, public GameTuning {
  public:
   static Ref<GameManager> instance;
 
-  // ---- set in the scene (content/game.json and the level's objects) ----
-  float gameSpeed = 1.f;
-  std::vector<ShopItemInfo> shopItems;
+  // ---- set in the scene: the tuning (GameTuning, content/game.json) and the level's objects ----
+  Battlefield* battlefield = nullptr;  // the vessel, the waves and the target registry
   Template prefabCoin;
   Template prefabDiamond;
   Ref<GameObject> ship;
@@ -35,22 +34,6 @@ class GameManager : public Behaviour {
   Template smokeEffect;
   Template imprEffect;
   Template createEffect;
-  std::vector<Upgrade> upgrades;
-  std::vector<CardInfo> cards;
-  int WaveResetLose = 3;
-  int WaveResetIndexArt = 2;
-  int WaveNoBalance = 5;
-  float EnemyBalanceHealth = 10.f;
-  float EnemyBalanceDamage = 15.f;
-  std::vector<BalanceFactor> balanceFactors;
-  int BonusWave = 5;
-  int LoseWaveRange = 5;
-  float BonusWaveCoins = 5.f;
-  float FactorBonusWaveCoins = 1.1f;
-  std::vector<int> ImprovementsList;
-  std::vector<int> slotsCost;
-  std::vector<int> mergeCost;
-  bool IsCheat = false;
 
   int AddAllEnemyDamage = 0;
   int AddAllEnemyHealth = 0;
@@ -58,8 +41,8 @@ class GameManager : public Behaviour {
   bool IsBlockMerge = false;
   bool IsBonusWave = false;
 
-  static Event OnCoinsChanged;
-  static Event OnDiamondChanged;
+  static Event<> OnCoinsChanged;
+  static Event<> OnDiamondChanged;
 
   float ValueBonusDamage = 0, TimeBonusDamage = 0;
   float ValueBonusIncome = 0, TimeBonusIncome = 0;
@@ -97,7 +80,7 @@ class GameManager : public Behaviour {
   bool IsAddSlot();
 
   // ---- permanent upgrades ----
-  int GetUpgradeLevel(UpgradeType type);
+  int GetUpgradeLevel(UpgradeType type);  // 0 for an upgrade the record has no level of
   bool IsUpgradeHero(UpgradeType type);
   bool IsUpgradeMaxHero(UpgradeType type);
   void BuyUpgradeHero(UpgradeType type);
@@ -110,29 +93,11 @@ class GameManager : public Behaviour {
   void SetSkin(int id);
   void GetNewSkin();
 
-  // ---- wave strength (used by the wave director) ----
-  float CalcPlayerGroup();
-  float CalcEnemyGroup(EnemyGroup& enemyGroup);
-
   static void ResetStatics();
-
-  // The designer-set values, as content/game.json names them.
-  static constexpr auto Fields() {
-    using G = GameManager;
-    using json::F;
-    return std::tuple{F("gameSpeed", &G::gameSpeed), F("shopItems", &G::shopItems), F("upgrades", &G::upgrades),
-                      F("cards", &G::cards), F("WaveResetLose", &G::WaveResetLose),
-                      F("WaveResetIndexArt", &G::WaveResetIndexArt), F("WaveNoBalance", &G::WaveNoBalance),
-                      F("EnemyBalanceHealth", &G::EnemyBalanceHealth), F("EnemyBalanceDamage", &G::EnemyBalanceDamage),
-                      F("balanceFactors", &G::balanceFactors), F("BonusWave", &G::BonusWave),
-                      F("LoseWaveRange", &G::LoseWaveRange), F("BonusWaveCoins", &G::BonusWaveCoins),
-                      F("FactorBonusWaveCoins", &G::FactorBonusWaveCoins), F("ImprovementsList", &G::ImprovementsList),
-                      F("slotsCost", &G::slotsCost), F("mergeCost", &G::mergeCost), F("IsCheat", &G::IsCheat)};
-  }
 
  private:
   void UpdateUpgradeHeroProgress(UpgradeType type);
-  UpgradeInfo& UpgradeRecord(UpgradeType type);
+  Battlefield& Battle() const;
   const Upgrade& UpgradeRow(UpgradeType type) const;
   bool isGame_ = false;
 };

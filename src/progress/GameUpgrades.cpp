@@ -1,19 +1,12 @@
 // GameManager's permanent upgrades: the level bookkeeping in the record and buying levels with diamonds.
 #include <stdexcept>
 
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "core/RunRules.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
 
 namespace kg {
-
-UpgradeInfo& GameManager::UpgradeRecord(UpgradeType type) {
-  auto& records = DataBase::PlayerState().upgrades;
-  for (auto& r : records)
-    if (r.type == type) return r;
-  records.push_back({type, 0});
-  return records.back();
-}
 
 const Upgrade& GameManager::UpgradeRow(UpgradeType type) const {
   for (const auto& row : upgrades)
@@ -21,32 +14,33 @@ const Upgrade& GameManager::UpgradeRow(UpgradeType type) const {
   throw std::out_of_range("type: the upgrade table has no row for " + std::string(json::NameOf(type)));
 }
 
-int GameManager::GetUpgradeLevel(UpgradeType type) { return UpgradeRecord(type).level; }
+int GameManager::GetUpgradeLevel(UpgradeType type) { return RunRules::UpgradeLevel(DataBase::PlayerState(), type); }
 
 bool GameManager::IsUpgradeHero(UpgradeType type) {
-  int level = UpgradeRecord(type).level;
+  int level = GetUpgradeLevel(type);
   const Upgrade& row = UpgradeRow(type);
   if (level >= static_cast<int>(row.items.size()) - 1) return false;
   return DataBase::PlayerState().diamond >= row.items[static_cast<size_t>(level + 1)].cost;
 }
 
 bool GameManager::IsUpgradeMaxHero(UpgradeType type) {
-  int level = UpgradeRecord(type).level;
+  int level = GetUpgradeLevel(type);
   return level >= static_cast<int>(UpgradeRow(type).items.size()) - 1;
 }
 
 void GameManager::BuyUpgradeHero(UpgradeType type) {
-  UpgradeInfo& record = UpgradeRecord(type);
+  PlayerState& state = DataBase::PlayerState();
+  UpgradeInfo& record = RunRules::UpgradeRecord(state, type);
   const Upgrade& row = UpgradeRow(type);
   int level = ++record.level;
   AddDiamond(-row.items.at(static_cast<size_t>(level)).cost);
   switch (type) {
-    case UpgradeType::addMoney: UiScript::instance->ShowUpdateInformer(2); break;
-    case UpgradeType::addOpenSlot: UiScript::instance->ShowUpdateInformer(1); break;
+    case UpgradeType::addMoney:
+    case UpgradeType::addOpenSlot: GameEvents::OnUpgradeBought.Invoke(type); break;
     case UpgradeType::addStartUnit:
-      UiScript::instance->ShowUpdateInformer(0);
+      GameEvents::OnUpgradeBought.Invoke(type);
       // The extra starting hero needs a slot: the open-slot upgrade rises with it, free of charge.
-      UpgradeRecord(UpgradeType::addOpenSlot).level += 1;
+      RunRules::UpgradeRecord(state, UpgradeType::addOpenSlot).level += 1;
       break;
     default: throw std::out_of_range("type: not an upgrade");
   }
@@ -55,7 +49,7 @@ void GameManager::BuyUpgradeHero(UpgradeType type) {
 
 void GameManager::UpdateUpgradeHeroProgress(UpgradeType type) {
   UpgradeRow(type);
-  GetUpgradeLevel(type);
+  RunRules::UpgradeRecord(DataBase::PlayerState(), type);
 }
 
 }  // namespace kg

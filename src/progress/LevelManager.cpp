@@ -2,14 +2,16 @@
 
 #include <stdexcept>
 
+#include "core/DataBase.h"
 #include "platform/Engine.h"
 #include "platform/Format.h"
 #include "platform/Json.h"
-#include "progress/DataBase.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<LevelManager> LevelManager::instance;
+const Statics::OnReset resetLevelManager{[] { LevelManager::ResetStatics(); }};
 
 void LevelManager::Awake() {
   if (instance) {
@@ -51,13 +53,6 @@ void LevelManager::EnsureGameSpeed() {
   std::string quoted = json::Json(text).dump();  // quoted and escaped; bytes that are not UTF-8 become U+FFFD
   Debug::LogError(Format("save: \"gameSpeed\" holds {}, which is neither 1 nor 2; it is set to 1", quoted));
   store.Save("gameSpeed", 1.0f);
-}
-
-void LevelManager::Update() {
-  if (Input::GetKeyDown(Key::Q)) {
-    ResetSave();
-    Application::Quit();
-  }
 }
 
 void LevelManager::StartLevel() {

@@ -17,7 +17,6 @@ class LevelManager : public Behaviour {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void NextLevel();
   void Restart() { StartLevel(); }
 

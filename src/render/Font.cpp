@@ -2,9 +2,9 @@
 // coverage, and the glyphs are packed on shelves.
 #include "render/Font.h"
 
-#include <stdexcept>
-
 #include <stb/stb_truetype.h>
+
+#include <stdexcept>
 
 #include "platform/Files.h"
 #include "render/DistanceField.h"
@@ -25,11 +25,11 @@ struct IconName {
 };
 
 constexpr IconName kIcons[] = {
-    {"coin", 0xe263},  {"diamond", 0xead5}, {"heart", 0xe87d}, {"shield", 0xe9e0}, {"bolt", 0xea0b},
-    {"gear", 0xe8b8},  {"pause", 0xe034},   {"speed", 0xe01f}, {"play", 0xe037},   {"lock", 0xe897},
-    {"plus", 0xe145},  {"merge", 0xe252},   {"close", 0xe5cd}, {"star", 0xe838},   {"person", 0xe7fd},
+    {"coin", 0xe263},  {"diamond", 0xead5}, {"heart", 0xe87d},     {"shield", 0xe9e0},     {"bolt", 0xea0b},
+    {"gear", 0xe8b8},  {"pause", 0xe034},   {"speed", 0xe01f},     {"play", 0xe037},       {"lock", 0xe897},
+    {"plus", 0xe145},  {"merge", 0xe252},   {"close", 0xe5cd},     {"star", 0xe838},       {"person", 0xe7fd},
     {"shop", 0xe8cc},  {"refresh", 0xe5d5}, {"toggle_on", 0xe9f6}, {"toggle_off", 0xe9f5}, {"hit", 0xe3e4},
-    {"range", 0xe1b3}, {"heal", 0xe3f3}, {"hand", 0xe913},
+    {"range", 0xe1b3}, {"heal", 0xe3f3},    {"hand", 0xe913},
 };
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
@@ -80,7 +80,8 @@ void FontAtlas::Bake(const std::vector<unsigned char>& file, const std::vector<u
       const int w = x1 - x0 + 2 * kPadding, h = y1 - y0 + 2 * kPadding;
       const int xoff = x0 - kPadding, yoff = y0 - kPadding;
       std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-      stbtt_MakeGlyphBitmap(&info, coverage.data() + kPadding * w + kPadding, x1 - x0, y1 - y0, w, scale, scale, index);
+      stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<ptrdiff_t>(kPadding) * w + kPadding, x1 - x0, y1 - y0,
+                            w, scale, scale, index);
       std::vector<unsigned char> sdf = DistanceField(coverage, w, h, onEdge, perPixel);
       if (shelfX_ + w + 1 > kAtlasSize) {
         shelfX_ = 0;

@@ -24,7 +24,7 @@ class FontAtlas {
   static constexpr int kAtlasSize = 1024;
   // The line height the glyphs are baked at: the size the interface's text metrics are read at.
   static constexpr float kBakePixels = FontMetrics::kReferencePixels;
-  static constexpr int kPadding = 6;          // distance field reach, in atlas pixels
+  static constexpr int kPadding = 6;  // distance field reach, in atlas pixels
 
   // Loads and bakes; throws std::runtime_error naming the file that cannot be read.
   void Load(const std::string& textFontPath, const std::string& iconFontPath);
@@ -46,7 +46,8 @@ class FontAtlas {
   static uint32_t Icon(std::string_view name);
 
  private:
-  void Bake(const std::vector<unsigned char>& file, const std::vector<uint32_t>& codepoints, float pixelHeight, bool isText);
+  void Bake(const std::vector<unsigned char>& file, const std::vector<uint32_t>& codepoints, float pixelHeight,
+            bool isText);
 
   std::vector<uint8_t> pixels_;
   std::unordered_map<uint32_t, Glyph> glyphs_;

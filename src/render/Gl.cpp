@@ -72,7 +72,9 @@ GLuint PendingProgram::Finish() {
     for (GLuint shader : {vertex_, fragment_}) {
       GLint compiled = 0;
       glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-      if (!compiled) log += (shader == vertex_ ? "vertex shader: " : "fragment shader: ") + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+      if (!compiled)
+        log += (shader == vertex_ ? "vertex shader: " : "fragment shader: ") +
+               InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
     }
     if (log.empty()) log = InfoLog(program_, glGetProgramiv, glGetProgramInfoLog);
     throw std::runtime_error(name_ + " program: " + log);

@@ -2,13 +2,14 @@
 #include "render/Mesh.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace kg::render {
 
 namespace {
 
-uint8_t Channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 Vertex MakeVertex(Vector3 p, Vector3 n, Color c, uint8_t tint) {
   return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}, {tint, 0, 0, 0}};
@@ -66,13 +67,13 @@ void MeshBuilder::Prism(Vector3 base, float bottomRadius, float topRadius, float
 
 void MeshBuilder::Ball(Vector3 center, Vector3 radii, Color color, int detail, Quaternion rotation) {
   const float t = (1.f + std::sqrt(5.f)) / 2.f;
-  std::vector<Vector3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<Vector3> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   for (auto& p : points) p = p.Normalized();
-  std::vector<std::array<int, 3>> faces = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11},
-                                           {1, 5, 9}, {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
-                                           {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8}, {3, 8, 9},
-                                           {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+  std::vector<std::array<int, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                           {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                           {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                           {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
   for (int level = 0; level < detail; ++level) {
     std::map<std::pair<int, int>, int> middles;
     auto middle = [&](int a, int b) {
@@ -97,7 +98,8 @@ void MeshBuilder::Append(const MeshData& other, Vector3 offset, Vector3 scale, Q
   for (Vertex v : other.vertices) {
     Vector3 p = offset + rotation * Vector3::Scale({v.position[0], v.position[1], v.position[2]}, scale);
     Vector3 n = (rotation * Vector3{v.normal[0] / scale.x, v.normal[1] / scale.y, v.normal[2] / scale.z}).Normalized();
-    Color c{v.color[0] / 255.f * tint.r, v.color[1] / 255.f * tint.g, v.color[2] / 255.f * tint.b, v.color[3] / 255.f * tint.a};
+    Color c{v.color[0] / 255.f * tint.r, v.color[1] / 255.f * tint.g, v.color[2] / 255.f * tint.b,
+            v.color[3] / 255.f * tint.a};
     mesh_.vertices.push_back(MakeVertex(p, n, c, v.tint[0]));
   }
   for (uint32_t i : other.indices) mesh_.indices.push_back(base + i);

@@ -6,7 +6,8 @@
 //   slot, lock   a pedestal 1.6 across with its top at y = 0.32; a padlock standing on it
 //   shield       a dome of radius 7.5 (its collider's), translucent
 //   pickups      coin 0.85 across, diamond 0.8 across, centred on their origin like their colliders
-//   crate, rock  about 1 (crate variant 1: the gem crate, banded in blue with a diamond); ground_N 60 long (z from -30 to 30), 90 wide, top at y = 0, its field in
+//   crate, rock  about 1 (crate variant 1: the gem crate, banded in blue with a diamond); ground_N 60 long (z from -30
+//   to 30), 90 wide, top at y = 0, its field in
 //                the MeshRenderer's colour (the scenery's), its road and props in their own
 //   ground_slope a unit box centred on its origin in the MeshRenderer's colour (scaled to a collider)
 // An unknown kind is the neutral box (1 unit), so missing content shows instead of crashing.

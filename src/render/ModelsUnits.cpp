@@ -152,8 +152,10 @@ MeshData EnemyShape(std::string_view kind) {
     for (float side : {-1.f, 1.f}) {
       b.Ball({side * 1.05f, 1.6f, 0.1f}, {0.35f, 0.3f, 0.35f}, Hex(0x6E2530), 1);
       b.Box({side * 1.15f, 1.05f, 0.25f}, {0.3f, 0.7f, 0.3f}, kBoss);
-      for (float z : {0.3f, 0.45f}) b.Prism({side * 1.15f, 0.6f, z}, 0.05f, 0, 0.18f, 4, kCream, Quaternion::Euler({180, 0, 0}));
-      for (float y : {1.3f, 1.7f}) b.Prism({side * 0.5f, y, -0.6f}, 0.12f, 0, 0.35f, 4, kGold, Quaternion::Euler({-70, 0, 0}));
+      for (float z : {0.3f, 0.45f})
+        b.Prism({side * 1.15f, 0.6f, z}, 0.05f, 0, 0.18f, 4, kCream, Quaternion::Euler({180, 0, 0}));
+      for (float y : {1.3f, 1.7f})
+        b.Prism({side * 0.5f, y, -0.6f}, 0.12f, 0, 0.35f, 4, kGold, Quaternion::Euler({-70, 0, 0}));
     }
   }
   return b.Take();

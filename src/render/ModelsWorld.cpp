@@ -46,8 +46,8 @@ void Cactus(MeshBuilder& b, Vector3 at, float size) {
 }
 
 void Boulder(MeshBuilder& b, Vector3 at, float size, Color color, Scatter& r) {
-  b.Ball(at + Vector3{0, 0.25f * size, 0}, Vector3{r.Range(0.6f, 1.f), r.Range(0.4f, 0.7f), r.Range(0.6f, 1.f)} * size, color,
-         0, Quaternion::Euler({0, r.Range(0, 360), 0}));
+  b.Ball(at + Vector3{0, 0.25f * size, 0}, Vector3{r.Range(0.6f, 1.f), r.Range(0.4f, 0.7f), r.Range(0.6f, 1.f)} * size,
+         color, 0, Quaternion::Euler({0, r.Range(0, 360), 0}));
 }
 
 // The ground of one tile: a wide field in strips that takes the scenery's colour (the MeshRenderer's
@@ -113,7 +113,7 @@ MeshData Vessel() {
   b.Triangle(kfl, kbow, kfr, kNavyDark);
   b.Box({0, 0.15f, 0}, {2 * w + 0.2f, 0.2f, 2 * d + 0.2f}, kWood);  // deck, top at y = 0.25
   b.Prism({0, 0.05f, d}, 1.6f, 1.6f, 0.2f, 3, kWood, Quaternion::Identity(), Mathf::PI / 2);
-  b.Box({0, 0.02f, 0}, {2 * w + 0.5f, 0.1f, 2 * d + 0.5f}, kCream);  // trim stripe
+  b.Box({0, 0.02f, 0}, {2 * w + 0.5f, 0.1f, 2 * d + 0.5f}, kCream);                                    // trim stripe
   for (float x = -w + 1.2f; x < w; x += 2.4f) b.Box({x, 0.26f, 0}, {0.06f, 0.01f, 2 * d}, kWoodDark);  // planks
   // Rails along the sides, and lanterns at the bow; the back stays open so the camera sees the crew.
   for (float side : {-1.f, 1.f}) {
@@ -235,9 +235,11 @@ MeshData BuildShadowDisc() {
 }
 
 MeshData BuildModel(std::string_view kind, int variant) {
-  if (kind.starts_with("hero") && kind.size() == 5 && kind[4] >= '0' && kind[4] <= '4') return BuildHero(kind[4] - '0', variant);
+  if (kind.starts_with("hero") && kind.size() == 5 && kind[4] >= '0' && kind[4] <= '4')
+    return BuildHero(kind[4] - '0', variant);
   if (kind.starts_with("enemy_") && IsKnownModel(kind)) return BuildEnemy(kind);
-  if (kind.starts_with("ground_") && kind.size() == 8 && kind[7] >= '0' && kind[7] <= '2') return BuildGround(kind[7] - '0');
+  if (kind.starts_with("ground_") && kind.size() == 8 && kind[7] >= '0' && kind[7] <= '2')
+    return BuildGround(kind[7] - '0');
   MeshBuilder b;
   if (kind == "vessel") return Vessel();
   if (kind == "ground_slope") return BuildGroundSlope();
@@ -286,15 +288,14 @@ ModelInfo DescribeModel(std::string_view kind) {
 
 const std::vector<std::string>& ModelKinds() {
   static const std::vector<std::string> kinds = {
-      "vessel", "slot", "lock", "shield", "hero0", "hero1", "hero2", "hero3", "hero4", "enemy_walker", "enemy_shooter",
-      "enemy_heavy", "enemy_boss", "bullet", "bullet_enemy", "casing", "coin", "diamond", "crate", "rock", "debris",
-      "ground_0", "ground_1", "ground_2", "ground_slope"};
+      "vessel",       "slot",     "lock",         "shield",        "hero0",       "hero1",      "hero2",
+      "hero3",        "hero4",    "enemy_walker", "enemy_shooter", "enemy_heavy", "enemy_boss", "bullet",
+      "bullet_enemy", "casing",   "coin",         "diamond",       "crate",       "rock",       "debris",
+      "ground_0",     "ground_1", "ground_2",     "ground_slope"};
   return kinds;
 }
 
-bool UsesVariant(std::string_view kind) {
-  return kind == "crate" || (kind.size() == 5 && kind.starts_with("hero"));
-}
+bool UsesVariant(std::string_view kind) { return kind == "crate" || (kind.size() == 5 && kind.starts_with("hero")); }
 
 bool IsKnownModel(std::string_view kind) {
   for (const std::string& k : ModelKinds())

@@ -13,11 +13,11 @@ namespace kg::render {
 
 struct BurstStyle {
   int count = 8;
-  float lifetime = 0.5f;       // seconds of game time
-  float speed = 2.f;           // initial speed, world units per second
-  float spread = 1.f;          // 0 = along the emitter's forward only, 1 = every direction
-  float gravity = 0.f;         // downward acceleration (negative rises)
-  float drag = 0.f;            // share of the speed lost per second
+  float lifetime = 0.5f;  // seconds of game time
+  float speed = 2.f;      // initial speed, world units per second
+  float spread = 1.f;     // 0 = along the emitter's forward only, 1 = every direction
+  float gravity = 0.f;    // downward acceleration (negative rises)
+  float drag = 0.f;       // share of the speed lost per second
   float startSize = 0.1f, endSize = 0.f;
   Color startColor = Color::White(), endColor = Color::White().WithAlpha(0.f);
 };

@@ -235,7 +235,8 @@ void SceneRenderer::Collect(GameObject& object, const Mat4& parent) {
     } else if (auto* burst = dynamic_cast<ParticleSystem*>(component.get())) {
       if (burst->playCount <= 0) continue;
       float age = static_cast<float>(now_ - burst->lastPlayTime);
-      EmitBurst(burst->kind, BurstSeed(*burst), age, Column(world, 3), object.Rotation(), object.LossyScale(), particles_);
+      EmitBurst(burst->kind, BurstSeed(*burst), age, Column(world, 3), object.Rotation(), object.LossyScale(),
+                particles_);
     }
   }
   for (GameObject* child : object.Children()) Collect(*child, world);
@@ -271,8 +272,8 @@ void SceneRenderer::AddMesh(const GameObject& object, const MeshRenderer& mesh, 
 // ---- drawing -------------------------------------------------------------------------------------
 
 float SceneRenderer::GlowOf(const Model& model) const {
-  if (&model == &shadow_) return 1.f;   // flat, unlit
-  if (&model == &spark_) return 0.6f;   // partly lit, so a burst keeps its round shape
+  if (&model == &shadow_) return 1.f;  // flat, unlit
+  if (&model == &spark_) return 0.6f;  // partly lit, so a burst keeps its round shape
   switch (model.info.finish) {
     case Finish::Matte: return 0.f;
     case Finish::Glowing: return 0.55f;
@@ -296,7 +297,8 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
   std::stable_partition(drawOrder_.begin(), drawOrder_.end(),
                         [](Model* m) { return m->info.finish != Finish::Translucent; });
   std::vector<Model*> passes = drawOrder_;
-  auto firstTranslucent = std::find_if(passes.begin(), passes.end(), [](Model* m) { return m->info.finish == Finish::Translucent; });
+  auto firstTranslucent =
+      std::find_if(passes.begin(), passes.end(), [](Model* m) { return m->info.finish == Finish::Translucent; });
   passes.insert(firstTranslucent, {&shadow_, &spark_});
 
   // One upload of every instance of the frame; each draw points at its slice.
@@ -357,7 +359,7 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
     auto stride = static_cast<GLsizei>(sizeof(Instance));
     for (GLuint c = 0; c < 4; ++c)
       glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+                            reinterpret_cast<void*>(base + offsetof(Instance, model) + size_t{c} * 4 * sizeof(float)));
     glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
     auto count = static_cast<GLsizei>(m.instances.size());

@@ -7,7 +7,7 @@ namespace kg::render {
 namespace {
 
 void SetColor(UiVertex& v, Color c) {
-  auto ch = [](float f) { return static_cast<uint8_t>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+  auto ch = [](float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); };
   v.color[0] = ch(c.r);
   v.color[1] = ch(c.g);
   v.color[2] = ch(c.b);

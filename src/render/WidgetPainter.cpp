@@ -106,9 +106,7 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
     case Picture::kCard:
       batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, std::min(36.f, shortSide * 0.3f), color);
       break;
-    case Picture::kPill:
-      batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, r.height / 2, color);
-      break;
+    case Picture::kPill: batch.RoundedRect({r.x, r.y, r.width * fill, r.height}, r.height / 2, color); break;
     case Picture::kButton: {  // a darker rim below the face makes it read as pressable
       float radius = std::min(40.f, shortSide * 0.3f), lip = std::max(6.f, r.height * 0.06f);
       Color rim{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
@@ -117,13 +115,17 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
       break;
     }
     case Picture::kIcon:
-      batch.Icon(picture->icon, r.Center(), shortSide * 0.8f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
+      batch.Icon(picture->icon, r.Center(), shortSide * 0.8f, color, shortSide * 0.04f,
+                 kOutline.WithAlpha(0.5f * alpha));
       break;
     case Picture::kSkin: {
       float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-      Color plate = luminance < 0.45f ? Color{0.93f, 0.95f, 0.98f, 0.9f * alpha} : Color{0.1f, 0.14f, 0.24f, 0.9f * alpha};
-      batch.RoundedRect({r.Center().x - shortSide / 2, r.Center().y - shortSide / 2, shortSide, shortSide}, shortSide / 2, plate);
-      batch.Icon(picture->icon, r.Center(), shortSide * 0.9f, color, shortSide * 0.04f, kOutline.WithAlpha(0.5f * alpha));
+      Color plate =
+          luminance < 0.45f ? Color{0.93f, 0.95f, 0.98f, 0.9f * alpha} : Color{0.1f, 0.14f, 0.24f, 0.9f * alpha};
+      batch.RoundedRect({r.Center().x - shortSide / 2, r.Center().y - shortSide / 2, shortSide, shortSide},
+                        shortSide / 2, plate);
+      batch.Icon(picture->icon, r.Center(), shortSide * 0.9f, color, shortSide * 0.04f,
+                 kOutline.WithAlpha(0.5f * alpha));
       break;
     }
     case Picture::kLabel:
@@ -152,7 +154,8 @@ void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha
   float outline = luminance > 0.55f ? size * 0.07f : 0.f;
   TextLayout layout = LayOutText(text.text, size, {r.x, r.y, r.width, r.height}, text.alignment);
   for (const TextLine& line : layout.lines)
-    batch.Text(line.text, {line.x, line.middle}, size, color, TextAlign::Left, outline, kOutline.WithAlpha(0.85f * color.a));
+    batch.Text(line.text, {line.x, line.middle}, size, color, TextAlign::Left, outline,
+               kOutline.WithAlpha(0.85f * color.a));
 }
 
 void Paint(UiBatch& batch, const GameObject& object, float alpha) {
@@ -180,7 +183,8 @@ void Paint(UiBatch& batch, const GameObject& object, float alpha) {
 
 void PaintWidgets(UiBatch& batch) {
   std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* canvas : canvases) Paint(batch, *canvas->gameObject(), 1.f);
 }
 

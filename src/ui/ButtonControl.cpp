@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "platform/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "core/GameTables.h"
 #include "platform/Behaviour.h"
 #include "platform/Widgets.h"
-#include "progress/GameTables.h"
 
 namespace kg {
 

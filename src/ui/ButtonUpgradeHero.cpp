@@ -54,8 +54,10 @@ void ButtonUpgradeHero::OnClick() {
   GameManager& game = *GameManager::instance;
   if (!game.IsUpgradeHero(type)) return;
   game.BuyUpgradeHero(type);
-  if (isImprove) UiScript::instance->HideImprove();
-  else UiScript::instance->HideStartStuff();
+  if (isImprove)
+    UiScript::instance->HideImprove();
+  else
+    UiScript::instance->HideStartStuff();
 }
 
 }  // namespace kg

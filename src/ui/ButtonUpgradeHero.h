@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "core/PlayerState.h"
 #include "platform/Behaviour.h"
 #include "platform/Widgets.h"
-#include "progress/PlayerState.h"
 
 namespace kg {
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
+#include "core/DataBase.h"
 #include "platform/Format.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextLayout.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DataBase.h"
 #include "platform/Engine.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 

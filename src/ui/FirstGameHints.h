@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameTables.h"
 #include "platform/Behaviour.h"
 #include "platform/Widgets.h"
-#include "progress/GameTables.h"
 
 namespace kg {
 

@@ -1,6 +1,7 @@
 #include "ui/FlyText.h"
 
-#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
 
 namespace kg {
 

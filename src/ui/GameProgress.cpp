@@ -1,11 +1,12 @@
 #include "ui/GameProgress.h"
 
-#include "platform/Engine.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<GameProgress> GameProgress::instance;
+const Statics::OnReset resetGameProgress{[] { GameProgress::instance = nullptr; }};
 
 void GameProgress::SetLevel() {
   int level = DataBase::PlayerState().level;
@@ -15,18 +16,6 @@ void GameProgress::SetLevel() {
     levelsNumbers[j]->text = std::to_string(n);
     size_t colour = n == level + 1 ? 1 : n > level + 1 ? 0 : 2;
     levelsBg.at(j)->color = bg_colors.at(colour);
-  }
-}
-
-void GameProgress::Update() {
-  PlayerState& state = DataBase::PlayerState();
-  if (Input::GetKeyDown(Key::L)) {
-    state.level += 1;
-    SetLevel();
-  }
-  if (Input::GetKeyDown(Key::K)) {
-    state.level -= 1;
-    SetLevel();
   }
 }
 

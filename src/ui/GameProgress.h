@@ -1,6 +1,6 @@
 // GameProgress: the menu's strip of three level numbers, coloured as passed, current and ahead, redrawn
-// from the record's level; keys L and K (read every frame while it shows) step the level up and down
-// without saving. ProgressBar: a plain fill with a slider, set from the screen flow controller.
+// from the record's level (the developer keys L and K step it while it shows, without saving). ProgressBar: a plain
+// fill with a slider, set from the screen flow controller.
 #pragma once
 
 #include <vector>
@@ -19,7 +19,6 @@ class GameProgress : public Behaviour {
 
   void Awake() override { instance = this; }
   void Start() override { SetLevel(); }
-  void Update() override;
   void SetLevel();
 };
 

@@ -2,11 +2,11 @@
 #include "ui/Improvements.h"
 
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
+#include "core/DataBase.h"
 #include "platform/NumberFormat.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
@@ -70,9 +70,11 @@ void Improvements::OnEnable() {
           if (!shown) return;
           shown->SetActive(true);
           float from = rect->anchoredPosition.y;
-          Tweens::Custom(shown.Get(), 0.3f, [rect, from](float t) {
-            rect->anchoredPosition.y = Mathf::LerpUnclamped(from, kCardRestY, t);
-          }).SetEase(Ease::OutBack).SetUnscaled();
+          Tweens::Custom(
+              shown.Get(), 0.3f,
+              [rect, from](float t) { rect->anchoredPosition.y = Mathf::LerpUnclamped(from, kCardRestY, t); })
+              .SetEase(Ease::OutBack)
+              .SetUnscaled();
         },
         true);
   }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GameTables.h"
 #include "platform/Behaviour.h"
 #include "platform/Template.h"
 #include "platform/Widgets.h"
-#include "progress/GameTables.h"
 
 namespace kg {
 

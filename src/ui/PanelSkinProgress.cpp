@@ -1,6 +1,6 @@
 #include "ui/PanelSkinProgress.h"
 
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -1,9 +1,9 @@
 #include "ui/ShopWindow.h"
 
+#include "core/DataBase.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
@@ -21,8 +21,9 @@ void Bounce(GameObject* o) {
 std::vector<ShopItem>& RecordCovering(size_t catalogue) {
   std::vector<ShopItem>& items = DataBase::PlayerState().ShopItems;
   if (items.size() < catalogue) {
-    Debug::LogError(Format("player record lists {} skins for a catalogue of {}; the missing ones are added as not owned",
-                                items.size(), catalogue));
+    Debug::LogError(
+        Format("player record lists {} skins for a catalogue of {}; the missing ones are added as not owned",
+               items.size(), catalogue));
     items.resize(catalogue);
   }
   return items;

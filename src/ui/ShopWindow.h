@@ -18,10 +18,10 @@ class UiScript;
 // One skin's view; the shop drives these fields, all set in the template.
 class Shop_Item : public Behaviour {
  public:
-  Ref<GameObject> price;       // price tag, hidden in the template
+  Ref<GameObject> price;  // price tag, hidden in the template
   Ref<Text> price_txt;
   Ref<Image> image;
-  Ref<GameObject> lock_image;  // hidden in the template
+  Ref<GameObject> lock_image;     // hidden in the template
   Ref<GameObject> owned_mark;     // may be unset; its text, if any, reads OWNED or IN USE
   Ref<GameObject> selected_mark;  // may be unset
 

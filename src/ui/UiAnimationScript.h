@@ -16,8 +16,8 @@ class UiAnimationScript : public Behaviour {
  public:
   Ref<kg::UiScript> UiScript;
   std::vector<Ref<GameObject>> AnimationObjects;
-  Ref<Image> fade;          // may be unset
-  Ref<RectTransform> bg;    // may be unset
+  Ref<Image> fade;        // may be unset
+  Ref<RectTransform> bg;  // may be unset
   Vector2 saveScaleBg{0, 0};
   Color saveFadeColor = Color::Black();
   int curAObject = 0;

@@ -2,11 +2,14 @@
 // advert hooks.
 #include "ui/UiScript.h"
 
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "platform/Engine.h"
 #include "platform/Format.h"
+#include "platform/NumberFormat.h"
+#include "platform/Statics.h"
 #include "platform/Tween.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"
@@ -15,13 +18,33 @@
 namespace kg {
 
 Ref<UiScript> UiScript::instance;
+const Statics::OnReset resetUiScript{[] { UiScript::instance = nullptr; }};
 
 namespace {
 void Show(const Ref<GameObject>& element) { element->SetActive(true); }
 void Hide(const Ref<GameObject>& element) { element->SetActive(false); }
+constexpr Color kCoinYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
 }  // namespace
 
 // ---- Start and developer keys --------------------------------------------------------------------
+
+void UiScript::Awake() {
+  instance = this;
+  GameEvents::OnHit.AddListener(this, [this](Vector3 at, float damage, HitOn on) {
+    if (on == HitOn::obstacle) return;
+    AddFlyText(at + Vector3{0, on == HitOn::hero ? 2.f : 1.f, 0}, NumberFormat::N1(damage), Color::Red(), 0);
+  });
+  GameEvents::OnEnemyKilled.AddListener(
+      this, [this](Vector3 at, float coins) { AddFlyText(at, NumberFormat::F1(coins), kCoinYellow, 0.3f); });
+  GameEvents::OnWaveStarted.AddListener(this, [this](int, bool isBonus) { UpdateWaveNum(isBonus); });
+  GameEvents::OnWaveEnded.AddListener(this, [this] { ShowWaveBanner(); });
+  GameEvents::OnWindBack.AddListener(this, [this] { WaveNumBack(); });
+  // The fail screen opens on a later frame, after the work of the frame that lost.
+  GameEvents::OnLoss.AddListener(this, [this] { Util::DelayCall(this, 0, [this] { ShowFail(); }); });
+  GameEvents::OnWin.AddListener(this, [this] { ShowWin(); });
+  GameEvents::OnUpgradeBought.AddListener(this,
+                                          [this](UpgradeType type) { ShowUpdateInformer(static_cast<int>(type)); });
+}
 
 void UiScript::Start() {
   ShowGameUi(true);
@@ -36,25 +59,14 @@ void UiScript::Start() {
   Haptics& haptics = Engine::Current().haptics();
   haptics.SetEnabled(DataBase::PlayerState().vibration);
   for (Button* button : gameObject()->GetComponentsInChildren<Button>(true))
-    button->AddListener([] { Engine::Current().haptics().Medium(); });
+    button->AddListener([] {
+      Engine::Current().haptics().Medium();
+      GameEvents::OnButtonTap.Invoke();
+    });
   UpdateWaveNum(false);
   bool normal = StoredSpeed() == 1.f;
   SetSpeedIcon(!normal);
   Time::SetTimeScale(normal ? 1.f : 2.f);
-}
-
-void UiScript::Update() {
-  GameManager& game = *GameManager::instance;
-  if (Input::GetKeyDown(Key::G)) ShowGameUi(true);
-  if (Input::GetKeyDown(Key::H)) ShowMenuUi(true);
-  if (Input::GetKeyDown(Key::W)) ShowWin();
-  if (Input::GetKeyDown(Key::F)) ShowFail();
-  if (Input::GetKeyDown(Key::I)) ShowImprove();
-  if (Input::GetKeyDown(Key::T)) Time::SetTimeScale(5);
-  if (Input::GetKeyDown(Key::M)) {
-    game.AddMoney(100);
-    game.AddDiamond(100);
-  }
 }
 
 // ---- Screens -------------------------------------------------------------------------------------
@@ -145,11 +157,13 @@ void UiScript::ShowShop() {
 void UiScript::ShowWin() {
   Show(WinPopup);
   HideGameUi();
+  GameEvents::OnPopup.Invoke(true);
 }
 
 void UiScript::ShowFail() {
   Show(FailPopup);
   HideGameUi();
+  GameEvents::OnPopup.Invoke(false);
 }
 
 void UiScript::OnRestart() {
@@ -174,7 +188,8 @@ void UiScript::WaveNumBack() {
   Level_number->text = std::to_string(start);
   Ref<Text> label = Level_number;
   for (int i = 0; i < back; ++i)
-    Util::DelayCall(this, static_cast<float>(i) * 0.1f, [label, value = start - i] { label->text = std::to_string(value); });
+    Util::DelayCall(this, static_cast<float>(i) * 0.1f,
+                    [label, value = start - i] { label->text = std::to_string(value); });
 }
 
 void UiScript::ShowWaveBanner() { Show(waveBanner); }

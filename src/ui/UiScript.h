@@ -1,9 +1,9 @@
 // UiScript: the level scene's screen flow controller. It holds the top-level interface elements,
 // shows and hides them with short pop and slide tweens (unscaled time), starts the game before the first
 // frame, owns the game speed ("gameSpeed" in the save store) and the global time scale, keeps the wave
-// label, places floating texts, runs the restart that reloads the scene, and reads the developer keys
-// G, H, W, F, I, T and M every frame. Operations without a caller in code are bound to buttons by the
-// scene (src/app/LevelUi.cpp).
+// label, places floating texts for the game's hits and kills, and runs the restart that reloads the
+// scene. Operations without a caller in code are bound to buttons by the scene (src/app/LevelUi.cpp)
+// or to developer keys (src/app/DeveloperKeys.cpp).
 #pragma once
 
 #include <functional>
@@ -53,9 +53,11 @@ class UiScript : public Behaviour {
   Ref<Text> Level_number;
 
   // ---- lifecycle ----
-  void Awake() override { instance = this; }
+  // Registers the instance and listens to the game's events: hits and kills show floating texts,
+  // waves set the label and the banner, a loss opens the fail popup a frame later, a win the win
+  // popup, a bought upgrade its notice.
+  void Awake() override;
   void Start() override;
-  void Update() override;
 
   // ---- screens ----
   void ShowGameUi(bool hideMenuUi);

@@ -1,14 +1,22 @@
 #include "ui/UserInformer.h"
 
-#include "platform/Engine.h"
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "core/RunRules.h"
+#include "platform/Statics.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
 namespace kg {
 
 Ref<UserInformer> UserInformer::instance;
+const Statics::OnReset resetUserInformer{[] { UserInformer::instance = nullptr; }};
+
+void UserInformer::Awake() {
+  instance = this;
+  GameEvents::OnEnemyDied.AddListener(this, [this](Vector3) { AddCountDie(); });
+}
 
 int UserInformer::Goal() const {
   const auto& goals = GameManager::instance->ImprovementsList;
@@ -23,7 +31,7 @@ void UserInformer::AddCountDie() {
   } else {
     counter_die = 0;
     UiScript::instance->ShowImprove();
-    DataBase::PlayerState().Improvements += 1;
+    RunRules::CountCardChoice(DataBase::PlayerState());
   }
   // The fill is against the goal the count was made for, so the kill that opens the panel empties it.
   progress_txt->fillAmount = counter_die / goal;
@@ -39,10 +47,6 @@ void UserInformer::UpdateProgress(UpgradeType type, float val) {
       p.progress->fillAmount = val;
       return;
     }
-}
-
-void UserInformer::Update() {
-  if (Input::GetKeyDown(Key::U)) UiScript::instance->Improvements->SetActive(true);
 }
 
 }  // namespace kg

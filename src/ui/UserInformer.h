@@ -1,15 +1,14 @@
 // UserInformer: the kill meter. Every kill counts toward the next card choice; the kill that finds the
 // meter already full opens the card panel (so a goal of N opens it on kill N + 1) and moves to the next
 // goal of `ImprovementsList`. Its two fills show the count against the goal and flash on every kill.
-// Key U (read every frame) shows the card panel directly, without touching the count.
 #pragma once
 
 #include <vector>
 
+#include "core/PlayerState.h"
 #include "platform/Behaviour.h"
 #include "platform/Tween.h"
 #include "platform/Widgets.h"
-#include "progress/PlayerState.h"
 
 namespace kg {
 
@@ -29,8 +28,8 @@ class UserInformer : public Behaviour {
   Color color_finish = Color::White();
   TweenHandle color_tween;
 
-  void Awake() override { instance = this; }
-  void Update() override;
+  // Registers the instance; every enemy's death counts (GameEvents::OnEnemyDied).
+  void Awake() override;
   void AddCountDie();
   void UpdateProgress(UpgradeType type, float val);
   // The goal of the current card choice.

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Engine.h"
+#include "core/DataBase.h"
 #include "platform/NumberFormat.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -64,7 +64,8 @@ void WaveBanner::SendPiece(float value) {
   picture->color = image->color;
   Vector2 start = rect->anchoredPosition, end = to - Vector2{area.x, area.y};
   Ref<GameObject> self = piece;
-  Tweens::Custom(piece, 0.6f, [rect, start, end](float t) { rect->anchoredPosition = Vector2::LerpUnclamped(start, end, t); })
+  Tweens::Custom(piece, 0.6f,
+                 [rect, start, end](float t) { rect->anchoredPosition = Vector2::LerpUnclamped(start, end, t); })
       .SetEase(Ease::InBack)
       .SetUnscaled()
       .OnComplete([self, value] {

@@ -1,9 +1,10 @@
 #include "ui/WinFailPopup.h"
 
+#include "core/DataBase.h"
+#include "core/RunRules.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/WidgetTweens.h"
-#include "progress/DataBase.h"
 #include "ui/UiScript.h"
 
 namespace kg {
@@ -52,9 +53,8 @@ void WinFailPopup::ClosePopup() {
 
 void WinFailPopup::DesableWindow() {
   gameObject()->SetActive(false);
-  PlayerState& state = DataBase::PlayerState();
-  state.countReplays += 1;
-  AnalyticsManager::CustomEvent("replay_game", {{"count", state.countReplays}}, false);
+  int replays = RunRules::CountReplay(DataBase::PlayerState());
+  AnalyticsManager::CustomEvent("replay_game", {{"count", replays}}, false);
   UiScript::instance->OnRestart();
 }
 

@@ -1,15 +1,18 @@
 #include "world/BgManager.h"
 
+#include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "core/RunRules.h"
+#include "platform/Statics.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
-#include "ui/UiScript.h"
 #include "world/Util.h"
 
 namespace kg {
 
 Ref<BgManager> BgManager::instance;
+const Statics::OnReset resetBgManager{[] { BgManager::instance = nullptr; }};
 
 int BgManager::ArtIndex(int tilesAhead) const {
   if (arts.empty()) throw MissingReference("BgManager.arts has no tile template");
@@ -36,8 +39,8 @@ void BgManager::Start() {
   for (int i = 0; i < back; ++i) CreateBg(-90.f - TileLength * static_cast<float>(i), idx);
   for (GameObject* tile : gameObject()->Children())
     Tweens::LocalMoveZ(tile, tile->LocalPosition().z + TileLength * static_cast<float>(back), 0.5f);
-  UiScript::instance->WaveNumBack();
-  Util::DelayCall(this, 1.f, [] { DataBase::PlayerState().IsLose = false; });
+  GameEvents::OnWindBack.Invoke();
+  Util::DelayCall(this, 1.f, [] { RunRules::EndWindBack(DataBase::PlayerState()); });
 }
 
 void BgManager::Update() {
@@ -52,7 +55,7 @@ void BgManager::Update() {
     tile->SetLocalPosition(p);
     if (p.z > -90.f) continue;
     Destroy(tile);
-    ++state.indexArt;
+    RunRules::PassTile(state);
     if (gameObject()->ChildCount() <= 3) CreateBg(90.f);
   }
 }

@@ -1,10 +1,12 @@
 #include "world/CameraController.h"
 
+#include "platform/Statics.h"
 #include "platform/Time.h"
 
 namespace kg {
 
 Ref<CameraController> CameraController::instance;
+const Statics::OnReset resetCameraController{[] { CameraController::instance = nullptr; }};
 
 void CameraController::Update() {
   GameObject* followed = target.Get();

@@ -1,6 +1,9 @@
 #include "world/Coin.h"
 
-#include "platform/Engine.h"
+#include "core/GameEvents.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "progress/GameManager.h"
 
@@ -41,8 +44,11 @@ void Coin::Done() {
   Tweens::Move(gameObject(), kCollectionPoint, 0.3f).OnComplete([self] {
     GameManager& game = *GameManager::instance;
     if (game.IsGame()) {  // a lost (or won) run has ended: its pickups pay nothing
-      if (self->isCoin) game.AddMoney(1);
-      else game.AddDiamond(1);
+      if (self->isCoin)
+        game.AddMoney(1);
+      else
+        game.AddDiamond(1);
+      GameEvents::OnPickup.Invoke(self->isCoin);
     }
     Destroy(self->gameObject());
   });

@@ -8,7 +8,8 @@ void MoveController::Update() {
   if (!isActivate_ || positions.size() < 2) return;
   GameObject* self = gameObject();
   Vector3 t = positions.at(static_cast<size_t>(curIndex)).Checked().Position();
-  if (isLook_ && t != self->Position()) self->SetRotation(Quaternion::LookRotation(t - self->Position(), Vector3::Up()));
+  if (isLook_ && t != self->Position())
+    self->SetRotation(Quaternion::LookRotation(t - self->Position(), Vector3::Up()));
   self->SetPosition(Vector3::MoveTowards(self->Position(), t, speed * Time::DeltaTime()));
   if (Vector3::Distance(self->Position(), t) < 0.01f) Advance();
 }

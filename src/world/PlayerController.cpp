@@ -1,11 +1,13 @@
 #include "world/PlayerController.h"
 
-#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Statics.h"
 #include "progress/GameManager.h"
 
 namespace kg {
 
 Ref<PlayerController> PlayerController::instance;
+const Statics::OnReset resetPlayerController{[] { PlayerController::instance = nullptr; }};
 
 void PlayerController::Update() {
   if (!GameManager::instance->IsGame()) return;
@@ -14,12 +16,6 @@ void PlayerController::Update() {
     isMouseDown = true;
   }
   if (Input::GetMouseButtonUp(0)) isMouseDown = false;
-  if (Input::GetKeyDown(Key::Q)) {
-    Preferences& prefs = Engine::Current().preferences();
-    prefs.DeleteAll();
-    prefs.Save();
-    SceneManager::LoadScene(SceneManager::ActiveSceneName());
-  }
 }
 
 }  // namespace kg

@@ -20,8 +20,10 @@ void DestroyDelay::OnEnable() {
   // Shown again after hiding: the timer starts over.
   CancelInvoke("HideObject");
   CancelInvoke("DestroyObject");
-  if (hide) Invoke("HideObject", delay, [this] { HideObject(); });
-  else Invoke("DestroyObject", delay, [this] { DestroyObject(); });
+  if (hide)
+    Invoke("HideObject", delay, [this] { HideObject(); });
+  else
+    Invoke("DestroyObject", delay, [this] { DestroyObject(); });
 }
 
 void DestroyDelay::RbOff() {

@@ -20,7 +20,7 @@ namespace kg {
 
 class UnitAnimator : public Behaviour {
  public:
-  Ref<Animator> animator;   // found on the same object before the first frame
+  Ref<Animator> animator;      // found on the same object before the first frame
   std::string startAnimation;  // trigger set once, 0 to 1 s after the start; empty sets none
 
   void Start() override;
@@ -58,13 +58,13 @@ class DestroyDelay : public Behaviour {
 
 class DestroyObject : public Behaviour {
  public:
-  Event myEvent;
+  Event<> myEvent;
   void PlayEvent() { myEvent.Invoke(); }
 };
 
 class AnimationEvents : public Behaviour {
  public:
-  Event myEvent;
+  Event<> myEvent;
   void PlayEvent() { myEvent.Invoke(); }
 };
 

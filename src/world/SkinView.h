@@ -3,9 +3,9 @@
 // vessel shows at once.
 #pragma once
 
+#include "core/DataBase.h"
 #include "platform/Behaviour.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
 
 namespace kg {
 

@@ -1,10 +1,12 @@
 #include "world/Util.h"
 
 #include "platform/Engine.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
 Ref<Util> Util::instance;
+const Statics::OnReset resetUtil{[] { Util::ResetStatics(); }};
 
 Util& Util::Instance() {
   if (instance) return *instance;

@@ -15,13 +15,15 @@ namespace {
 namespace fs = std::filesystem;
 
 test::RunResult Balance(const std::string& args) {
-  return test::RunCommand(std::string("KEELGUARD=") + KEELGUARD_RUNNER + " " + KEELGUARD_SCRIPTS + "/balance.sh " + args);
+  return test::RunCommand(std::string("KEELGUARD=") + KEELGUARD_RUNNER + " " + KEELGUARD_SCRIPTS + "/balance.sh " +
+                          args);
 }
 
 TEST(BalanceReport, WritesThePageAndTheNumbersForTwoContentFoldersSideBySide) {
   fs::path out = test::FreshFolder("balance") / "report";
   std::string content = Content::DefaultFolder().string();
-  test::RunResult r = Balance("--out " + out.string() + " --content " + content + " --against " + content + " --seeds 2 --seconds 150");
+  test::RunResult r =
+      Balance("--out " + out.string() + " --content " + content + " --against " + content + " --seeds 2 --seconds 150");
   ASSERT_EQ(r.code, 0) << r.out;
 
   std::ifstream summaryFile(out / "summary.json");

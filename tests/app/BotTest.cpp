@@ -9,8 +9,8 @@
 #include "GameHost.h"
 #include "RunnerProcess.h"
 #include "app/Bot.h"
+#include "core/DataBase.h"
 #include "platform/Json.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -41,8 +41,9 @@ json::Json BotReport(const std::string& name, const std::string& bot, double sec
   fs::path dir = test::FreshFolder(name);
   fs::create_directories(dir / "data");
   if (!record.empty()) std::ofstream(dir / "data" / "player_state") << record;
-  test::RunResult r = test::RunKeelguard("--headless --bot" + bot + " --seconds " + std::to_string(seconds) + " --report --data " +
-                                         (dir / "data").string() + " --config " + (dir / "config").string());
+  test::RunResult r =
+      test::RunKeelguard("--headless --bot" + bot + " --seconds " + std::to_string(seconds) + " --report --data " +
+                         (dir / "data").string() + " --config " + (dir / "config").string());
   EXPECT_EQ(r.code, 0) << r.out;
   size_t at = r.out.find("report {");
   if (at == std::string::npos) {

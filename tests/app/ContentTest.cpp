@@ -1,10 +1,10 @@
 // Content that no game can run with is refused at start, naming the file and the field.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
-#include <sys/stat.h>
-
+#include "TempFolders.h"
 #include "app/Content.h"
 #include "platform/Files.h"
 
@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 // A copy of the shipped content with one member of one file replaced.
 fs::path ContentWith(const std::string& file, const std::string& member, const json::Json& value) {
   static int n = 0;
-  fs::path dir = fs::temp_directory_path() / ("keelguard-content-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-  fs::remove_all(dir);
+  fs::path dir = test::FreshFolder("content-" + std::to_string(n++));
   fs::copy(Content::DefaultFolder(), dir, fs::copy_options::recursive);
   json::Json j = json::Json::parse(*files::ReadText(dir / file));
   j[member] = value;
@@ -40,7 +39,10 @@ TEST(Content, ImpossibleValuesAreRefusedNamingFileAndField) {
       {"game.json", "ImprovementsList", json::Json::array(), "content/game.json: ImprovementsList: empty"},
       {"game.json", "ImprovementsList", {5, 0}, "content/game.json: ImprovementsList[1]: 0"},
       {"game.json", "mergeCost", {1, 2, 3}, "content/game.json: mergeCost"},
-      {"game.json", "slotsCost", {0, 20, 1000}, "content/game.json: slotsCost: 3 entries for the 5 slots of content/battle.json places"},
+      {"game.json",
+       "slotsCost",
+       {0, 20, 1000},
+       "content/game.json: slotsCost: 3 entries for the 5 slots of content/battle.json places"},
       {"game.json", "slotsCost", {0, 20, 50, 100, 200, 300}, "content/game.json: slotsCost: the last entry"},
       {"game.json", "balanceFactors", json::Json::array(), "content/game.json: balanceFactors"},
       {"game.json", "WaveResetLose", "three", "content/game.json: WaveResetLose: expected a whole number"},
@@ -60,20 +62,26 @@ TEST(Content, ImpossibleValuesAreRefusedNamingFileAndField) {
       {"sounds.json", "music", json::Json::parse(R"([{"name":"calm","tracks":[{"pattern":"C4"}]}])"),
        "content/sounds.json: music: no music named \"battle\""},
       // Values that passed the checks and then crashed, hung or ran out of memory in play.
-      {"game.json", "cards", json::Json::parse(R"([{"type":"damage"},{"type":"income"},{"type":"money"},{"type":"addHero","ext":-1}])"),
+      {"game.json", "cards",
+       json::Json::parse(R"([{"type":"damage"},{"type":"income"},{"type":"money"},{"type":"addHero","ext":-1}])"),
        "content/game.json: cards[3] (addHero).ext: -1 is not a hero level of content/battle.json heroes (0 to 4)"},
       {"game.json", "EnemyBalanceDamage", 0, "content/game.json: EnemyBalanceDamage (a divisor): 0 is outside"},
       {"game.json", "EnemyBalanceHealth", -3, "content/game.json: EnemyBalanceHealth (a divisor): -3 is outside"},
       {"game.json", "mergeCost", {10, 0, 60, 150}, "content/game.json: mergeCost[1]: 0 is outside 1 to"},
       {"game.json", "shopItems", json::Json::parse(R"([{"price":-50}])"), "content/game.json: shopItems[0].price: -50"},
       {"game.json", "upgrades",
-       json::Json::parse(R"([{"type":0,"items":[{"cost":0},{"cost":-2147483648}]},{"type":1,"items":[{"cost":0}]},{"type":2,"items":[{"cost":0}]}])"),
+       json::Json::parse(
+           R"([{"type":0,"items":[{"cost":0},{"cost":-2147483648}]},{"type":1,"items":[{"cost":0}]},{"type":2,"items":[{"cost":0}]}])"),
        "content/game.json: upgrades[0].items[1].cost"},
-      {"game.json", "WaveResetIndexArt", 1000000000, "content/game.json: WaveResetIndexArt: 1000000000 is outside 0 to 100"},
+      {"game.json", "WaveResetIndexArt", 1000000000,
+       "content/game.json: WaveResetIndexArt: 1000000000 is outside 0 to 100"},
       {"game.json", "FactorBonusWaveCoins", -1.1, "content/game.json: FactorBonusWaveCoins"},
-      {"game.json", "WaveNoBalance", 4294967296LL, "content/game.json: WaveNoBalance: expected a whole number that fits 32 bits"},
-      {"game.json", "BonusWaveCoins", 1e39, "content/game.json: BonusWaveCoins: expected a number that fits a 32-bit float"},
-      {"battle.json", "places", json::Json(std::vector<float>(40, 0.f)), "content/battle.json: places: 40 slots; at most 32"},
+      {"game.json", "WaveNoBalance", 4294967296LL,
+       "content/game.json: WaveNoBalance: expected a whole number that fits 32 bits"},
+      {"game.json", "BonusWaveCoins", 1e39,
+       "content/game.json: BonusWaveCoins: expected a number that fits a 32-bit float"},
+      {"battle.json", "places", json::Json(std::vector<float>(40, 0.f)),
+       "content/battle.json: places: 40 slots; at most 32"},
       {"battle.json", "prefabBonus", json::Json::parse(R"({"rows":[{"kind":"walker","count":1000000000}]})"),
        "content/battle.json: prefabBonus.rows[0].count: 1000000000 is outside 1 to 200"},
       {"battle.json", "obstacles", json::Json::parse(R"([{"name":"crate","mesh":"crate","dropCoinsNum":1000000000}])"),
@@ -88,9 +96,11 @@ TEST(Content, ImpossibleValuesAreRefusedNamingFileAndField) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
-  fs::path unknownKind = ContentWith("battle.json", "prefabBonus", json::Json::parse(R"({"rows":[{"kind":"dragon"}]})"));
+  fs::path unknownKind =
+      ContentWith("battle.json", "prefabBonus", json::Json::parse(R"({"rows":[{"kind":"dragon"}]})"));
   EXPECT_THROW(Content::Load(unknownKind), ContentError);
-  fs::path negativeSpeed = ContentWith("battle.json", "prefabBonus", json::Json::parse(R"({"speed":-1,"rows":[{"kind":"walker"}]})"));
+  fs::path negativeSpeed =
+      ContentWith("battle.json", "prefabBonus", json::Json::parse(R"({"speed":-1,"rows":[{"kind":"walker"}]})"));
   EXPECT_THROW(Content::Load(negativeSpeed), ContentError);
 }
 
@@ -99,7 +109,8 @@ TEST(Content, AFileThatCannotBeReadIsRefusedNamingIt) {
     std::string file, text, says;
   };
   const Case cases[] = {
-      {"battle.json", std::string(100'000, '[') + std::string(100'000, ']'), "content/battle.json: nests arrays and objects deeper than 64"},
+      {"battle.json", std::string(100'000, '[') + std::string(100'000, ']'),
+       "content/battle.json: nests arrays and objects deeper than 64"},
       {"world.json", "{\"camera\":", "content/world.json: is not valid JSON"},
       {"ui.json", "{\"panel\":\"" + std::string(2 << 20, 'x') + "\"}", "content/ui.json: "},
   };
@@ -123,7 +134,8 @@ TEST(Content, TheRecordLimitsFollowTheTables) {
   const RecordLimits limits = Content::Load(Content::DefaultFolder()).Limits();
   EXPECT_EQ(limits.slots, 5);
   EXPECT_EQ(limits.heroLevels, 5);
-  EXPECT_EQ(limits.upgradeLevels, (std::array<int, 3>{3, 4 + 3, 4})) << "start units raise the open slots past their table";
+  EXPECT_EQ(limits.upgradeLevels, (std::array<int, 3>{3, 4 + 3, 4}))
+      << "start units raise the open slots past their table";
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 // The runner as a user calls it: flags, scripts, exit codes, repeatable output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
-#include <sys/stat.h>
-
 #include "RunnerProcess.h"
+#include "app/DeveloperKeys.h"
 #include "app/Runner.h"
 #include "platform/Files.h"
 
@@ -68,6 +69,80 @@ TEST(Runner, ReportsTheRunAndSavesWhenItEnds) {
   EXPECT_TRUE(fs::exists(dir / "data" / "gameSpeed"));
 }
 
+// A line cut into its text and its numbers, so that two lines compare by value whatever the spelling
+// of a number ("1.0" or "1", "1e+06" or "1000000"). The report's wall time and speed, the only figures
+// that differ between two machines or two runs, are left out.
+struct Figures {
+  std::vector<std::string> text;
+  std::vector<double> numbers;
+  bool operator==(const Figures&) const = default;
+};
+Figures FiguresOf(std::string line) {
+  static const std::regex kTimed(R"re("(wall_seconds|speed)":[-+.0-9eE]+,?)re");
+  static const std::regex kNumber(R"(-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?)");
+  line = std::regex_replace(line, kTimed, "");
+  Figures f;
+  size_t at = 0;
+  for (std::sregex_iterator it(line.begin(), line.end(), kNumber), end; it != end; ++it) {
+    f.text.push_back(line.substr(at, static_cast<size_t>(it->position()) - at));
+    f.numbers.push_back(std::stod(it->str()));
+    at = static_cast<size_t>(it->position() + it->length());
+  }
+  f.text.push_back(line.substr(at));
+  return f;
+}
+// Where two lines' figures first part: the text before the first differing figure, and both figures.
+std::string FirstDifference(const Figures& want, const Figures& got) {
+  std::string before;
+  for (size_t i = 0; i < std::min(want.text.size(), got.text.size()); ++i) {
+    if (want.text[i] != got.text[i])
+      return "at \"" + before + "\": text \"" + want.text[i] + "\" or \"" + got.text[i] + "\"";
+    before = (before + want.text[i]).substr(std::max<size_t>(before.size() + want.text[i].size(), 80) - 80);
+    if (i < want.numbers.size() && i < got.numbers.size() && want.numbers[i] != got.numbers[i])
+      return "at \"" + before + "\": " + std::to_string(want.numbers[i]) + " became " + std::to_string(got.numbers[i]);
+    if (i < want.numbers.size()) before += std::to_string(want.numbers[i]);
+  }
+  return "one line ends early";
+}
+
+// The long bot runs of tests/app/reference/runs.txt play exactly as the reference recorded them: every
+// log line and every figure of the report but the wall time. A change meant to play differently
+// writes the reference again with scripts/bot-reference.sh.
+TEST(Runner, LongBotRunsPlayAsTheReferenceRecordedThem) {
+  std::ifstream runs(KEELGUARD_REFERENCE "/runs.txt");
+  ASSERT_TRUE(runs) << KEELGUARD_REFERENCE "/runs.txt";
+  int played = 0;
+  for (std::string line; std::getline(runs, line);) {
+    std::istringstream fields(line);
+    std::string seed, profile, seconds;
+    if (line.starts_with("#") || !(fields >> seed >> profile >> seconds)) continue;
+    std::string name = "bot-" + profile + "-" + seed;
+    fs::path dir = Fresh(name);
+    Result r = RunKeelguard(Folders(dir) + " --bot=" + profile + " --seconds " + seconds + " --report --seed " + seed);
+    fs::remove_all(dir);
+    std::ifstream file(std::string(KEELGUARD_REFERENCE "/") + name + ".txt");
+    std::stringstream want;
+    want << file.rdbuf();
+    std::istringstream a(want.str()), b(r.out);
+    std::string wantLine, gotLine;
+    int number = 0;
+    while (true) {
+      bool moreWant = static_cast<bool>(std::getline(a, wantLine)),
+           moreGot = static_cast<bool>(std::getline(b, gotLine));
+      ++number;
+      if (!moreWant && !moreGot) break;
+      ASSERT_TRUE(moreWant && moreGot) << name << " line " << number << ": the output ends "
+                                       << (moreWant ? "before" : "after") << " the reference's";
+      Figures wanted = FiguresOf(wantLine), got = FiguresOf(gotLine);
+      ASSERT_TRUE(wanted == got) << name << " line " << number << " differs from the reference "
+                                 << FirstDifference(wanted, got)
+                                 << " (if the game is meant to play differently now, run scripts/bot-reference.sh)";
+    }
+    ++played;
+  }
+  EXPECT_GE(played, 1);
+}
+
 std::string RunScript(const fs::path& dir, const std::string& script, int* code = nullptr) {
   std::ofstream(dir / "script.txt") << script;
   Result r = RunKeelguard(Folders(dir) + " --analytics " + (dir / "events.jsonl").string() + " --script " +
@@ -89,9 +164,9 @@ TEST(Clicks, AWholeLoopPlaysByClicksAlone) {
   fs::path dir = Fresh("loop");
   int code = -1;
   std::string out = RunScript(dir,
-                        "frames 3\nkey S\nframes 1\ndump game\nframes 1\ndump game\n"
-                        "wait 1.4\nclick button\nwait 1.2\ndump game\ndump state\n",
-                        &code);
+                              "frames 3\nkey S\nframes 1\ndump game\nframes 1\ndump game\n"
+                              "wait 1.4\nclick button\nwait 1.2\ndump game\ndump state\n",
+                              &code);
   EXPECT_EQ(code, 0) << out;
   std::vector<std::string> games = LinesOf(out, "game ");
   ASSERT_EQ(games.size(), 3u) << out;
@@ -108,7 +183,8 @@ TEST(Clicks, ButtonsListsThePathsAndAClickOnNothingEndsWithCode3) {
   int code = -1;
   std::string out = RunScript(dir, "frames 2\nbuttons\nclick button\nframes 5\ndump game\n", &code);
   EXPECT_EQ(code, 3) << out;
-  EXPECT_NE(out.find(R"(buttons ["UI/PauseButton","UI/SpeedButton","UI/panelControl/AddHeroButton",)"), std::string::npos)
+  EXPECT_NE(out.find(R"(buttons ["UI/PauseButton","UI/SpeedButton","UI/panelControl/AddHeroButton",)"),
+            std::string::npos)
       << out;
   EXPECT_NE(out.find("error: script line 3: click: no active interactable button whose path ends with button"),
             std::string::npos)
@@ -119,13 +195,15 @@ TEST(Clicks, ButtonsListsThePathsAndAClickOnNothingEndsWithCode3) {
 
 TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
   fs::path dir = Fresh("reset");
-  RunScript(dir, "frames 3\nkey M\nframes 1\nclick PauseButton\nframes 1\nclick vibration\nframes 1\n"
-                 "click CloseSettings\nquit\n");
+  RunScript(dir,
+            "frames 3\nkey M\nframes 1\nclick PauseButton\nframes 1\nclick vibration\nframes 1\n"
+            "click CloseSettings\nquit\n");
   std::string second = RunScript(dir, "frames 3\nclick SpeedButton\nframes 1\ndump game\n");
   EXPECT_NE(second.find(R"("haptics":{"on":false,"pulses":0})"), std::string::npos) << second;
 
-  std::string out = RunScript(dir, "frames 3\nclick PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
-                                   "click ResetYes\nframes 4\ndump game\ndump state\n");
+  std::string out = RunScript(dir,
+                              "frames 3\nclick PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
+                              "click ResetYes\nframes 4\ndump game\ndump state\n");
   EXPECT_NE(out.find(R"("IsGame":true,"timeScale":1.0)"), std::string::npos) << out;
   EXPECT_NE(out.find(R"(state {"money":0.0,"diamond":0,)"), std::string::npos) << out;
   EXPECT_NE(out.find(R"("units":[{"slot":0,"level":0}],"slots":[0])"), std::string::npos) << out;
@@ -140,7 +218,8 @@ TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
 TEST(Script, PauseHoldsTheGameUntilResumeAndWaitStillEnds) {
   fs::path dir = Fresh("pause");
   int code = -1;
-  std::string out = RunScript(dir, "frames 30\ndump game\npause\nwait 2\nframes 60\ndump game\nresume\nframes 30\ndump game\n", &code);
+  std::string out = RunScript(
+      dir, "frames 30\ndump game\npause\nwait 2\nframes 60\ndump game\nresume\nframes 30\ndump game\n", &code);
   EXPECT_EQ(code, 0) << out;
   std::vector<std::string> games = LinesOf(out, "game ");
   ASSERT_EQ(games.size(), 3u) << out;
@@ -151,7 +230,10 @@ TEST(Script, PauseHoldsTheGameUntilResumeAndWaitStillEnds) {
 TEST(Script, DumpUiListsEveryWidgetWithItsRectangleAndText) {
   fs::path dir = Fresh("dump-ui");
   std::string out = RunScript(dir, "frames 3\ndump ui\n");
-  EXPECT_NE(out.find(R"(ui {"canvas":[1080.0,1920.0],"widgets":[{"path":"UI/PauseButton","rect":[30.0,40.0,160.0,160.0],"image":"icon_pause","button":true},)"), std::string::npos)
+  EXPECT_NE(
+      out.find(
+          R"(ui {"canvas":[1080.0,1920.0],"widgets":[{"path":"UI/PauseButton","rect":[30.0,40.0,160.0,160.0],"image":"icon_pause","button":true},)"),
+      std::string::npos)
       << out;
   EXPECT_NE(out.find(R"({"path":"UI/panelControl/AddHeroButton/Cost","rect":[)"), std::string::npos) << out;
   EXPECT_NE(out.find(R"("text":"5","textSize":)"), std::string::npos) << out;
@@ -171,9 +253,9 @@ TEST(Script, ParsingNamesTheLineAndTheProblem) {
 
 TEST(Script, NumbersAreReadWholeAndChecked) {
   // Each was read as something else (1e19 frames as 1, 2e2 as 2) or ended the run with an uncaught error.
-  for (const char* bad : {"frames 99999999999999999999", "frames 1e19", "frames 2e2", "frames 1.5", "frames 0x10",
-                          "frames +3", "tap 1e39 0", "tap 0 nan", "tap inf 1", "wait 1e-400", "wait 1e400", "wait -1",
-                          "wait nan", "wait 3s"}) {
+  for (const char* bad :
+       {"frames 99999999999999999999", "frames 1e19", "frames 2e2", "frames 1.5", "frames 0x10", "frames +3",
+        "tap 1e39 0", "tap 0 nan", "tap inf 1", "wait 1e-400", "wait 1e400", "wait -1", "wait nan", "wait 3s"}) {
     std::istringstream in(std::string("frames 1\n") + bad + "\n");
     try {
       ParseScript(in);
@@ -205,13 +287,20 @@ TEST(Runner, AStartWithAnyStoredTextOrFileGoesOnToTheLevel) {
   };
   const Case cases[] = {
       {"a pipe for the record", [](const fs::path& d) { ::mkfifo((d / "player_state").c_str(), 0644); }},
-      {"a pipe for the copy", [](const fs::path& d) { std::ofstream(d / "player_state") << "{"; ::mkfifo((d / "player_state.prev").c_str(), 0644); }},
+      {"a pipe for the copy",
+       [](const fs::path& d) {
+         std::ofstream(d / "player_state") << "{";
+         ::mkfifo((d / "player_state.prev").c_str(), 0644);
+       }},
       {"a pipe for the speed", [](const fs::path& d) { ::mkfifo((d / "gameSpeed").c_str(), 0644); }},
       {"a folder for the record", [](const fs::path& d) { fs::create_directories(d / "player_state"); }},
-      {"deep nesting", [](const fs::path& d) {
-         std::ofstream(d / "player_state") << R"({"money":)" << std::string(65'625, '[') << std::string(65'625, ']') << "}";
+      {"deep nesting",
+       [](const fs::path& d) {
+         std::ofstream(d / "player_state")
+             << R"({"money":)" << std::string(65'625, '[') << std::string(65'625, ']') << "}";
        }},
-      {"a wave past the float's range", [](const fs::path& d) { std::ofstream(d / "player_state") << R"({"indexWinGroup":1000,"isFirstGame":true})"; }},
+      {"a wave past the float's range",
+       [](const fs::path& d) { std::ofstream(d / "player_state") << R"({"indexWinGroup":1000,"isFirstGame":true})"; }},
   };
   for (const Case& c : cases) {
     fs::path dir = Fresh("start");
@@ -225,6 +314,22 @@ TEST(Runner, AStartWithAnyStoredTextOrFileGoesOnToTheLevel) {
       EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out.substr(0, 2000);
     }
   }
+}
+
+// One table of developer keys: --help and docs/runner.md list every key with what it does, in order.
+TEST(Runner, HelpAndTheDocsListTheDeveloperKeysOfTheTable) {
+  Result help = RunKeelguard("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find(DeveloperKeyHelp()), std::string::npos) << help.out;
+  std::ifstream doc(KEELGUARD_SCRIPTS "/../docs/runner.md");
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(doc, line);)
+    if (line.starts_with("| `") && line.size() > 6 && line[4] == '`' && line[3] >= 'A' && line[3] <= 'Z')
+      rows.push_back(line);
+  std::vector<std::string> want;
+  for (const DeveloperKey& k : DeveloperKeyTable())
+    want.push_back(std::string("| `") + static_cast<char>('A' + static_cast<int>(k.key)) + "` | " + k.what + " |");
+  EXPECT_EQ(rows, want) << "docs/runner.md's developer keys differ from src/app/DeveloperKeys.cpp";
 }
 
 TEST(Runner, APreferencesPipeIsNotWaitedFor) {

@@ -37,7 +37,8 @@ TEST(GameSounds, EveryEffectSoundsAndABusyWaveNeverClips) {
   for (int frame = 0; frame < 180; ++frame) {
     for (int hero = 0; hero < 3; ++hero)
       for (std::string_view shot : sounds::kShot) engine.audio().Play(shot);
-    for (std::string_view hit : {sounds::kHit, sounds::kHit, sounds::kEnemyDeath, sounds::kCoin}) engine.audio().Play(hit);
+    for (std::string_view hit : {sounds::kHit, sounds::kHit, sounds::kEnemyDeath, sounds::kCoin})
+      engine.audio().Play(hit);
     if (frame % 20 == 0) engine.audio().Play(sounds::kExplosion);
     engine.Tick(1.f / 60.f);
   }
@@ -96,7 +97,8 @@ TEST(AudioOut, TheMusicPlaysExactlyWhenTheRecordSaysSoTheSameEveryTime) {
                                    "wait 3\n";
   for (const char* name : {"on-a.wav", "on-b.wav"}) {
     fs::remove_all(dir / "data");
-    test::RunResult r = RunHeadless(dir, "--script " + (dir / "on.txt").string() + " --audio-out " + (dir / name).string());
+    test::RunResult r =
+        RunHeadless(dir, "--script " + (dir / "on.txt").string() + " --audio-out " + (dir / name).string());
     EXPECT_EQ(r.code, 0) << r.out;
   }
   EXPECT_GT(Measure(dir / "on-a.wav", 0.5).rms, 0.05) << "the battle music";

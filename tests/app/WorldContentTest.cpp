@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "TempFolders.h"
 #include "app/Content.h"
 
 namespace kg {
@@ -15,9 +16,7 @@ namespace fs = std::filesystem;
 // A copy of the shipped content with world.json changed by `edit`.
 fs::path EditedContent(const std::function<void(json::Json&)>& edit) {
   static int counter = 0;
-  fs::path folder = fs::temp_directory_path() / ("keelguard-content-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(counter++));
-  fs::remove_all(folder);
+  fs::path folder = test::FreshFolder("world-content-" + std::to_string(counter++));
   fs::copy(Content::DefaultFolder(), folder, fs::copy_options::recursive);
   std::ifstream in(folder / "world.json");
   json::Json world = json::Json::parse(in);

@@ -7,7 +7,7 @@
 #include "GameHost.h"
 #include "app/Templates.h"
 #include "battle/EnemyManager.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
 namespace kg::test {
 
@@ -20,7 +20,8 @@ struct BattleHost : GameHost {
     Tick();  // the level scene is built at the end of this frame
     if (!waves.empty()) {
       EnemyManager::instance->prefabGroups.clear();
-      for (const WaveSpec& w : waves) EnemyManager::instance->prefabGroups.push_back(templates::Wave(w, content().Battle()));
+      for (const WaveSpec& w : waves)
+        EnemyManager::instance->prefabGroups.push_back(templates::Wave(w, content().Battle()));
     }
     Tick();  // the game starts
   }

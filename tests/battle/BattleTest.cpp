@@ -52,7 +52,8 @@ TEST(Gun, ShotIntervalAndDamageFollowTheMultipliersAndBonuses) {
   const Case cases[] = {{1, 0, 1, 0, 0.5f, 10}, {2, 0, 1.5f, 20, 0.25f, 18}, {2, 50, 1, 0, 0.125f, 10}};
   for (const Case& c : cases) {
     BattleHost host;
-    host.Start([&](PlayerState& s) { s.SpeedAttack = c.recordSpeed, s.Damage = c.recordDamage; }, {Idle("walker", 1, 10)});
+    host.Start([&](PlayerState& s) { s.SpeedAttack = c.recordSpeed, s.Damage = c.recordDamage; },
+               {Idle("walker", 1, 10)});
     GameManager& g = *GameManager::instance;
     if (c.speedBonus > 0) g.ValueBonusSpeed = c.speedBonus, g.TimeBonusSpeed = 100;
     if (c.damageBonus > 0) g.ValueBonusDamage = c.damageBonus, g.TimeBonusDamage = 100;
@@ -111,7 +112,11 @@ TEST(Merge, TakesTheLowestPairFliesTheSecondOntoTheFirstAndKeepsEveryoneImmune) 
 
 TEST(Merge, ASaveDuringTheFlightHoldsTheMergeFinished) {
   BattleHost host;
-  host.Start([](PlayerState& s) { s.slots = {0, 1, 2}, s.units = {Unit(0, 0), Unit(1, 0), Unit(2, 1)}; }, {Idle("walker", 1)});
+  host.Start(
+      [](PlayerState& s) {
+        s.slots = {0, 1, 2}, s.units = {Unit(0, 0), Unit(1, 0), Unit(2, 1)};
+      },
+      {Idle("walker", 1)});
   PlaceManager::instance->Merge();
   host.Seconds(0.2f);
   ASSERT_TRUE(GameManager::instance->IsBlockMerge) << "the pair is still flying";
@@ -126,7 +131,8 @@ TEST(Merge, ASaveDuringTheFlightHoldsTheMergeFinished) {
   host.Seconds(0.4f);
   EXPECT_EQ(Units(), (std::vector<std::pair<int, int>>{{2, 1}, {0, 1}}));
   ASSERT_EQ(PlaceManager::instance->players.size(), 2u);
-  EXPECT_EQ(PlaceManager::instance->players.back()->Info, DataBase::PlayerState().units.back()) << "the hero stands for the record";
+  EXPECT_EQ(PlaceManager::instance->players.back()->Info, DataBase::PlayerState().units.back())
+      << "the hero stands for the record";
 }
 
 TEST(Merge, ALossDuringTheFlightLeavesNoHeroBehind) {
@@ -286,7 +292,11 @@ TEST(Waves, ABonusWaveFollowsEveryFiveOrdinaryOnesAndLeavesTheCountersAlone) {
 
 TEST(StoredHeroes, ThoseThatCannotBePlacedAreDroppedWithAnErrorLine) {
   BattleHost host;
-  host.Start([](PlayerState& s) { s.slots = {0, 1}, s.units = {Unit(0, 9), Unit(1, 1), Unit(7, 0)}; }, {Idle("walker", 1)});
+  host.Start(
+      [](PlayerState& s) {
+        s.slots = {0, 1}, s.units = {Unit(0, 9), Unit(1, 1), Unit(7, 0)};
+      },
+      {Idle("walker", 1)});
   EXPECT_EQ(Units(), (std::vector<std::pair<int, int>>{{1, 1}}));
   EXPECT_EQ(host.Errors().size(), 2u);
   EXPECT_EQ(PlaceManager::instance->players.size(), 1u);
@@ -294,8 +304,11 @@ TEST(StoredHeroes, ThoseThatCannotBePlacedAreDroppedWithAnErrorLine) {
 
 TEST(StoredHeroes, ASlotNamedTwiceKeepsItsFirstHeroAndDropsTheExtraEntryWithAnErrorLine) {
   BattleHost host;
-  host.Start([](PlayerState& s) { s.slots = {0, 1, 1}, s.units = {Unit(1, 2), Unit(0, 0), Unit(1, 0)}; },
-             {Idle("walker", 1)});
+  host.Start(
+      [](PlayerState& s) {
+        s.slots = {0, 1, 1}, s.units = {Unit(1, 2), Unit(0, 0), Unit(1, 0)};
+      },
+      {Idle("walker", 1)});
   EXPECT_EQ(Units(), (std::vector<std::pair<int, int>>{{1, 2}, {0, 0}}));
   EXPECT_EQ(DataBase::PlayerState().slots, (std::vector<int>{0, 1}));
   ASSERT_EQ(PlaceManager::instance->players.size(), 2u);

@@ -46,7 +46,8 @@ TEST_F(Targeting, FindsTheOtherSideWithinAStrictDistanceAlongZInJoiningOrder) {
     for (auto* o : found) out.push_back(o->Name());
     return out;
   };
-  EXPECT_EQ(names(manager->GetTarget({0, 0, 0}, 5.f, false)), std::vector<std::string>{"side"}) << "exactly 5 away is out";
+  EXPECT_EQ(names(manager->GetTarget({0, 0, 0}, 5.f, false)), std::vector<std::string>{"side"})
+      << "exactly 5 away is out";
   EXPECT_EQ(names(manager->GetTarget({0, 0, 0}, 5.0001f, false)), (std::vector<std::string>{"side", "edge"}));
   EXPECT_EQ(names(manager->GetTarget({0, 0, 9}, 100.f, false)), (std::vector<std::string>{"far", "side", "edge"}));
   EXPECT_EQ(names(manager->GetTarget({0, 0, 9}, 100.f, true)), std::vector<std::string>{"hero"});

@@ -7,14 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "TempFolders.h"
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
-#include "app/GameStatics.h"
 #include "app/Scenes.h"
+#include "core/DataBase.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "progress/DataBase.h"
+#include "platform/Statics.h"
 
 namespace kg::fuzz {
 
@@ -24,8 +25,7 @@ inline const Content& ShippedContent() {
 }
 
 inline const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("keelguard-fuzz-" + std::to_string(::getpid()));
+  static const std::filesystem::path folder = test::FreshFolder("fuzz");
   return folder;
 }
 
@@ -45,7 +45,7 @@ inline std::string PlayBriefly(const Content& content, const std::string* record
   fs::path data = Folder() / "data";
   files::EmptyFolder(Folder());
   if (record) files::WriteAtomic(data / "player_state", *record);
-  GameStatics::Reset();
+  Statics::ResetAll();
   {
     Engine::Config config;
     config.dataDir = data;
@@ -66,7 +66,7 @@ inline std::string PlayBriefly(const Content& content, const std::string* record
     engine.Quit();
     engine.Tick(1.f / 30.f);
   }
-  GameStatics::Reset();
+  Statics::ResetAll();
   return firstError;
 }
 

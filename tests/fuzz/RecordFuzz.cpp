@@ -2,11 +2,11 @@
 // ranges, is written back with finite numbers only, and reads back the same. One input in eight is
 // also played: stored, loaded at an app start and played for a moment.
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "FuzzGame.h"
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace {
 
@@ -20,14 +20,15 @@ void Fail(const char* what, const std::string& text) {
 void CheckRanges(const PlayerState& s, const RecordLimits& l, const std::string& text) {
   using L = RecordLimits;
   auto multiplier = [](float m) { return m >= L::kMinMultiplier && m <= L::kMaxMultiplier; };
-  bool ok = std::isfinite(s.money) && s.money >= 0 && s.diamond >= 0 && s.item >= 0 && s.item < PlayerState::SkinCount &&
-            s.ShopItems.size() == PlayerState::SkinCount && s.units.size() <= static_cast<size_t>(l.slots) &&
-            s.slots.size() <= static_cast<size_t>(l.slots) && s.indexArt >= 0 && s.indexArt <= L::kMaxCount &&
-            s.indexWinGroup >= -1 && s.indexWinGroup <= L::kMaxWave && s.LoseWave >= -1 && s.LoseWave <= L::kMaxWave &&
-            s.Improvements >= 0 && s.countReplays >= 0 && s.countReplays <= L::kMaxCount && s.upgrades.size() <= 3 &&
-            multiplier(s.SpeedAttack) && multiplier(s.DistanceAttack) && multiplier(s.Damage) && multiplier(s.Health) &&
-            multiplier(s.Income);
-  for (const auto& u : s.units) ok = ok && u->slot >= 0 && u->slot < l.slots && u->level >= 0 && u->level < l.heroLevels;
+  bool ok = std::isfinite(s.money) && s.money >= 0 && s.diamond >= 0 && s.item >= 0 &&
+            s.item < PlayerState::SkinCount && s.ShopItems.size() == PlayerState::SkinCount &&
+            s.units.size() <= static_cast<size_t>(l.slots) && s.slots.size() <= static_cast<size_t>(l.slots) &&
+            s.indexArt >= 0 && s.indexArt <= L::kMaxCount && s.indexWinGroup >= -1 && s.indexWinGroup <= L::kMaxWave &&
+            s.LoseWave >= -1 && s.LoseWave <= L::kMaxWave && s.Improvements >= 0 && s.countReplays >= 0 &&
+            s.countReplays <= L::kMaxCount && s.upgrades.size() <= 3 && multiplier(s.SpeedAttack) &&
+            multiplier(s.DistanceAttack) && multiplier(s.Damage) && multiplier(s.Health) && multiplier(s.Income);
+  for (const auto& u : s.units)
+    ok = ok && u->slot >= 0 && u->slot < l.slots && u->level >= 0 && u->level < l.heroLevels;
   for (int slot : s.slots) ok = ok && slot >= 0 && slot < l.slots;
   for (const auto& u : s.upgrades)
     ok = ok && u.level >= 0 && u.level <= l.upgradeLevels.at(static_cast<size_t>(u.type));

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "AudioCapture.h"
+#include "TempFolders.h"
 #include "platform/Audio.h"
 #include "platform/AudioMixer.h"
 #include "platform/Engine.h"
@@ -122,7 +123,8 @@ TEST(Synth, RendersTheLengthPitchAndLevelItDescribes) {
     EXPECT_FLOAT_EQ(peak, 0.5f) << c.what << ": the peak is the sound's volume";
     const size_t tenth = s.size() / 10;
     EXPECT_NEAR(Frequency(std::span<const float>(s).first(tenth)), c.startHz, c.startHz * 0.06 + 15) << c.what;
-    EXPECT_NEAR(Frequency(std::span<const float>(s).subspan(s.size() - 3 * tenth, 2 * tenth)), c.endHz, c.endHz * 0.06 + 15)
+    EXPECT_NEAR(Frequency(std::span<const float>(s).subspan(s.size() - 3 * tenth, 2 * tenth)), c.endHz,
+                c.endHz * 0.06 + 15)
         << c.what;
   }
 }
@@ -150,7 +152,8 @@ TEST(Synth, PatternsReadNotesHoldsAndRests) {
   };
   for (auto [pattern, says] : bad) {
     track.pattern = pattern;
-    EXPECT_NE(ParsePattern(track).problem.find(says), std::string::npos) << pattern << ": " << ParsePattern(track).problem;
+    EXPECT_NE(ParsePattern(track).problem.find(says), std::string::npos)
+        << pattern << ": " << ParsePattern(track).problem;
   }
 }
 
@@ -163,7 +166,8 @@ TEST(Synth, ValidationNamesTheField) {
       {[](SoundBank& b) { b.sounds[0].voices = 0; }, "sounds[0].voices: must be 1 to 16"},
       {[](SoundBank& b) { b.sounds[1].name = "hum"; }, "sounds[1].name: used twice"},
       {[](SoundBank& b) { b.sounds[1].tones.clear(); }, "sounds[1].tones: empty"},
-      {[](SoundBank& b) { b.sounds[1].tones[0].length = 9; }, "sounds[1].tones[0].length: the tone lasts more than 5 seconds"},
+      {[](SoundBank& b) { b.sounds[1].tones[0].length = 9; },
+       "sounds[1].tones[0].length: the tone lasts more than 5 seconds"},
       {[](SoundBank& b) { b.sounds[2].tones[0].resonance = 2; }, "sounds[2].tones[0].resonance"},
       {[](SoundBank& b) { b.music[0].tempo = 0; }, "music[0].tempo"},
       {[](SoundBank& b) { b.music[0].tracks[1].pattern = "x . ."; },
@@ -252,10 +256,11 @@ TEST(AudioService, ARunRenderedTwiceGivesTheSameWavFile) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
   };
-  const fs::path dir = fs::temp_directory_path();
+  const fs::path dir = test::FreshFolder("audio");
   std::vector<char> a = render(dir / "keelguard-audio-a.wav"), b = render(dir / "keelguard-audio-b.wav");
   const double seconds = 75 / 60.0 + 75 / 30.0;
-  ASSERT_EQ(a.size(), 44 + 2 * static_cast<size_t>(std::llround(seconds * kAudioRate))) << "the frame time, to the sample";
+  ASSERT_EQ(a.size(), 44 + 2 * static_cast<size_t>(std::llround(seconds * kAudioRate)))
+      << "the frame time, to the sample";
   EXPECT_EQ(std::string(a.begin(), a.begin() + 4), "RIFF");
   EXPECT_TRUE(a == b);
   EXPECT_GT(std::count_if(a.begin() + 44, a.end(), [](char c) { return c != 0; }), 100000);
@@ -335,8 +340,9 @@ TEST(AudioService, UnknownNamesAreSaidOnceAndRunsWithoutAnOutputMixNothing) {
   rig.audio().Play("boom");
   rig.audio().Play("boom");
   rig.audio().PlayMusic("anthem");
-  EXPECT_EQ(rig.errors, (std::vector<std::string>{"no sound named \"boom\" in the sound bank (content/sounds.json)",
-                                                  "no music named \"anthem\" in the sound bank (content/sounds.json)"}));
+  EXPECT_EQ(rig.errors,
+            (std::vector<std::string>{"no sound named \"boom\" in the sound bank (content/sounds.json)",
+                                      "no music named \"anthem\" in the sound bank (content/sounds.json)"}));
 
   Engine silent{Engine::Config{}};
   silent.audio().SetBank(Fixture());

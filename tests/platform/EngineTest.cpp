@@ -246,7 +246,8 @@ TEST(Waits, CountGameTimeUnlessAskedForUnscaledTime) {
   auto* h = GameObject::Create("h")->AddComponent<Host>();
   bool game = false, real = false;
   h->StartRoutine(0.5f, [&] { game = true; });
-  h->StartRoutine(0.5f, [&] { real = true; }, /*unscaledTime=*/true);
+  h->StartRoutine(
+      0.5f, [&] { real = true; }, /*unscaledTime=*/true);
   Time::SetTimeScale(0);
   host.Seconds(1.f);
   EXPECT_FALSE(game);

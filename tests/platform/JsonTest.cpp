@@ -20,7 +20,9 @@ struct Numbers {
 };
 
 TEST(JsonParse, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
-  auto nested = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
+  auto nested = [](int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+  };
   std::string why;
   EXPECT_FALSE(json::Parse(nested(65'625), &why)) << "a stack overflow in a recursive reader";
   EXPECT_NE(why.find("deeper than 64"), std::string::npos) << why;
@@ -38,7 +40,7 @@ TEST(JsonRead, NumbersThatDoNotFitTheFieldAreProblemsAndKeepTheDefault) {
       R"({"i":3000000000})",            // as -1294967296
       R"({"i":-2147483649})",
       R"({"i":2.5})",
-      R"({"f":1e39})",                  // infinite as a float
+      R"({"f":1e39})",  // infinite as a float
       R"({"f":-1e300})",
   };
   for (const char* text : cases) {

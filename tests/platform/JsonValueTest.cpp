@@ -1,19 +1,19 @@
 // The JSON value and Format of our own stand in for nlohmann-json and fmt (the browser build's download
 // is smaller without them), so they are checked against those libraries: the same texts are accepted
 // and refused, and everything written (saves, dumps, messages) comes out byte for byte the same.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <random>
 
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
+#include "core/PlayerState.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Json.h"
-#include "progress/PlayerState.h"
 
 namespace kg {
 namespace {
@@ -22,9 +22,33 @@ using Reference = nlohmann::ordered_json;
 
 TEST(JsonValue, ReadsAndWritesTextsAsTheReferenceLibraryDoes) {
   const char* texts[] = {
-      "{}", "[]", "null", "true", "0", "-0", "17", "-17", "1.5", "-0.0", "1e3", "1E-7", "2.5e+20", "123456789012345678",
-      "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809", "0.1", "1.0",
-      "100000000000000000000", "1e15", "1e16", "0.0001", "0.00001", "3.4028234663852886e38", "5e-324",
+      "{}",
+      "[]",
+      "null",
+      "true",
+      "0",
+      "-0",
+      "17",
+      "-17",
+      "1.5",
+      "-0.0",
+      "1e3",
+      "1E-7",
+      "2.5e+20",
+      "123456789012345678",
+      "18446744073709551615",
+      "18446744073709551616",
+      "-9223372036854775808",
+      "-9223372036854775809",
+      "0.1",
+      "1.0",
+      "100000000000000000000",
+      "1e15",
+      "1e16",
+      "0.0001",
+      "0.00001",
+      "3.4028234663852886e38",
+      "5e-324",
       R"({"b":1,"a":[1,2,{"c":null}],"b":2})",
       R"(  {"money": 200, "units": [{"slot": 0, "level": 0}], "Damage": 1.1000000238418579}  )",
       "\xEF\xBB\xBF{\"bom\":true}",
@@ -47,10 +71,41 @@ TEST(JsonValue, ReadsAndWritesTextsAsTheReferenceLibraryDoes) {
 
 TEST(JsonValue, RefusesWhatTheReferenceLibraryRefuses) {
   const char* texts[] = {
-      "", " ", "{", "[1,]", "{\"a\":1,}", "{'a':1}", "{a:1}", "01", "1.", ".5", "-", "+1", "1e", "1e+", "0x10", "NaN",
-      "Infinity", "tru", "nul", "[1 2]", "{\"a\" 1}", "\"unclosed", "\"tab\there\"", "\"\\x\"", "\"\\u12\"",
-      "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\xff\"", "\"\xc0\x80\"", "\"\xed\xa0\x80\"", "1 2", "[] x",
-      "// comment\n{}", "{\"a\":1}/*x*/",
+      "",
+      " ",
+      "{",
+      "[1,]",
+      "{\"a\":1,}",
+      "{'a':1}",
+      "{a:1}",
+      "01",
+      "1.",
+      ".5",
+      "-",
+      "+1",
+      "1e",
+      "1e+",
+      "0x10",
+      "NaN",
+      "Infinity",
+      "tru",
+      "nul",
+      "[1 2]",
+      "{\"a\" 1}",
+      "\"unclosed",
+      "\"tab\there\"",
+      "\"\\x\"",
+      "\"\\u12\"",
+      "\"\\ud800\"",
+      "\"\\udc00\"",
+      "\"\\ud800\\u0041\"",
+      "\"\xff\"",
+      "\"\xc0\x80\"",
+      "\"\xed\xa0\x80\"",
+      "1 2",
+      "[] x",
+      "// comment\n{}",
+      "{\"a\":1}/*x*/",
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
@@ -61,7 +116,9 @@ TEST(JsonValue, RefusesWhatTheReferenceLibraryRefuses) {
 }
 
 TEST(JsonValue, RefusesNestingDeeperThanItsLimit) {
-  auto nested = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
+  auto nested = [](int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+  };
   EXPECT_FALSE(json::Json::parse(nested(json::Json::kMaxDepth), nullptr, false).is_discarded());
   EXPECT_TRUE(json::Json::parse(nested(json::Json::kMaxDepth + 1), nullptr, false).is_discarded());
   EXPECT_TRUE(json::Json::parse(nested(100000), nullptr, false).is_discarded());
@@ -71,8 +128,8 @@ TEST(JsonValue, RefusesNestingDeeperThanItsLimit) {
 // Everything the game writes: the float fields of a record (through FloatJson) and the "{}" of a
 // float (a stored game speed, messages) must be the reference's text, for typical and odd values.
 std::vector<float> SampleFloats() {
-  std::vector<float> v = {0.f, -0.f, 1.f, 2.f, 0.1f, 1.1f, 1.5f, 0.25f, 1e-5f, 1e-4f, 123456.7f, 1e15f, 1e16f, 3e38f, 1e-38f,
-                          1e-45f, 16777216.f, 0.3f, 7.f / 3.f};
+  std::vector<float> v = {0.f,       -0.f,  1.f,   2.f,   0.1f,   1.1f,   1.5f,       0.25f, 1e-5f,    1e-4f,
+                          123456.7f, 1e15f, 1e16f, 3e38f, 1e-38f, 1e-45f, 16777216.f, 0.3f,  7.f / 3.f};
   for (float f = 1.f; f < 50.f; f *= 1.1f) v.push_back(f);  // upgrade multipliers compound like this
   std::mt19937 random(15);
   for (int i = 0; i < 20000; ++i) {

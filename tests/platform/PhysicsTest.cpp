@@ -299,13 +299,28 @@ TEST_F(Sleep, ASleeperWakesWhenPushedMovedUncoveredOrHit) {
     int collisions;  // a contact that lasted through the sleep does not enter again
   };
   const Case cases[] = {
-      {"an impulse", [](Sleep& t) { t.body->AddForce({0, 3, 0}); }, Rests, 2},
-      {"a new velocity", [](Sleep& t) { t.body->velocity = {2, 0, 0}; }, Rests, 1},
-      {"a move from outside", [](Sleep& t) { t.ball->SetPosition({1, 1, 1}); }, Rests, 2},
+      {"an impulse",
+       [](Sleep& t) {
+         t.body->AddForce({0, 3, 0});
+       },
+       Rests, 2},
+      {"a new velocity",
+       [](Sleep& t) {
+         t.body->velocity = {2, 0, 0};
+       },
+       Rests, 1},
+      {"a move from outside",
+       [](Sleep& t) {
+         t.ball->SetPosition({1, 1, 1});
+       },
+       Rests, 2},
       {"the loss of its ground", [](Sleep& t) { Destroy(t.ground); }, Falls, 1},
       {"its collider turned into a trigger", [](Sleep& t) { t.collider->isTrigger = true; }, Falls, 1},
       {"an awake body landing on it",
-       [](Sleep& t) { t.Ball("faller", {0, 2, 0}, "Default", Layers::Mask({"Ground", "Pickups"})); }, Rests, 2},
+       [](Sleep& t) {
+         t.Ball("faller", {0, 2, 0}, "Default", Layers::Mask({"Ground", "Pickups"}));
+       },
+       Rests, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,8 +335,10 @@ TEST_F(Sleep, ASleeperWakesWhenPushedMovedUncoveredOrHit) {
       woke |= !body->IsSleeping();
     }
     EXPECT_TRUE(woke);
-    if (c.then == Rests) EXPECT_NEAR(ball->Position().y, 0.25f, 0.01f) << "it is on the ground again";
-    else EXPECT_LT(ball->Position().y, 0.f) << "it fell";
+    if (c.then == Rests)
+      EXPECT_NEAR(ball->Position().y, 0.25f, 0.01f) << "it is on the ground again";
+    else
+      EXPECT_LT(ball->Position().y, 0.f) << "it fell";
     EXPECT_EQ(seen->collisions, c.collisions);
   }
 }
@@ -337,8 +354,10 @@ TEST(Physics, ADecorativeBodyFallsOnlyWhereSomethingIsDrawn) {
     casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
     casing->AddComponent<Rigidbody>()->decorative = true;
     for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
-    if (rendered) EXPECT_LT(casing->Position().y, 5.f);
-    else EXPECT_EQ(casing->Position().y, 5.f);
+    if (rendered)
+      EXPECT_LT(casing->Position().y, 5.f);
+    else
+      EXPECT_EQ(casing->Position().y, 5.f);
   }
 }
 

@@ -2,7 +2,6 @@
 // value kept, keys that cannot leave the folder, floats that read back unchanged; only regular files of
 // a bounded size are read, and a write is done only once it is on the disk.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "FileFaults.h"
@@ -143,8 +142,8 @@ TEST(Preferences, AFileThatCannotBeReadIsNeitherWaitedForNorWrittenOver) {
 
 TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
   TestHost host;
-  files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"a":4294967296,"b":2,"c":)" +
-                                                                      std::string(100, '[') + std::string(100, ']') + "}");
+  files::WriteAtomic(host.Folder() / "config" / "preferences.json",
+                     R"({"a":4294967296,"b":2,"c":)" + std::string(100, '[') + std::string(100, ']') + "}");
   EXPECT_FALSE(host.engine().preferences().HasKey("a"));
   EXPECT_EQ(host.Errors().size(), 1u) << "too deep: not read at all";
   host.Restart();

@@ -14,9 +14,18 @@ TEST(NumberFormat, CompactRoundsDownToAFewCharactersUpToTheLargestFloat) {
     double value;
     const char* text;
   } cases[] = {
-      {0, "0"},           {999.9, "999"},          {1000, "1K"},          {1250, "1.2K"},
-      {12345, "12.3K"},   {999999, "999.9K"},      {1000000, "1M"},       {123456789, "123.4M"},
-      {2147483647, "2.1B"}, {999999999999999, "999.9T"}, {1e15, "1e15"}, {3.4028234663852886e38, "3.4e38"},
+      {0, "0"},
+      {999.9, "999"},
+      {1000, "1K"},
+      {1250, "1.2K"},
+      {12345, "12.3K"},
+      {999999, "999.9K"},
+      {1000000, "1M"},
+      {123456789, "123.4M"},
+      {2147483647, "2.1B"},
+      {999999999999999, "999.9T"},
+      {1e15, "1e15"},
+      {3.4028234663852886e38, "3.4e38"},
       {-12345, "-12.3K"},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberFormat::Compact(c.value), c.text) << c.value;
@@ -60,7 +69,8 @@ TEST(TextLayout, BreaksAtSpacesAlignsAndTellsWhetherTheGlyphsFit) {
   TextLayout clipped = LayOutText("SPEED", size, narrow, TextAlign::Center);
   EXPECT_EQ(clipped.lines.size(), 1u) << "a word longer than the box keeps its line";
   EXPECT_FALSE(clipped.FitsIn(narrow));
-  EXPECT_FALSE(LayOutText("SPEED", size, {0, 0, word * 2, size * 0.4f}, TextAlign::Center).FitsIn({0, 0, word * 2, size * 0.4f}))
+  EXPECT_FALSE(
+      LayOutText("SPEED", size, {0, 0, word * 2, size * 0.4f}, TextAlign::Center).FitsIn({0, 0, word * 2, size * 0.4f}))
       << "too low a box";
   EXPECT_TRUE(LayOutText("", size, narrow, TextAlign::Center).lines.empty());
 }

@@ -56,7 +56,9 @@ TEST(Layout, TheCanvasFitsTheScreenAndGrowsAlongTheAxisWithRoom) {
     float scale;
     Vector2 size;
   };
-  const Case cases[] = {{1080, 1920, 1.f, {1080, 1920}}, {540, 960, 0.5f, {1080, 1920}}, {1080, 2400, 1.f, {1080, 2400}},
+  const Case cases[] = {{1080, 1920, 1.f, {1080, 1920}},
+                        {540, 960, 0.5f, {1080, 1920}},
+                        {1080, 2400, 1.f, {1080, 2400}},
                         {1920, 1080, 0.5625f, {3413.3333f, 1920}}};
   for (const Case& c : cases) {
     host.engine().screen() = {c.w, c.h};
@@ -204,8 +206,9 @@ TEST(Lookup, FindsTheTopmostClickableButtonWhosePathEndsWithTheName) {
     }
     return path(last);
   };
-  const std::vector<std::string> names{"Ok", "Window/Ok", "Base/Window/Ok", "Top/Window/Ok", "Inner/Ok/Ok", "NotOk",
-                                       "kOk", "Play/Ok", "Base/Play/Ok", "Loose/Ok", "Window", "/Ok", "Ok/"};
+  const std::vector<std::string> names{"Ok",  "Window/Ok", "Base/Window/Ok", "Top/Window/Ok", "Inner/Ok/Ok", "NotOk",
+                                       "kOk", "Play/Ok",   "Base/Play/Ok",   "Loose/Ok",      "Window",      "/Ok",
+                                       "Ok/"};
   auto check = [&](const char* when) {
     for (const std::string& name : names) EXPECT_EQ(find(name), reference(name)) << name << ", " << when;
   };

@@ -6,7 +6,7 @@
 #include "battle/BattleHost.h"
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -28,8 +28,8 @@ TEST(CardDraw, OffersThreeDifferentEligibleCards) {
   BattleHost host;
   host.Start([](PlayerState& s) { s.slots = {0}; }, {FarAway()});
   GameManager& g = *GameManager::instance;
-  g.cards = {Card(CardType::damage), Card(CardType::income), Card(CardType::money), Card(CardType::addHero),
-             Card(CardType::freeMerge), Card(CardType::freeCell)};
+  g.cards = {Card(CardType::damage),  Card(CardType::income),    Card(CardType::money),
+             Card(CardType::addHero), Card(CardType::freeMerge), Card(CardType::freeCell)};
   std::set<CardType> seen;
   for (int i = 0; i < 200; ++i) {
     auto three = g.GetRandomCards();
@@ -63,7 +63,8 @@ TEST(CardEffects, MultipliersCompoundAndTimedBonusesReplace) {
   g.ApplyBonus(Card(CardType::bonusIncome, 50, 30));
   EXPECT_FLOAT_EQ(g.ValueBonusIncome, 50);
   EXPECT_FLOAT_EQ(g.TimeBonusIncome, 30);
-  for (auto [type, target] : {std::pair{CardType::speedAttack, &s.SpeedAttack}, {CardType::distanceAttack, &s.DistanceAttack},
+  for (auto [type, target] : {std::pair{CardType::speedAttack, &s.SpeedAttack},
+                              {CardType::distanceAttack, &s.DistanceAttack},
                               {CardType::income, &s.Income}}) {
     float was = *target;
     g.ApplyBonus(Card(type, 10));

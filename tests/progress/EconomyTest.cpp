@@ -7,7 +7,7 @@
 #include "GameHost.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
@@ -83,8 +83,8 @@ TEST(BuildCosts, PricesFollowTheRegistryTheRecordAndTheTables) {
     int levelMerge;
     bool isMerge;
   };
-  for (const MergeCase& c : {MergeCase{{1, 0, 1, 0}, 0, true}, MergeCase{{3, 3}, 3, false}, MergeCase{{0, 1, 2, 3}, 0, false},
-                             MergeCase{{2, 1, 2}, 2, true}}) {
+  for (const MergeCase& c : {MergeCase{{1, 0, 1, 0}, 0, true}, MergeCase{{3, 3}, 3, false},
+                             MergeCase{{0, 1, 2, 3}, 0, false}, MergeCase{{2, 1, 2}, 2, true}}) {
     l.SetUnits(c.levels);
     EXPECT_EQ(l.game().GetLevelMerge(), c.levelMerge);
     EXPECT_EQ(l.game().IsMerge(), c.isMerge);
@@ -114,7 +114,8 @@ TEST(BuildCosts, AMergeUnderWayBlocksHeroesAndMergesButNotSlots) {
 TEST(Upgrades, LevelsPricesAndTheFreeOpenSlotLevel) {
   Level l;
   GameManager& g = l.game();
-  g.upgrades = {{UpgradeType::addStartUnit, {{0}, {10}, {25}}}, {UpgradeType::addOpenSlot, {{0}, {10}}},
+  g.upgrades = {{UpgradeType::addStartUnit, {{0}, {10}, {25}}},
+                {UpgradeType::addOpenSlot, {{0}, {10}}},
                 {UpgradeType::addMoney, {{0}}}};
   l.state().diamond = 10;
   EXPECT_TRUE(g.IsUpgradeHero(UpgradeType::addStartUnit));

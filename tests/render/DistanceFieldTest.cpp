@@ -15,7 +15,9 @@ TEST(DistanceField, MeasuresTheDistanceToTheOutlineOnBothSides) {
   std::vector<unsigned char> coverage(w * h, 0);
   for (int y = 5; y < 15; ++y)
     for (int x = 5; x < 15; ++x) coverage[static_cast<size_t>(y * w + x)] = 255;
-  auto at = [&](const std::vector<unsigned char>& f, int x, int y) { return static_cast<int>(f[static_cast<size_t>(y * w + x)]); };
+  auto at = [&](const std::vector<unsigned char>& f, int x, int y) {
+    return static_cast<int>(f[static_cast<size_t>(y * w + x)]);
+  };
   std::vector<unsigned char> field = DistanceField(coverage, w, h, 128, 20);
   EXPECT_EQ(at(field, 10, 2), 128 - 20 * 3) << "three pixels above the top edge";
   EXPECT_EQ(at(field, 10, 7), 128 + 20 * 3) << "three pixels from the nearest pixel outside";

@@ -33,8 +33,9 @@ TEST(Models, EveryKindBuildsAClosedSetOfUnitNormalTriangles) {
       ASSERT_NEAR(n, 1.f, 1e-3f) << kind;
     }
     MeshData box = BuildNeutralBox();
-    bool isPlaceholder = mesh.vertices.size() == box.vertices.size() &&
-                         std::memcmp(mesh.vertices.data(), box.vertices.data(), box.vertices.size() * sizeof(Vertex)) == 0;
+    bool isPlaceholder =
+        mesh.vertices.size() == box.vertices.size() &&
+        std::memcmp(mesh.vertices.data(), box.vertices.data(), box.vertices.size() * sizeof(Vertex)) == 0;
     EXPECT_FALSE(isPlaceholder) << kind << " is still the placeholder";
   }
 }
@@ -93,7 +94,9 @@ TEST(Text, Utf8DecodesAndReplacesBadBytes) {
     std::vector<uint32_t> codepoints;
   };
   const Case cases[] = {{"Ab", {'A', 'b'}},
-                        {"x\xC3\x97" "2", {'x', 0xD7, '2'}},
+                        {"x\xC3\x97"
+                         "2",
+                         {'x', 0xD7, '2'}},
                         {"\xE2\x80\xA6", {0x2026}},
                         {"\xC3", {0xFFFD}},
                         {"\x80z", {0xFFFD, 'z'}},

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "GameHost.h"
 #include "GlContext.h"
 #include "Showroom.h"
-#include "GameHost.h"
 #include "platform/Presentation.h"
 #include "platform/Widgets.h"
 #include "render/Renderer.h"
@@ -19,7 +19,7 @@ namespace {
 
 struct Frame {
   int width, height;
-  std::vector<uint8_t> rgba;  // bottom row first, as GL reads
+  std::vector<uint8_t> rgba;               // bottom row first, as GL reads
   const uint8_t* At(int x, int y) const {  // origin top left
     return &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
   }
@@ -78,7 +78,8 @@ TEST_F(RendererTest, ShowroomFramesAreDrawnAndMove) {
   for (const Frame& f : frames) EXPECT_GT(f.DistinctColors(0, 0, f.width, f.height), 200) << "a nearly blank frame";
   // Bursts animate from their start, so consecutive frames differ in the world, not only in the interface.
   for (size_t i = 1; i < frames.size(); ++i)
-    EXPECT_GT(frames[i].Changed(frames[i - 1], 0, frames[i].height / 5, frames[i].width, frames[i].height * 4 / 5), 0.0005);
+    EXPECT_GT(frames[i].Changed(frames[i - 1], 0, frames[i].height / 5, frames[i].width, frames[i].height * 4 / 5),
+              0.0005);
   EXPECT_TRUE(host_.Errors().empty());
 }
 

@@ -86,8 +86,8 @@ void BuildShowroom(const Content& content, int crowd) {
     Vector3 at;
     float scale;
   };
-  const Placed enemies[] = {{"enemy_walker", {-3, 0, 12}, 1},   {"enemy_walker", {-0.5f, 0, 14}, 1},
-                            {"enemy_shooter", {3, 0, 16}, 1},   {"enemy_heavy", {-3.5f, 0, 21}, 1.4f},
+  const Placed enemies[] = {{"enemy_walker", {-3, 0, 12}, 1},  {"enemy_walker", {-0.5f, 0, 14}, 1},
+                            {"enemy_shooter", {3, 0, 16}, 1},  {"enemy_heavy", {-3.5f, 0, 21}, 1.4f},
                             {"enemy_walker", {2.f, 0, 11}, 1}, {"enemy_boss", {1, 0, 30}, 2.2f}};
   for (const Placed& e : enemies) {
     GameObject* enemy = Model(e.kind, e.at);

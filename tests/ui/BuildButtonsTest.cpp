@@ -7,7 +7,7 @@
 #include "UiDriver.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 #include "ui/ButtonUpgradeHero.h"

@@ -5,7 +5,7 @@
 
 #include "GameHost.h"
 #include "UiDriver.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/FirstGameHints.h"
 #include "ui/UiScript.h"
@@ -20,7 +20,8 @@ struct Hints : test::GameHost {
   // The hint's words as the screen shows them, empty when none shows.
   std::string Shown() {
     json::Json caption = test::UiWidget("Hint/Caption/Text");
-    EXPECT_EQ(caption.is_null(), test::UiWidget("Hint/Hand").is_null()) << "the words and the hand come and go together";
+    EXPECT_EQ(caption.is_null(), test::UiWidget("Hint/Hand").is_null())
+        << "the words and the hand come and go together";
     return caption.is_null() ? "" : caption.value("text", "");
   }
   PlayerState& state() { return DataBase::PlayerState(); }

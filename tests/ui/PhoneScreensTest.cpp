@@ -6,8 +6,8 @@
 
 #include "GameHost.h"
 #include "UiDriver.h"
+#include "core/DataBase.h"
 #include "platform/Presentation.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
@@ -38,7 +38,8 @@ std::vector<json::Json> Visible() {
   size_t from = 0;
   for (size_t i = 0; i < all.size(); ++i) {
     Rect r = RectOf(all[i]["rect"]);
-    if (all[i].contains("image") && r.width >= ui["canvas"][0].get<float>() && r.height >= ui["canvas"][1].get<float>()) from = i;
+    if (all[i].contains("image") && r.width >= ui["canvas"][0].get<float>() && r.height >= ui["canvas"][1].get<float>())
+      from = i;
   }
   std::vector<json::Json> seen;
   for (size_t i = from; i < all.size(); ++i) {
@@ -63,10 +64,10 @@ struct Phone {
 };
 void PrintTo(const Phone& p, std::ostream* out) { *out << p.name; }
 const Phone kPhones[] = {
-    {"320 x 568", 319, 568},             // a small phone, a hair wider than 9:16
-    {"360 x 640", 360, 640},             // 9:16
-    {"390 x 844", 390, 844},             // a tall phone: the canvas grows to 1080 x 2337
-    {"768 x 1024 tablet", 576, 1024},   // 3:4: the 9:16 area, centred
+    {"320 x 568", 319, 568},           // a small phone, a hair wider than 9:16
+    {"360 x 640", 360, 640},           // 9:16
+    {"390 x 844", 390, 844},           // a tall phone: the canvas grows to 1080 x 2337
+    {"768 x 1024 tablet", 576, 1024},  // 3:4: the 9:16 area, centred
 };
 
 // A finger's smallest target, CSS pixels.
@@ -190,7 +191,8 @@ TEST_P(PhoneScreens, TheFightIsSeenBetweenTheHudAndTheBuildPanel) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, PhoneScreens, testing::ValuesIn(kPhones), [](const testing::TestParamInfo<Phone>& p) {
   std::string name = p.param.name;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 });
 

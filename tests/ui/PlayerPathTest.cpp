@@ -5,7 +5,7 @@
 
 #include "GameHost.h"
 #include "UiDriver.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiScript.h"
@@ -37,7 +37,8 @@ struct Path : GameHost {
     EXPECT_TRUE(Showing(ui().panelControl.Get()));
     Button* build = Widgets::FindClickable("panelControl/AddHeroButton");
     ASSERT_TRUE(build);
-    EXPECT_EQ(Widgets::HitTest(build->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center()).button, build);
+    EXPECT_EQ(Widgets::HitTest(build->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center()).button,
+              build);
     const double time = engine().clock().time;
     Tick(6);
     EXPECT_GT(engine().clock().time, time) << "game time runs";
@@ -61,12 +62,16 @@ struct Path : GameHost {
     for (float t = 0; t < seconds; t += 0.25f) {
       if (done()) return true;
       GameManager& game = *GameManager::instance;
-      if (Showing(ui().Improvements.Get()) && Widgets::FindClickable("Card0")) Tap(*this, "Card0");
-      else if (Showing(ui().FailPopup.Get()) && Widgets::FindClickable("FailPopup/Window/button")) Tap(*this, "FailPopup/Window/button");
-      else if (game.IsGame() && DataBase::PlayerState().units.size() < 3 && game.IsAvailableUpdate(ButtonControlType::addHero) &&
+      if (Showing(ui().Improvements.Get()) && Widgets::FindClickable("Card0"))
+        Tap(*this, "Card0");
+      else if (Showing(ui().FailPopup.Get()) && Widgets::FindClickable("FailPopup/Window/button"))
+        Tap(*this, "FailPopup/Window/button");
+      else if (game.IsGame() && DataBase::PlayerState().units.size() < 3 &&
+               game.IsAvailableUpdate(ButtonControlType::addHero) &&
                DataBase::PlayerState().money >= static_cast<float>(game.GetCost(ButtonControlType::addHero)))
         Tap(*this, "AddHeroButton");
-      else if (game.IsGame() && DataBase::PlayerState().slots.size() < 3 && game.IsAvailableUpdate(ButtonControlType::addSlot) &&
+      else if (game.IsGame() && DataBase::PlayerState().slots.size() < 3 &&
+               game.IsAvailableUpdate(ButtonControlType::addSlot) &&
                DataBase::PlayerState().money >= static_cast<float>(game.GetCost(ButtonControlType::addSlot)))
         Tap(*this, "AddSlotButton");
       Seconds(0.25f);
@@ -101,7 +106,9 @@ TEST(PlayerPath, EveryWindowOpensAndClosesByTapsBackIntoAPlayableGame) {
   ASSERT_TRUE(Tap(p, "vibration"));
   ASSERT_TRUE(Tap(p, "vibration"));
   ASSERT_TRUE(Tap(p, "ResetButton"));
-  auto face = [](const char* name) { return Widgets::FindClickable(name)->gameObject()->GetComponent<Image>()->sprite; };
+  auto face = [](const char* name) {
+    return Widgets::FindClickable(name)->gameObject()->GetComponent<Image>()->sprite;
+  };
   EXPECT_EQ(face("ResetYes"), p.content().Ui().danger) << "the destructive choice looks like one";
   EXPECT_NE(face("ResetYes"), face("ResetNo"));
   p.Seconds(0.3f);
@@ -167,7 +174,8 @@ TEST(PlayerPath, FromAFreshStartTapsBuyASkinAndThePlayGoesOn) {
   p.Boot();
   p.Tick(3);
   PlayerState& s = DataBase::PlayerState();
-  ASSERT_TRUE(p.PlayUntil([&] { return s.money >= 100; }, 900)) << "no 100 coins in 15 minutes: " << ToSaveText(s) << DescribeGame();
+  ASSERT_TRUE(p.PlayUntil([&] { return s.money >= 100; }, 900))
+      << "no 100 coins in 15 minutes: " << ToSaveText(s) << DescribeGame();
   ASSERT_TRUE(Tap(p, "PauseButton"));
   ASSERT_TRUE(Tap(p, "SkinsButton"));
   p.Seconds(0.4f);

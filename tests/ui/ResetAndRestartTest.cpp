@@ -9,8 +9,8 @@
 #include "UiDriver.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
+#include "core/DataBase.h"
 #include "platform/Files.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
@@ -92,8 +92,7 @@ TEST(ProgressReset, EndsInARunningGameOfAFreshRecordAndDeletesOnlyInsideTheDataF
 }
 
 TEST(ProgressReset, RefusesAFolderThatIsNotTheAppsOwnAndDeletesNothing) {
-  fs::path base = fs::temp_directory_path() / ("keelguard-reset-" + std::to_string(::getpid()));
-  fs::remove_all(base);
+  fs::path base = test::FreshFolder("reset");
   fs::create_directories(base / "real");
   std::ofstream(base / "real" / "precious") << "1";
   std::ofstream(base / "file") << "1";
@@ -102,12 +101,15 @@ TEST(ProgressReset, RefusesAFolderThatIsNotTheAppsOwnAndDeletesNothing) {
     fs::path folder;
     std::string says;
   };
-  const Case cases[] = {{"", "is not set"}, {"/", "is the filesystem root"}, {base / "file", "is not a folder"},
-                        {base / ".." / fs::path(base.filename()) / "file", "is not a folder"},
-                        {home ? fs::path(home) : fs::path("/"), home ? "is the home folder" : "is the filesystem root"},
-                        {home ? fs::path(home).parent_path() : fs::path("/"),
-                         home && fs::path(home).parent_path() != "/" ? "holds the home folder" : "is the filesystem root"},
-                        {base / "real", ""}};
+  const Case cases[] = {
+      {"", "is not set"},
+      {"/", "is the filesystem root"},
+      {base / "file", "is not a folder"},
+      {base / ".." / fs::path(base.filename()) / "file", "is not a folder"},
+      {home ? fs::path(home) : fs::path("/"), home ? "is the home folder" : "is the filesystem root"},
+      {home ? fs::path(home).parent_path() : fs::path("/"),
+       home && fs::path(home).parent_path() != "/" ? "holds the home folder" : "is the filesystem root"},
+      {base / "real", ""}};
   for (const Case& c : cases) EXPECT_EQ(files::UnsafeToEmpty(c.folder), c.says) << c.folder;
 
   // A data folder that is itself a link: the app starts and saves through it, but the reset refuses.

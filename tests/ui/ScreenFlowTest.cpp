@@ -5,7 +5,7 @@
 #include "AnalyticsLog.h"
 #include "GameHost.h"
 #include "UiDriver.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

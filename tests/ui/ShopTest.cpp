@@ -6,7 +6,7 @@
 #include "GameHost.h"
 #include "UiDriver.h"
 #include "battle/Player.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/PanelSkinProgress.h"
 #include "ui/ShopWindow.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHost.h"
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 #include "world/BgManager.h"
 
 namespace kg {
@@ -38,10 +38,9 @@ TEST(Background, TheStartingTilesTakeTheirTemplatesFromThePassedCount) {
     int templates, indexArt;
     std::vector<int> expected;
   } cases[] = {
-      {3, 9, {0, 1, 1}},   // counts 9, 10, 11
-      {3, 0, {0, 0, 0}},
-      {2, 19, {1, 0, 0}},  // 19, 20, 21 with two templates
-      {3, 29, {2, 0, 0}},  // wraps after the last template
+      {3, 9, {0, 1, 1}},                       // counts 9, 10, 11
+      {3, 0, {0, 0, 0}},  {2, 19, {1, 0, 0}},  // 19, 20, 21 with two templates
+      {3, 29, {2, 0, 0}},                      // wraps after the last template
       {1, 57, {0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -72,7 +71,7 @@ TEST(Background, TheScenerySwitchesEveryTenTilesAndThePassedTilesAreCounted) {
 TEST(Background, ATileThatPassesInOneLongStepIsRemovedOnceAndReplacedAtTheFarEnd) {
   TestHost host;
   Row row(3, 0);
-  host.Tick(1, 0.f);  // start
+  host.Tick(1, 0.f);   // start
   host.Tick(1, 30.f);  // 90 units in one frame
   EXPECT_EQ(DataBase::PlayerState().indexArt, 1);
   EXPECT_EQ(row.Zs(), (std::vector<float>{-60, 0, 90}));

@@ -2,12 +2,9 @@
 // the vessel's line.
 #include <gtest/gtest.h>
 
-#include "battle/BattleHost.h"
-
-#include "progress/GameManager.h"
-
 #include "GameHost.h"
 #include "app/LevelWorld.h"
+#include "battle/BattleHost.h"
 #include "progress/GameManager.h"
 #include "world/GroundPos.h"
 

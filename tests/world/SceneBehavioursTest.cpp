@@ -27,7 +27,8 @@ TEST(UnitAnimator, SetsTheStartTriggerWithinASecondAndNoneWhenEmpty) {
   TestHost host;
   GameObject* unit = GameObject::Create("unit");
   Animator* animator = unit->AddComponent<Animator>();
-  Made<UnitAnimator>(host, [](UnitAnimator& a) { a.startAnimation = "run"; }, unit);
+  Made<UnitAnimator>(
+      host, [](UnitAnimator& a) { a.startAnimation = "run"; }, unit);
   GameObject* idle = GameObject::Create("idle");
   Animator* quiet = idle->AddComponent<Animator>();
   UnitAnimator* plain = idle->AddComponent<UnitAnimator>();
@@ -97,7 +98,8 @@ TEST(DestroyDelay, AFallingBodyPassesThroughAfterTwoSecondsAndGoesHalfASecondLat
   TestHost host;
   GameObject* o = GameObject::Create("rock");
   auto* collider = o->AddComponent<BoxCollider>();
-  Made<DestroyDelay>(host, [](DestroyDelay& x) { x.rbFall = true; }, o);
+  Made<DestroyDelay>(
+      host, [](DestroyDelay& x) { x.rbFall = true; }, o);
   Ref<GameObject> alive = o;
   host.Seconds(1.9f);
   EXPECT_FALSE(collider->isTrigger);

@@ -35,7 +35,8 @@ TEST(Util, TwoInTheSceneAreReportedDestroyedAndReplaced) {
   Util& made = Util::Instance();
   EXPECT_NE(&made, a);
   EXPECT_NE(&made, b);
-  EXPECT_EQ(host.Errors(), std::vector<std::string>{"Have more that one Util in scene. But this is Singleton! Check project."});
+  EXPECT_EQ(host.Errors(),
+            std::vector<std::string>{"Have more that one Util in scene. But this is Singleton! Check project."});
   host.Tick();
   EXPECT_EQ(FindObjectsOfType<Util>().size(), 1u);
 }

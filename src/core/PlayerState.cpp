@@ -1,4 +1,4 @@
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 #include <algorithm>
 #include <limits>
@@ -22,8 +22,10 @@ void DropBad(List& list, size_t most, const char* name, json::Problems& problems
   List kept;
   for (size_t i = 0; i < list.size(); ++i) {
     std::string why = kept.size() >= most ? Format("more than {} entries", most) : bad(list[i]);
-    if (why.empty()) kept.push_back(list[i]);
-    else problems.Add(Format("{}[{}]", name, i), why + "; left out");
+    if (why.empty())
+      kept.push_back(list[i]);
+    else
+      problems.Add(Format("{}[{}]", name, i), why + "; left out");
   }
   list = std::move(kept);
 }
@@ -49,7 +51,8 @@ void BoundRecord(PlayerState& s, const RecordLimits& limits, json::Problems& pro
     std::string why = Outside(u->slot, 0, slots - 1, "slot");
     return why.empty() ? Outside(u->level, 0, levels - 1, "level") : why;
   });
-  DropBad(s.slots, static_cast<size_t>(slots), "slots", problems, [&](int slot) { return Outside(slot, 0, slots - 1, "slot"); });
+  DropBad(s.slots, static_cast<size_t>(slots), "slots", problems,
+          [&](int slot) { return Outside(slot, 0, slots - 1, "slot"); });
   Bound(s.indexArt, 0, L::kMaxCount, "indexArt", problems);
   Bound(s.indexWinGroup, -1, L::kMaxWave, "indexWinGroup", problems);
   std::array<bool, 3> seen{};
@@ -64,8 +67,9 @@ void BoundRecord(PlayerState& s, const RecordLimits& limits, json::Problems& pro
           Format("upgrades ({})", json::NameOf(u.type)).c_str(), problems);
   Bound(s.LoseWave, -1, L::kMaxWave, "LoseWave", problems);
   Bound(s.Improvements, 0, L::kMaxCount, "Improvements", problems);
-  for (auto [name, value] : {std::pair{"SpeedAttack", &s.SpeedAttack}, std::pair{"DistanceAttack", &s.DistanceAttack},
-                             std::pair{"Damage", &s.Damage}, std::pair{"Health", &s.Health}, std::pair{"Income", &s.Income}})
+  for (auto [name, value] :
+       {std::pair{"SpeedAttack", &s.SpeedAttack}, std::pair{"DistanceAttack", &s.DistanceAttack},
+        std::pair{"Damage", &s.Damage}, std::pair{"Health", &s.Health}, std::pair{"Income", &s.Income}})
     Bound(*value, L::kMinMultiplier, L::kMaxMultiplier, name, problems);
   Bound(s.countReplays, 0, L::kMaxCount, "countReplays", problems);
 }

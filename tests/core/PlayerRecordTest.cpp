@@ -1,16 +1,15 @@
 // The player record: the save format, the first load, the line-up rebuild, damaged saves, values out
 // of range, and stores that cannot be read or written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <limits>
 
-#include <sys/stat.h>
-
 #include "GameHost.h"
 #include "ReadOnlyFolder.h"
+#include "core/DataBase.h"
 #include "platform/Files.h"
-#include "progress/DataBase.h"
 #include "progress/GameManager.h"
 
 namespace kg {
@@ -26,15 +25,16 @@ void Store(TestHost& host, const std::string& key, const std::string& text) {
 
 TEST(SaveFormat, TheDefaultRecordIsWrittenWithEveryMemberInOrder) {
   PlayerState fresh;
-  EXPECT_EQ(ToSaveText(fresh),
-            R"({"money":0.0,"diamond":0,"level":0,"item":0,"vibration":true,"music":false,"progressSkin":0,"ShopItems":[)"
-            R"({"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},)"
-            R"({"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},)"
-            R"({"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},)"
-            R"({"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false}],"units":[],"slots":[],"indexGroup":0,)"
-            R"("indexArt":0,"indexWinGroup":-1,"upgrades":[],"IsLose":false,"LoseWave":-1,"Improvements":0,)"
-            R"("SpeedAttack":1.0,"DistanceAttack":1.0,"Damage":1.0,"Health":1.0,"Income":1.0,"countReplays":0,)"
-            R"("isFirstGame":false,"IsNewGame":false})");
+  EXPECT_EQ(
+      ToSaveText(fresh),
+      R"({"money":0.0,"diamond":0,"level":0,"item":0,"vibration":true,"music":false,"progressSkin":0,"ShopItems":[)"
+      R"({"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},)"
+      R"({"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},)"
+      R"({"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false},)"
+      R"({"isBuy":false,"isLock":false},{"isBuy":false,"isLock":false}],"units":[],"slots":[],"indexGroup":0,)"
+      R"("indexArt":0,"indexWinGroup":-1,"upgrades":[],"IsLose":false,"LoseWave":-1,"Improvements":0,)"
+      R"("SpeedAttack":1.0,"DistanceAttack":1.0,"Damage":1.0,"Health":1.0,"Income":1.0,"countReplays":0,)"
+      R"("isFirstGame":false,"IsNewGame":false})");
 }
 
 TEST(SaveFormat, FloatsAndListsReadBackUnchanged) {
@@ -66,9 +66,18 @@ TEST(FirstLoad, BuildsTheLineUpAndResumesAfterTheLastClearedWave) {
   const Case cases[] = {
       {"nothing stored", nullptr, {{0, 0}}, {0}, 0, "ResetAfterLose 0   0"},
       {"empty text", "", {{0, 0}}, {0}, 0, "ResetAfterLose 0   0"},
-      {"units, no slots", R"({"units":[{"slot":0,"level":1},{"slot":1,"level":0}]})", {{0, 1}, {1, 0}}, {0}, 0,
+      {"units, no slots",
+       R"({"units":[{"slot":0,"level":1},{"slot":1,"level":0}]})",
+       {{0, 1}, {1, 0}},
+       {0},
+       0,
        "ResetAfterLose 2   0"},
-      {"units and slots", R"({"units":[{"slot":1,"level":2}],"slots":[1,3]})", {{1, 2}}, {1, 3}, 0, "ResetAfterLose 1   2"},
+      {"units and slots",
+       R"({"units":[{"slot":1,"level":2}],"slots":[1,3]})",
+       {{1, 2}},
+       {1, 3},
+       0,
+       "ResetAfterLose 1   2"},
       {"stored wave counters", R"({"indexGroup":7,"indexWinGroup":3})", {{0, 0}}, {0}, 4, "ResetAfterLose 0   0"},
   };
   for (const Case& c : cases) {
@@ -85,16 +94,14 @@ TEST(FirstLoad, BuildsTheLineUpAndResumesAfterTheLastClearedWave) {
   }
 }
 
-TEST(LineUp, TheRebuildAppliesThePermanentUpgradesWhenAControllerExists) {
+TEST(LineUp, TheRebuildAppliesThePermanentUpgradesOfTheRecordWithoutAScene) {
   TestHost host;
   PlayerState& s = DataBase::PlayerState();
   s.units.clear();
   s.slots.clear();
   s.upgrades = {{UpgradeType::addOpenSlot, 2}, {UpgradeType::addStartUnit, 1}};
-  GameManager* game = GameObject::Create("gm")->AddComponent<GameManager>();
-  ASSERT_TRUE(GameManager::instance);
-  (void)game;
   DataBase::ResetAfterLose();
+  EXPECT_EQ(s.upgrades.size(), 2u) << "reading the levels adds no entry";
   EXPECT_EQ(s.slots, (std::vector<int>{0, 1, 2}));
   ASSERT_EQ(s.units.size(), 2u);
   EXPECT_EQ(s.units[1]->slot, 1);
@@ -149,7 +156,7 @@ TEST(DamagedSave, WrongTypesAndUnknownMembersKeepTheirDefaultsWithOneErrorLine) 
 TEST(DamagedSave, ValuesOutOfRangeAreClampedOrLeftOutWithOneErrorLineAndTheTextKept) {
   struct Case {
     std::string stored;
-    std::string member;                    // named in the error line
+    std::string member;                            // named in the error line
     std::function<bool(const PlayerState&)> read;  // what the game goes on with
   };
   const std::string units = [] {
@@ -172,13 +179,17 @@ TEST(DamagedSave, ValuesOutOfRangeAreClampedOrLeftOutWithOneErrorLineAndTheTextK
       {R"({"SpeedAttack":0})", "SpeedAttack", [](auto& s) { return s.SpeedAttack > 0; }},
       {R"({"ShopItems":[]})", "ShopItems", [](auto& s) { return s.ShopItems.size() == 11; }},
       {R"({"upgrades":[{"type":0,"level":-2}]})", "addStartUnit", [](auto& s) { return s.upgrades[0].level == 0; }},
-      {R"({"upgrades":[{"type":1,"level":1000000000}]})", "addOpenSlot", [](auto& s) { return s.upgrades[0].level == 7; }},
+      {R"({"upgrades":[{"type":1,"level":1000000000}]})", "addOpenSlot",
+       [](auto& s) { return s.upgrades[0].level == 7; }},
       {R"({"upgrades":[{"type":2,"level":1},{"type":2,"level":3}]})", "upgrades[1]",
        [](auto& s) { return s.upgrades.size() == 1 && s.upgrades[0].level == 1; }},
       {R"({"units":[{"slot":0,"level":-1},{"slot":9,"level":0},{"slot":1,"level":2}]})", "units[1]",
        [](auto& s) { return s.units.size() == 1 && s.units[0]->slot == 1; }},
       {R"({"units":[)" + units + "]}", "units[5]", [](auto& s) { return s.units.size() == 5; }},
-      {R"({"units":[{"slot":0,"level":0}],"slots":[0,-1,5,2]})", "slots[1]", [](auto& s) { return s.slots == std::vector<int>{0, 2}; }},
+      {R"({"units":[{"slot":0,"level":0}],"slots":[0,-1,5,2]})", "slots[1]",
+       [](auto& s) {
+         return s.slots == std::vector<int>{0, 2};
+       }},
   };
   for (const Case& c : cases) {
     GameHost host;  // with the shipped content's limits: 5 slots, hero levels 0 to 4, its upgrade tables
@@ -189,7 +200,8 @@ TEST(DamagedSave, ValuesOutOfRangeAreClampedOrLeftOutWithOneErrorLineAndTheTextK
     ASSERT_EQ(host.Errors().size(), 1u) << c.stored.substr(0, 80);
     EXPECT_NE(host.Errors()[0].find(c.member), std::string::npos) << host.Errors()[0];
     EXPECT_LT(host.Errors()[0].size(), 2000u);
-    EXPECT_EQ(files::ReadText(host.DataDir() / "player_state.unreadable-1"), c.stored) << "the text is kept as it stood";
+    EXPECT_EQ(files::ReadText(host.DataDir() / "player_state.unreadable-1"), c.stored)
+        << "the text is kept as it stood";
   }
 }
 
@@ -231,7 +243,7 @@ TEST(ReadOnlyData, TheGamePlaysOnWithWhatWasReadAndSaysOnceThatProgressIsNotKept
   struct Case {
     const char* name;
     std::string stored;
-    int diamond;   // what the game goes on with
+    int diamond;  // what the game goes on with
     const char* says;
   };
   const Case cases[] = {

@@ -1,8 +1,9 @@
-#include "progress/DataBase.h"
+#include "core/DataBase.h"
 
+#include "core/RunRules.h"
 #include "platform/Engine.h"
 #include "platform/Format.h"
-#include "progress/GameManager.h"
+#include "platform/Statics.h"
 
 namespace kg {
 
@@ -11,6 +12,7 @@ bool DataBase::isInit = false;
 RecordLimits DataBase::limits_;
 bool DataBase::saveBlocked_ = false;
 bool DataBase::saveFailing_ = false;
+const Statics::OnReset resetDataBase{[] { DataBase::ResetStatics(); }};
 
 void DataBase::ResetStatics() {
   _playerState = kg::PlayerState{};
@@ -68,21 +70,22 @@ std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std:
     aside = Format("it cannot be kept aside ({}), so progress will not be kept in this session", e.what());
   }
   if (record) {
-    Debug::LogError(Format("save: \"{}\" has members that could not be read as they stand ({}); they keep "
-                                "their defaults or the nearest allowed value; {}",
-                                key, problems.Joined(), aside));
+    Debug::LogError(
+        Format("save: \"{}\" has members that could not be read as they stand ({}); they keep "
+               "their defaults or the nearest allowed value; {}",
+               key, problems.Joined(), aside));
     return record;
   }
   record = previous();
   Debug::LogError(Format("save: \"{}\" could not be read ({}); {}; went on with {}", key, damage, aside,
-                              record ? "the previous copy" : "a new record"));
+                         record ? "the previous copy" : "a new record"));
   return record;
 }
 
 void DataBase::LoadPlayerState(bool isTemp) {
   if (auto loaded = ReadStored(Engine::Current().saveStore(), KeyOf(isTemp))) {
     _playerState = std::move(*loaded);
-    _playerState.indexGroup = _playerState.indexWinGroup + 1;
+    RunRules::ResumeAfterLoad(_playerState);
   }
   ResetAfterLose();
 }
@@ -93,7 +96,8 @@ void DataBase::SavePlayerState(bool isTemp) {
     Engine::Current().saveStore().Save(KeyOf(isTemp), ToSaveText(_playerState));
     saveFailing_ = false;
   } catch (const std::exception& e) {
-    if (!saveFailing_) Debug::LogError(std::string("save: ") + e.what() + "; progress will not be kept until a save succeeds");
+    if (!saveFailing_)
+      Debug::LogError(std::string("save: ") + e.what() + "; progress will not be kept until a save succeeds");
     saveFailing_ = true;
   }
 }
@@ -106,19 +110,8 @@ void DataBase::ResetGame() {
 void DataBase::ResetAfterLose() {
   kg::PlayerState& state = PlayerState();
   Debug::Log(Format("ResetAfterLose {}   {}", state.units.size(), state.slots.size()));
-  if (!state.units.empty()) {
-    if (state.slots.empty()) state.slots = {0};
-    return;
-  }
-  state.units.clear();
-  state.slots = {0};
-  state.units.push_back(std::make_shared<UnitItem>(UnitItem{0, 0}));
-  GameManager* game = GameManager::instance.Get();
-  if (!game) return;
-  int openSlots = game->GetUpgradeLevel(UpgradeType::addOpenSlot);
-  for (int i = 1; i <= openSlots; ++i) state.slots.push_back(i);
-  int startUnits = game->GetUpgradeLevel(UpgradeType::addStartUnit);
-  for (int j = 1; j <= startUnits; ++j) state.units.push_back(std::make_shared<UnitItem>(UnitItem{j, 0}));
+  RunRules::RebuildLineUp(state, RunRules::UpgradeLevel(state, UpgradeType::addOpenSlot),
+                          RunRules::UpgradeLevel(state, UpgradeType::addStartUnit));
 }
 
 }  // namespace kg

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "progress/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace kg {
 

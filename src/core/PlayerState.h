@@ -15,19 +15,25 @@ enum class UpgradeType { addStartUnit = 0, addOpenSlot = 1, addMoney = 2 };
 struct ShopItem {
   bool isBuy = false;
   bool isLock = false;
-  static constexpr auto Fields() { return std::tuple{json::F("isBuy", &ShopItem::isBuy), json::F("isLock", &ShopItem::isLock)}; }
+  static constexpr auto Fields() {
+    return std::tuple{json::F("isBuy", &ShopItem::isBuy), json::F("isLock", &ShopItem::isLock)};
+  }
 };
 
 struct UnitItem {
   int slot = 0;
   int level = 0;
-  static constexpr auto Fields() { return std::tuple{json::F("slot", &UnitItem::slot), json::F("level", &UnitItem::level)}; }
+  static constexpr auto Fields() {
+    return std::tuple{json::F("slot", &UnitItem::slot), json::F("level", &UnitItem::level)};
+  }
 };
 
 struct UpgradeInfo {
   UpgradeType type = UpgradeType::addStartUnit;
   int level = 0;
-  static constexpr auto Fields() { return std::tuple{json::F("type", &UpgradeInfo::type), json::F("level", &UpgradeInfo::level)}; }
+  static constexpr auto Fields() {
+    return std::tuple{json::F("type", &UpgradeInfo::type), json::F("level", &UpgradeInfo::level)};
+  }
 };
 
 struct PlayerState {
@@ -64,15 +70,30 @@ struct PlayerState {
   static constexpr auto Fields() {
     using P = PlayerState;
     using json::F;
-    return std::tuple{F("money", &P::money), F("diamond", &P::diamond), F("level", &P::level), F("item", &P::item),
-                      F("vibration", &P::vibration), F("music", &P::music), F("progressSkin", &P::progressSkin),
-                      F("ShopItems", &P::ShopItems), F("units", &P::units), F("slots", &P::slots),
-                      F("indexGroup", &P::indexGroup), F("indexArt", &P::indexArt),
-                      F("indexWinGroup", &P::indexWinGroup), F("upgrades", &P::upgrades), F("IsLose", &P::IsLose),
-                      F("LoseWave", &P::LoseWave), F("Improvements", &P::Improvements),
-                      F("SpeedAttack", &P::SpeedAttack), F("DistanceAttack", &P::DistanceAttack),
-                      F("Damage", &P::Damage), F("Health", &P::Health), F("Income", &P::Income),
-                      F("countReplays", &P::countReplays), F("isFirstGame", &P::isFirstGame),
+    return std::tuple{F("money", &P::money),
+                      F("diamond", &P::diamond),
+                      F("level", &P::level),
+                      F("item", &P::item),
+                      F("vibration", &P::vibration),
+                      F("music", &P::music),
+                      F("progressSkin", &P::progressSkin),
+                      F("ShopItems", &P::ShopItems),
+                      F("units", &P::units),
+                      F("slots", &P::slots),
+                      F("indexGroup", &P::indexGroup),
+                      F("indexArt", &P::indexArt),
+                      F("indexWinGroup", &P::indexWinGroup),
+                      F("upgrades", &P::upgrades),
+                      F("IsLose", &P::IsLose),
+                      F("LoseWave", &P::LoseWave),
+                      F("Improvements", &P::Improvements),
+                      F("SpeedAttack", &P::SpeedAttack),
+                      F("DistanceAttack", &P::DistanceAttack),
+                      F("Damage", &P::Damage),
+                      F("Health", &P::Health),
+                      F("Income", &P::Income),
+                      F("countReplays", &P::countReplays),
+                      F("isFirstGame", &P::isFirstGame),
                       F("IsNewGame", &P::IsNewGame)};
   }
 };
@@ -81,12 +102,12 @@ struct PlayerState {
 // hero levels, slots and upgrade levels by the content the app runs with (the app sets them from it
 // at start; the defaults here only bound what a record may ask for).
 struct RecordLimits {
-  static constexpr int kMaxWave = 1'000'000;      // about a year of waves without a stop
+  static constexpr int kMaxWave = 1'000'000;       // about a year of waves without a stop
   static constexpr int kMaxCount = 1'000'000'000;  // tiles passed, replays, card choices
   static constexpr float kMinMultiplier = 1e-3f;   // the run multipliers stay within these
   static constexpr float kMaxMultiplier = 1e6f;
-  int heroLevels = 64;  // hero levels 0 to heroLevels - 1 exist
-  int slots = 64;       // the vessel's slots 0 to slots - 1
+  int heroLevels = 64;                           // hero levels 0 to heroLevels - 1 exist
+  int slots = 64;                                // the vessel's slots 0 to slots - 1
   std::array<int, 3> upgradeLevels{64, 64, 64};  // the highest level of each UpgradeType
 };
 
@@ -99,8 +120,7 @@ std::string ToSaveText(const PlayerState& state);
 // JSON object at all. Otherwise members of the wrong type, unknown members and numbers that do not
 // fit keep their defaults, members out of `limits` are clamped or dropped, and each is listed in
 // `problems`.
-bool FromSaveText(const std::string& text, PlayerState& out, json::Problems& problems,
-                  const RecordLimits& limits = {});
+bool FromSaveText(const std::string& text, PlayerState& out, json::Problems& problems, const RecordLimits& limits = {});
 
 }  // namespace kg
 
