@@ -8,12 +8,23 @@
 
 namespace kg {
 
+void ApplySoundSwitches() {
+  Engine& engine = Engine::Current();
+  engine.audio().SetMusicOn(DataBase::PlayerState().music);
+  engine.audio().SetEffectsOn(engine.preferences().GetInt(kSoundPreference, 1) != 0);
+}
+
 void SettingsPopup::Start() {
   GameName->text = Application::ProductName();
   GameVersion->text = "v" + Application::Version() + " 2022";
 }
 
-void SettingsPopup::OnDisable() { SureWindow->SetActive(false); }
+void SettingsPopup::OnEnable() { Engine::Current().audio().SetMusicThroughPause(true); }
+
+void SettingsPopup::OnDisable() {
+  Engine::Current().audio().SetMusicThroughPause(false);
+  SureWindow->SetActive(false);
+}
 
 void SettingsPopup::ResetPress() {
   SureWindow->SetActive(true);
@@ -40,6 +51,7 @@ void UiCheckbox::OnEnable() {
   const PlayerState& state = DataBase::PlayerState();
   if (NameCheckbox == "vibration") checkBoxOn = state.vibration;
   if (NameCheckbox == "music") checkBoxOn = state.music;
+  if (NameCheckbox == "sound") checkBoxOn = Engine::Current().preferences().GetInt(kSoundPreference, 1) != 0;
   CheckBoxSett();
 }
 
@@ -49,7 +61,13 @@ void UiCheckbox::CheckBoxSett() {
   PlayerState& state = DataBase::PlayerState();
   if (NameCheckbox == "vibration") state.vibration = checkBoxOn;
   if (NameCheckbox == "music") state.music = checkBoxOn;
-  Engine::Current().haptics().SetEnabled(state.vibration);
+  Engine& engine = Engine::Current();
+  if (NameCheckbox == "sound" && engine.preferences().GetInt(kSoundPreference, 1) != (checkBoxOn ? 1 : 0)) {
+    engine.preferences().SetInt(kSoundPreference, checkBoxOn ? 1 : 0);
+    engine.preferences().Save();
+  }
+  engine.haptics().SetEnabled(state.vibration);
+  ApplySoundSwitches();
   DataBase::SavePlayerState(false);
 }
 
