@@ -312,7 +312,7 @@ struct Builder {
     box->CheckBoxImage = o->GetComponent<Image>();
     box->ImageOn = theme.switchOn;
     box->ImageOff = theme.switchOff;
-    box->txt = AddText(Stretch("State", o), "ON", theme.labelSize, theme.text);
+    box->txt = AddText(Stretch("State", o), "ON", theme.smallSize, theme.text);  // within the switch's face
     button->AddListener([b = Ref<UiCheckbox>(box)] { b->CheckBoxPress(); });
   }
 
