@@ -2,10 +2,10 @@
 // sound bank (content/sounds.json), the player's two switches (effects, music), and the pauses: while
 // the game is paused (time scale 0) its sounds and the music are held and only interface sounds play
 // (the music may be let through, for the settings window); while the app is in the background nothing
-// plays. At the end of each frame it mixes what its output
-// takes (AudioOutput.h). The bank is synthesised once an output is attached, a few sounds each frame
-// (and any sound at once when it is first played), so runs without an output (tests, balancing) pay
-// nothing for sound, starting costs no frame much time, and a headless run never opens a device.
+// plays. At the end of each frame it mixes what its output takes (AudioOutput.h). The bank is synthesised once an
+// output is attached, a few sounds each frame (and any sound at once when it is first played), so runs without an
+// output (tests, balancing) pay nothing for sound, starting costs no frame much time, and a headless run never opens a
+// device.
 #pragma once
 
 #include <cstdint>

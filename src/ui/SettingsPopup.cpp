@@ -8,10 +8,12 @@
 
 namespace kg {
 
+bool SoundSwitchOn() { return Engine::Current().preferences().GetInt(kSoundPreference, 1) != 0; }
+
 void ApplySoundSwitches() {
-  Engine& engine = Engine::Current();
-  engine.audio().SetMusicOn(DataBase::PlayerState().music);
-  engine.audio().SetEffectsOn(engine.preferences().GetInt(kSoundPreference, 1) != 0);
+  Audio& audio = Engine::Current().audio();
+  audio.SetMusicOn(DataBase::PlayerState().music);
+  audio.SetEffectsOn(SoundSwitchOn());
 }
 
 void SettingsPopup::Start() {
@@ -51,7 +53,7 @@ void UiCheckbox::OnEnable() {
   const PlayerState& state = DataBase::PlayerState();
   if (NameCheckbox == "vibration") checkBoxOn = state.vibration;
   if (NameCheckbox == "music") checkBoxOn = state.music;
-  if (NameCheckbox == "sound") checkBoxOn = Engine::Current().preferences().GetInt(kSoundPreference, 1) != 0;
+  if (NameCheckbox == "sound") checkBoxOn = SoundSwitchOn();
   CheckBoxSett();
 }
 
@@ -62,7 +64,7 @@ void UiCheckbox::CheckBoxSett() {
   if (NameCheckbox == "vibration") state.vibration = checkBoxOn;
   if (NameCheckbox == "music") state.music = checkBoxOn;
   Engine& engine = Engine::Current();
-  if (NameCheckbox == "sound" && engine.preferences().GetInt(kSoundPreference, 1) != (checkBoxOn ? 1 : 0)) {
+  if (NameCheckbox == "sound" && SoundSwitchOn() != checkBoxOn) {  // written only when it changes
     engine.preferences().SetInt(kSoundPreference, checkBoxOn ? 1 : 0);
     engine.preferences().Save();
   }

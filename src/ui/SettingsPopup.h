@@ -14,9 +14,10 @@
 
 namespace kg {
 
-// The preference of the SOUND switch: 1 the effects play, 0 they do not; on when missing. It lives in
-// the preferences so that the record's format stays as it is.
+// The preference of the SOUND switch: 1 the effects play, 0 they do not; on when missing (read by
+// SoundSwitchOn). It lives in the preferences so that the record's format stays as it is.
 inline constexpr const char* kSoundPreference = "sound";
+bool SoundSwitchOn();
 // Sets the audio service's two switches to what is stored: MUSIC from the record, SOUND from the
 // preferences.
 void ApplySoundSwitches();
