@@ -158,8 +158,8 @@ template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // A record's members are read through these, out of line, so that each record's field list stays a
-// row of small calls: inlined, the name tests and the path texts of every field made up a fifth of
-// the browser build's code.
+// row of small calls: with every field's name test and path text inlined, the record readers were a
+// tenth of the browser build's code.
 bool IsNamed(const std::string& key, const char* name);
 std::string MemberPath(const std::string& path, const char* name);
 template <class M>
