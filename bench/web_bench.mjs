@@ -57,7 +57,7 @@ function codeBreakdown(wasmPath, symbolsPath) {
     const id = wasm[at++], size = leb(), end = at + size;
     if (id === 2) {  // imports: functions take the first indices
       for (let n = leb(); n > 0; --n) {
-        at += leb(); at += leb();
+        for (let name = 0; name < 2; ++name) { const length = leb(); at += length; }  // module, field (leb first: `at += leb()` would lose its bytes)
         const kind = wasm[at++];
         if (kind === 0) { leb(); ++imported; } else if (kind === 1) { at++; const f = leb(); leb(); if (f & 1) leb(); }
         else if (kind === 2) { const f = leb(); leb(); if (f & 1) leb(); } else at += 2;

@@ -19,7 +19,18 @@ target_link_options(keelguard PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js
   --emit-symbol-map
+  --closure 1  # the runtime minified as a whole (a third of the script's download); see below
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+
+# The closure compiler minifies the script: npm's, installed with the browser tests' packages by
+# scripts/setup.sh, in the version this emscripten was made with. It renames every property that is
+# not quoted, so the game's own JavaScript names what the page and the tests share as Module['name'].
+find_program(KG_CLOSURE_COMPILER google-closure-compiler PATHS ${CMAKE_SOURCE_DIR}/tests/web/node_modules/.bin
+             NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT KG_CLOSURE_COMPILER)
+  message(FATAL_ERROR "the closure compiler (tests/web/node_modules/.bin/google-closure-compiler) is missing: run scripts/setup.sh")
+endif()
+set_property(TARGET keelguard PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${KG_CLOSURE_COMPILER}")
 
 # The fonts, as subsets of Debian's font files: the text font keeps printable ASCII and its kerning (so
 # text lays out as on the desktop), the icon font the icons the renderer names (read from its table in

@@ -29,7 +29,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-# The browser tests' npm packages, as locked in tests/web/package-lock.json.
+# The browser tests' npm packages, as locked in tests/web/package-lock.json (the browser build's
+# closure compiler among them).
 cd "$(dirname "$0")/../tests/web"
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   echo "setup: installing the browser tests' npm packages"

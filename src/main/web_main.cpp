@@ -16,8 +16,9 @@ constexpr const char* kConfigFolder = "/config";  // preferences: the page's loc
 
 std::unique_ptr<kg::WebHost> host;
 
-// The browser discarded the page in the background and reloads it now that the player is back.
-EM_JS(int, kg_page_was_discarded, (), { return document.wasDiscarded ? 1 : 0; });
+// The browser discarded the page in the background and reloads it now that the player is back. Quoted:
+// the minifier knows no such property and would rename it.
+EM_JS(int, kg_page_was_discarded, (), { return document['wasDiscarded'] ? 1 : 0; });
 
 }  // namespace
 

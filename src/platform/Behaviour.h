@@ -11,12 +11,16 @@
 
 namespace kg {
 
+class Behaviour;
 class Collider;
 struct Collision;
 
 class Component : public Object {
  public:
   GameObject* gameObject() const { return owner_; }
+  // This component as a behaviour, or null: the engine asks it of every component it wakes, enables,
+  // disables and destroys, far more cheaply than a dynamic_cast.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
   // A handle to this component that dies with it.
   template <class Self>
   Ref<Self> RefTo(Self* self) const {
@@ -30,6 +34,7 @@ class Component : public Object {
 
 class Behaviour : public Component {
  public:
+  Behaviour* AsBehaviour() final { return this; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return enabled_ && gameObject()->ActiveInHierarchy(); }

@@ -125,7 +125,7 @@ std::vector<GameObject*> Engine::Roots() const {
 
 void Engine::ComponentAdded(Component* component, unsigned traits) {
   if (traits & Trait::Indexed) IndexList(typeid(*component)).push_back(component);
-  auto* b = dynamic_cast<Behaviour*>(component);
+  auto* b = component->AsBehaviour();
   if (!b) return;
   b->order_ = nextOrder_++;
   behaviours_.Add(b->order_, b);
@@ -176,7 +176,7 @@ void Engine::Disable(Behaviour* b) {
 void Engine::ActivationChanged(GameObject* object, bool nowActive) {
   if (constructing_ > 0) return;  // the scope's end wakes what is active then
   for (size_t i = 0; i < object->components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
+    auto* b = object->components_[i]->AsBehaviour();
     if (!b) continue;
     if (nowActive) {
       WakeUp(b);
@@ -292,7 +292,7 @@ void Engine::DestroyMarked() {
     batch.swap(dying_);
     for (GameObject* o : batch)
       for (size_t i = 0; i < o->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+        if (auto* b = o->components_[i]->AsBehaviour()) {
           Disable(b);
           if (b->awake_) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
@@ -307,7 +307,7 @@ void Engine::DestroyMarked() {
               [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
     for (GameObject* o : batch) {
       for (auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* b = c->AsBehaviour()) {
           behaviours_.Remove(b->order_);
           updates_.Remove(b->order_);
           lateUpdates_.Remove(b->order_);

@@ -97,7 +97,12 @@ EM_JS(void, kg_mount, (const char* folderText), {
         });
         for (var name in pending) FS.writeFile(folder + '/' + name, pending[name]);
       }
-      if (Module['onStorageLoaded']) Module['onStorageLoaded'](FS, folder);
+      // The folder's files, by quoted names: the minifier renames the file system's own methods.
+      if (Module['onStorageLoaded'])
+        Module['onStorageLoaded']({
+          'exists': function(path) { return FS.analyzePath(path).exists; },
+          'writeFile': function(path, text) { FS.writeFile(path, text); }
+        }, folder);
       if (pending) _kg_persist_again();
       _kg_mounted(1);
     });

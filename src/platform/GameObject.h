@@ -162,6 +162,7 @@ class GameObject final : public Object {
   bool persistent_ = false;  // set on roots kept across scene loads
   uint64_t serial_ = 0;      // creation number
   int colliders_ = 0;        // registered with physics
+  int bodies_ = 0;           // rigid bodies registered with physics
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();

@@ -47,6 +47,12 @@ std::optional<Json> Parse(std::string_view text, std::string* why) {
   return parsed;
 }
 
+bool IsNamed(const std::string& key, const char* name) { return key == name; }
+
+std::string MemberPath(const std::string& path, const char* name) {
+  return path.empty() ? std::string(name) : path + "." + name;
+}
+
 std::string Excerpt(const Json& j) {
   constexpr size_t kLongest = 60;
   std::string text = j.dump();

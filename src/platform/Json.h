@@ -157,6 +157,17 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// A record's members are read through these, out of line, so that each record's field list stays a
+// row of small calls: with every field's name test and path text inlined, the record readers were a
+// tenth of the browser build's code.
+bool IsNamed(const std::string& key, const char* name);
+std::string MemberPath(const std::string& path, const char* name);
+template <class M>
+[[gnu::noinline]] void ReadMember(const Json& value, M& out, Problems& problems, const std::string& path,
+                                  const char* name) {
+  Read(value, out, problems, MemberPath(path, name));
+}
+
 template <class T>
 void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
   auto wrong = [&](const char* expected) {
@@ -225,13 +236,11 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
     for (const auto& member : j.items()) {
       const std::string& key = member.first;  // no structured binding: clang 14 lambdas cannot capture one
       const Json& value = member.second;
-      bool known = false;
-      std::apply(
+      // The first field of that name (names are unique in a record).
+      bool known = std::apply(
           [&](auto... f) {
-            ((key == f.name ? (known = true, Read(value, out.*(f.member), problems,
-                                                  path.empty() ? std::string(f.name) : path + "." + f.name))
-                            : void()),
-             ...);
+            return ((IsNamed(key, f.name) && (ReadMember(value, out.*(f.member), problems, path, f.name), true)) ||
+                    ...);
           },
           T::Fields());
       if (!known) problems.Add(path, "unknown member \"" + key + "\"");

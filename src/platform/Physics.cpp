@@ -238,6 +238,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
   if (b->slot_ >= 0) return;
   b->slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(b);
+  ++b->gameObject()->bodies_;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
@@ -245,6 +246,7 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
     bodies_[static_cast<size_t>(b->slot_)] = nullptr;
     b->slot_ = -1;
     bodiesHoled_ = true;
+    --b->gameObject()->bodies_;
   }
   if (b->collider_ && b->collider_->body_ == b) b->collider_->body_ = nullptr;
   std::erase_if(touching_, [b](const Contact& k) { return k.body == b; });
@@ -266,19 +268,34 @@ void PhysicsWorld::Squeeze() {
   bodiesHoled_ = false;
 }
 
-const std::vector<Bounds>& PhysicsWorld::BoundsOf(int layer) const {
+const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
   Snapshot& s = snapshots_[layer];
-  if (s.epoch == epoch_[layer]) return s.bounds;
+  if (s.epoch == epoch_[layer]) return s;
   const auto& list = layers_[layer];
   s.bounds.resize(list.size());
+  s.runs.clear();
   const float inf = std::numeric_limits<float>::infinity();
-  for (size_t i = 0; i < list.size(); ++i)
-    s.bounds[i] = list[i] ? list[i]->WorldBounds() : Bounds{Vector3::One() * inf, Vector3::One() * -inf};
+  const Bounds none{Vector3::One() * inf, Vector3::One() * -inf};
+  const GameObject* runParent = nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Bounds& b = s.bounds[i] = list[i] ? list[i]->WorldBounds() : none;
+    const GameObject* parent = list[i] ? list[i]->gameObject()->Parent() : nullptr;
+    if (s.runs.empty() || !parent || parent != runParent) s.runs.push_back({none, static_cast<uint32_t>(i), 0});
+    runParent = parent;
+    Run& run = s.runs.back();
+    run.end = static_cast<uint32_t>(i + 1);
+    // The accumulated bound first, so that a NaN in a collider's bounds never spreads to the run's.
+    run.bounds.min = {std::min(run.bounds.min.x, b.min.x), std::min(run.bounds.min.y, b.min.y),
+                      std::min(run.bounds.min.z, b.min.z)};
+    run.bounds.max = {std::max(run.bounds.max.x, b.max.x), std::max(run.bounds.max.y, b.max.y),
+                      std::max(run.bounds.max.z, b.max.z)};
+  }
   s.epoch = epoch_[layer];
-  return s.bounds;
+  return s;
 }
 
 void PhysicsWorld::ObjectDestroyed(GameObject& object) {
+  if (object.colliders_ == 0 && object.bodies_ == 0) return;  // most dying objects: effects, models, labels
   for (auto& c : object.Components()) {
     if (auto* col = dynamic_cast<Collider*>(c.get())) Unregister(col);
     if (auto* body = dynamic_cast<Rigidbody*>(c.get())) Unregister(body);
@@ -307,18 +324,22 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   // which the shortened ray then passes by.
   for (uint32_t mask = layerMask & occupied_; mask; mask &= ~(1u << (31 - std::countl_zero(mask)))) {
     const int layer = 31 - std::countl_zero(mask);
-    const std::vector<Bounds>& all = BoundsOf(layer);
-    for (size_t i = all.size(); i-- > 0;) {
-      const Bounds& bounds = all[i];
-      if (!bounds.Overlaps(segment)) continue;
-      Collider* c = layers_[layer][i];
-      if (c->isTrigger || !bounds.MeetsRay(origin, dir, reach)) continue;
-      Vector3 normal;
-      float t = c->Raycast(origin, dir, normal);
-      if (t >= 0 && (found ? t < hit.distance : t <= hit.distance)) {
-        hit = {origin + dir * t, normal, t, c};
-        found = true;
-        shorten();
+    const Snapshot& all = BoundsOf(layer);
+    for (size_t r = all.runs.size(); r-- > 0;) {
+      const Run& run = all.runs[r];
+      if (run.end - run.begin > 1 && !run.bounds.Overlaps(segment)) continue;
+      for (size_t i = run.end; i-- > run.begin;) {
+        const Bounds& bounds = all.bounds[i];
+        if (!bounds.Overlaps(segment)) continue;
+        Collider* c = layers_[layer][i];
+        if (c->isTrigger || !bounds.MeetsRay(origin, dir, reach)) continue;
+        Vector3 normal;
+        float t = c->Raycast(origin, dir, normal);
+        if (t >= 0 && (found ? t < hit.distance : t <= hit.distance)) {
+          hit = {origin + dir * t, normal, t, c};
+          found = true;
+          shorten();
+        }
       }
     }
   }
@@ -344,7 +365,7 @@ void PhysicsWorld::InputStep() {
   GameObject* tapped = hit.collider->gameObject();
   Ref<GameObject> alive = tapped;
   for (size_t i = 0; i < tapped->Components().size() && alive; ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(tapped->Components()[i].get()); b && b->IsActiveAndEnabled())
+    if (auto* b = tapped->Components()[i]->AsBehaviour(); b && b->IsActiveAndEnabled())
       engine.Guard(b, "OnTap", [b] { b->OnTap(); });
 }
 
@@ -355,7 +376,7 @@ void Deliver(Collider& self, Collider& other, const Collision* contact) {
   Engine& engine = Engine::Current();
   Ref<Collider> otherAlive = &other;
   for (size_t i = 0; i < o->Components().size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o->Components()[i].get());
+    auto* b = o->Components()[i]->AsBehaviour();
     if (!b || !b->IsActiveAndEnabled() || !otherAlive || o->IsDestroyed()) continue;
     if (contact)
       engine.Guard(b, "OnCollisionEnter", [b, contact] { b->OnCollisionEnter(*contact); });
@@ -398,36 +419,39 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
   bool rested = false;
   for (uint32_t mask = layers; mask; mask &= mask - 1) {
     const int layer = std::countr_zero(mask);
-    const std::vector<Bounds>& all = BoundsOf(layer);
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (!all[i].OverlapsSphere(c, r)) continue;
-      Collider* other = layers_[layer][i];
-      if (other == &mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
-      Vector3 closest = other->ClosestPoint(c);
-      Vector3 d = c - closest;
-      float dist = d.Magnitude();
-      if (dist >= r) continue;
-      if (other->body_ && other->body_->asleep_) other->body_->WakeUp();
-      stepTouching_.push_back({&mine, other, &body});
-      bool solid = !mine.isTrigger && !other->isTrigger;
-      // Out along the line to the closest point, or, from deep inside, through the nearest face.
-      float push = r - dist, depth = 0;
-      Vector3 normal = dist > 1e-5f ? d / dist : other->ExitNormal(c, depth);
-      push += depth;
-      if (solid && !body.isKinematic) {
-        bo->SetPosition(bo->Position() + normal * push);  // push out, lose the inward speed
-        float into = Vector3::Dot(body.velocity, normal);
-        if (into < 0) body.velocity -= normal * into;
-        body.velocity = body.velocity * 0.9f;
-        body.angularVelocity = body.angularVelocity * 0.9f;
-        c = mine.WorldCenter();
-        rested = true;
+    const Snapshot& all = BoundsOf(layer);
+    for (const Run& run : all.runs) {
+      if (run.end - run.begin > 1 && !run.bounds.OverlapsSphere(c, r)) continue;
+      for (size_t i = run.begin; i < run.end; ++i) {
+        if (!all.bounds[i].OverlapsSphere(c, r)) continue;
+        Collider* other = layers_[layer][i];
+        if (other == &mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
+        Vector3 closest = other->ClosestPoint(c);
+        Vector3 d = c - closest;
+        float dist = d.Magnitude();
+        if (dist >= r) continue;
+        if (other->body_ && other->body_->asleep_) other->body_->WakeUp();
+        stepTouching_.push_back({&mine, other, &body});
+        bool solid = !mine.isTrigger && !other->isTrigger;
+        // Out along the line to the closest point, or, from deep inside, through the nearest face.
+        float push = r - dist, depth = 0;
+        Vector3 normal = dist > 1e-5f ? d / dist : other->ExitNormal(c, depth);
+        push += depth;
+        if (solid && !body.isKinematic) {
+          bo->SetPosition(bo->Position() + normal * push);  // push out, lose the inward speed
+          float into = Vector3::Dot(body.velocity, normal);
+          if (into < 0) body.velocity -= normal * into;
+          body.velocity = body.velocity * 0.9f;
+          body.angularVelocity = body.angularVelocity * 0.9f;
+          c = mine.WorldCenter();
+          rested = true;
+        }
+        bool isFresh = std::find(fresh_.begin(), fresh_.end(), &mine) != fresh_.end() ||
+                       std::find(fresh_.begin(), fresh_.end(), other) != fresh_.end();
+        if (!isFresh && !WasTouching(&mine, other))
+          entered_.push_back(
+              {&mine, other, solid, {other, other->gameObject(), closest, normal}, {&mine, bo, closest, -normal}});
       }
-      bool isFresh = std::find(fresh_.begin(), fresh_.end(), &mine) != fresh_.end() ||
-                     std::find(fresh_.begin(), fresh_.end(), other) != fresh_.end();
-      if (!isFresh && !WasTouching(&mine, other))
-        entered_.push_back(
-            {&mine, other, solid, {other, other->gameObject(), closest, normal}, {&mine, bo, closest, -normal}});
     }
   }
   if (body.isKinematic) return;

@@ -253,8 +253,19 @@ class PhysicsWorld : public EngineModule {
   bool WasTouching(const Collider* a, const Collider* b) const;
 
   void Squeeze();
-  // The bounds of the layer's colliders, by their place in the layer (holes never overlap).
-  const std::vector<Bounds>& BoundsOf(int layer) const;
+  // The bounds of the layer's colliders, by their place in the layer (holes never overlap), and the
+  // runs of consecutive colliders under one parent (a ground tile's boxes), each with bounds that hold
+  // all of theirs: what misses a run's bounds misses each of its colliders, so a test skips the run.
+  struct Run {
+    Bounds bounds;
+    uint32_t begin, end;
+  };
+  struct Snapshot {
+    uint64_t epoch = ~uint64_t{0};
+    std::vector<Bounds> bounds;
+    std::vector<Run> runs;
+  };
+  const Snapshot& BoundsOf(int layer) const;
 
   // In the order registered. A removal leaves a hole (null) until the next step squeezes it out,
   // so that removing one of many bullets costs no shifting.
@@ -267,10 +278,6 @@ class PhysicsWorld : public EngineModule {
   // Each layer's bounds in one array, scanned by every ray and contact test without visiting the
   // colliders; kept while nothing on the layer moves (for the ground: once a frame).
   uint64_t epoch_[32] = {};
-  struct Snapshot {
-    uint64_t epoch = ~uint64_t{0};
-    std::vector<Bounds> bounds;
-  };
   mutable Snapshot snapshots_[32];
   std::vector<Contact> touching_;       // pairs overlapping after the last step
   std::vector<const Collider*> fresh_;  // registered since the last step: they enter nothing yet

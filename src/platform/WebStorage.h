@@ -3,7 +3,8 @@
 // an IndexedDB-backed folder, asks the browser to keep it (persistent storage), loads the stored copy
 // into it and calls `ready` (false when the browser could not give it: the session then runs unsaved).
 // From then on every save store change is synced (storage_backend::Persist). A host page that brings
-// saves along (or a test) may put them into the folder in Module.onStorageLoaded(FS, folder).
+// saves along (or a test) may put them into the folder in Module.onStorageLoaded(files, folder), where
+// `files` has exists(path) and writeFile(path, text).
 #pragma once
 
 namespace kg::web_storage {

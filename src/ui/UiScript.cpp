@@ -244,9 +244,13 @@ void UiScript::ShowUpdateInformer(int i) {
 void UiScript::ShowProgressSkin() { Show(PanelSkinProgress); }
 
 void UiScript::SetProgress(float val) {
-  auto* bar = ProgressBar->GetComponent<kg::ProgressBar>();
-  if (!bar) throw MissingReference("UiScript: ProgressBar carries no ProgressBar");
-  bar->SetProgress(val);
+  // Set every frame of a wave: the bar's component is looked up once for each object that holds it.
+  GameObject& holder = ProgressBar.Checked();
+  if (!progressBar_ || progressBar_->gameObject() != &holder) {
+    progressBar_ = holder.GetComponent<kg::ProgressBar>();
+    if (!progressBar_) throw MissingReference("UiScript: ProgressBar carries no ProgressBar");
+  }
+  progressBar_->SetProgress(val);
 }
 
 void UiScript::ShowStarPopup(int cnt) {

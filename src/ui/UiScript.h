@@ -17,6 +17,8 @@
 
 namespace kg {
 
+class ProgressBar;
+
 class UiScript : public Behaviour {
  public:
   static Ref<UiScript> instance;
@@ -122,6 +124,7 @@ class UiScript : public Behaviour {
  private:
   void SetSpeedIcon(bool doubleSpeed);
   std::function<void()> adCallback_;
+  Ref<kg::ProgressBar> progressBar_;  // the component on ProgressBar, found once
 };
 
 }  // namespace kg

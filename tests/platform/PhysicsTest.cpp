@@ -160,23 +160,32 @@ TEST(Physics, AColliderFollowsItsObjectToANewLayer) {
 namespace kg {
 namespace {
 
-// A field of boxes and spheres of every size and turn, some under a scaled and turned parent that
-// moves between the probes, so cached bounds must follow.
+// A field of boxes and spheres of every size and turn, some under two scaled and turned parents that
+// move between the probes, so cached bounds must follow. Each parent holds a long run of consecutive
+// pieces (as a ground tile holds its boxes: the world tests such a run's joint bounds first), one with a
+// hole where a piece was switched off, and the first parent a few more pieces among the others.
 struct Field {
   RandomGenerator random{7};
-  GameObject* parent = nullptr;
+  GameObject* parents[2] = {};
   std::vector<Collider*> colliders;  // in the order registered, as the world keeps them
 
   float In(float a, float b) { return random.Range(a, b); }
   Vector3 Point(float reach) { return {In(-reach, reach), In(-reach, reach), In(-reach, reach)}; }
   Quaternion Turn() { return Quaternion::Euler({In(0, 360), In(0, 360), In(0, 360)}); }
 
+  GameObject* ParentOf(int piece) {
+    if (piece < 20) return parents[0];
+    if (piece >= 30 && piece < 45) return parents[1];
+    return piece % 3 == 0 ? parents[0] : nullptr;
+  }
   Field() {
-    parent = GameObject::Create("parent");
-    parent->SetLocalScale({1.5f, 0.7f, 1.2f});
-    parent->SetRotation(Turn());
+    for (GameObject*& parent : parents) {
+      parent = GameObject::Create("parent");
+      parent->SetLocalScale({1.5f, 0.7f, 1.2f});
+      parent->SetRotation(Turn());
+    }
     for (int i = 0; i < 60; ++i) {
-      GameObject* o = GameObject::Create("piece" + std::to_string(i), i % 3 == 0 ? parent : nullptr);
+      GameObject* o = GameObject::Create("piece" + std::to_string(i), ParentOf(i));
       o->SetLayer(Layers::NameToLayer("Ground"));
       o->SetLocalPosition(Point(10));
       o->SetLocalRotation(Turn());
@@ -195,10 +204,14 @@ struct Field {
       c->isTrigger = i % 7 == 0;
       colliders.push_back(c);
     }
+    colliders[8]->SetEnabled(false);
+    colliders.erase(colliders.begin() + 8);
   }
   void Move() {
-    parent->SetPosition(Point(3));
-    parent->SetRotation(Turn());
+    for (GameObject* parent : parents) {
+      parent->SetPosition(Point(3));
+      parent->SetRotation(Turn());
+    }
   }
 };
 

@@ -75,8 +75,8 @@ export async function bringSave(context, record) {
       get: () => module,
       set: (m) => {
         module = m;
-        m.onStorageLoaded = (fs, folder) => {
-          if (!fs.analyzePath(folder + "/player_state").exists) fs.writeFile(folder + "/player_state", text);
+        m.onStorageLoaded = (files, folder) => {
+          if (!files.exists(folder + "/player_state")) files.writeFile(folder + "/player_state", text);
         };
       },
     });
