@@ -54,6 +54,20 @@ TEST(Counters, BackgroundWidthFollowsTheNumberOfCharacters) {
   EXPECT_EQ(diamonds->bg->sizeDelta.x, diamonds->iconClearance + 150);
 }
 
+// A loss takes the run's coins: the counter shows the record's amount on the frame of the loss, not
+// the lost run's until the next scene.
+TEST(Counters, ShowTheWoundBackRecordAtOnceAfterALoss) {
+  Level l;
+  GameManager::instance->AddMoney(40);
+  auto* coins = FindObjectsOfType<CoinInformer>().at(0);
+  auto* diamonds = FindObjectsOfType<DiamondInformer>().at(0);
+  ASSERT_EQ(coins->txt->text, "40");
+  GameManager::instance->Lose();
+  EXPECT_EQ(DataBase::PlayerState().money, 0.f);
+  EXPECT_EQ(coins->txt->text, "0");
+  EXPECT_EQ(diamonds->txt->text, std::to_string(DataBase::PlayerState().diamond));
+}
+
 // Read off the screen as the runner's `dump ui` gives it: every digit, or the compact form where they
 // cannot fit, inside the counter and clear of its icon, also while the coin icon is swollen.
 TEST(Counters, ShowEveryAmountTheRecordCanHoldClearOfTheirIcons) {
