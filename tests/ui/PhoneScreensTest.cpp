@@ -105,7 +105,7 @@ TEST_P(PhoneScreens, EveryScreenReadsAndTapsRightWithARichRecord) {
   GameHost host;
   host.engine().screen() = {GetParam().width, GetParam().height};
   PlayerState& s = DataBase::PlayerState();
-  s.money = 123456789;
+  s.money = 123456792.0f;  // the float nearest 123,456,789
   s.diamond = 98765;
   host.Boot();
   host.Tick(3);
