@@ -1,6 +1,5 @@
 #include "ui/FlyText.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/TextLayout.h"
@@ -31,7 +30,7 @@ FlyText::Box FlyText::Footprint() const {
   // icon is as wide, so the box may stay centred on the glyphs for telling which boxes overlap.
   auto* iconRect = icon->gameObject()->GetComponent<RectTransform>();
   float width = GlyphsWidth() + (iconRect ? iconRect->sizeDelta.x : 0.f);
-  return {rect->anchoredPosition, {width, 1.15f * text->fontSize}, time};
+  return {rect->anchoredPosition, {width, 1.15f * text->fontSize}};
 }
 
 void FlyText::Init(const std::string& str, Color color, float delay) {

@@ -15,11 +15,10 @@ namespace kg {
 
 class FlyText : public Behaviour {
  public:
-  // A number's box on the canvas (centre and size, canvas units) and the seconds it has left.
+  // A number's box on the canvas: centre and size, canvas units.
   struct Box {
     Vector2 at;
     Vector2 size;
-    float timeLeft = 0;
   };
   static constexpr int kRows = 4;        // numbers a stack over one spot holds
   static constexpr float kTouch = 0.5f;  // canvas units two boxes may share and still read as clear

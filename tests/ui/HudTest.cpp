@@ -258,16 +258,16 @@ TEST(FlyTexts, ANewNumberStacksAboveTheNumbersInItsWay) {
   };
   const Case cases[] = {
       {"nothing up", {}, 800},
-      {"a number far to the side", {{{700, 800}, size, 0.5f}}, 800},
-      {"a number just touching the spot from above", {{{500, 750}, size, 0.5f}}, 800},
-      {"one on the spot", {{spot, size, 0.5f}}, 750},
-      {"one risen a little", {{{500, 790}, size, 0.5f}}, 740},
-      {"a narrow one beside the spot, inside the new one's half width", {{{560, 800}, {30, 50}, 0.5f}}, 750},
+      {"a number far to the side", {{{700, 800}, size}}, 800},
+      {"a number just touching the spot from above", {{{500, 750}, size}}, 800},
+      {"one on the spot", {{spot, size}}, 750},
+      {"one risen a little", {{{500, 790}, size}}, 740},
+      {"a narrow one beside the spot, inside the new one's half width", {{{560, 800}, {30, 50}}}, 750},
       {"a stack of three risen a little, listed top first",
-       {{{500, 690}, size, 0.5f}, {{500, 740}, size, 0.5f}, {{500, 790}, size, 0.5f}},
+       {{{500, 690}, size}, {{500, 740}, size}, {{500, 790}, size}},
        640},
       {"a stack of four: back on the spot",
-       {{{500, 790}, size, 0.5f}, {{500, 740}, size, 0.5f}, {{500, 690}, size, 0.5f}, {{500, 640}, size, 0.5f}},
+       {{{500, 790}, size}, {{500, 740}, size}, {{500, 690}, size}, {{500, 640}, size}},
        800},
   };
   for (const Case& c : cases) {
