@@ -1,9 +1,12 @@
 // Sound's cost: one frame's audio in a busy wave (the mix of 32 voices and more, shots of every level
-// started every frame, the music on) and the synthesis of the whole sound bank when audio starts.
+// started every frame, the music on) and the synthesis of the whole sound bank when audio starts. The
+// cost in the game itself, events and listener included, is BM_BattleFrame's with sound against
+// without (battle_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "DiscardOutput.h"
 #include "app/Content.h"
 #include "app/GameSounds.h"
 #include "platform/Audio.h"
@@ -13,19 +16,7 @@
 
 namespace {
 
-// Takes a frame's worth of samples, as the headless WAV output does, and drops them.
-struct Discard : kg::AudioOutput {
-  double seconds = 0;
-  uint64_t taken = 0;
-  size_t Room(double step) override {
-    seconds += step;
-    auto due = static_cast<uint64_t>(std::llround(seconds * kg::kAudioRate));
-    size_t n = static_cast<size_t>(due - taken);
-    taken = due;
-    return n;
-  }
-  void Write(std::span<const int16_t> samples) override { benchmark::DoNotOptimize(samples.data()); }
-};
+using Discard = kg::bench::DiscardOutput;
 
 const kg::SoundBank& Bank() {
   static const kg::Content content = kg::Content::Load(kg::Content::DefaultFolder());

@@ -1,10 +1,12 @@
 // The battle at scale: five heroes against a standing crowd of shooters, with hundreds of bullets in
-// flight, one frame of game logic at a time. The crowd is made immortal and still, and the heroes
+// flight, one frame of game logic at a time, without sound (/0) or with it (/1: an output attached,
+// the music on, every shot and hit heard). The crowd is made immortal and still, and the heroes
 // immune, so the scene stays the same size while it is measured. Every run is the same: fresh
 // folders, the engine's fixed seed, and a fixed number of frames, so the bullets counted (those in
 // flight when the measured frames begin) are the same every time.
 #include <benchmark/benchmark.h>
 
+#include "DiscardOutput.h"
 #include "app/Content.h"
 #include "app/Scenes.h"
 #include "app/Templates.h"
@@ -21,6 +23,7 @@ namespace {
 
 void BM_BattleFrame(benchmark::State& state) {
   const int enemies = static_cast<int>(state.range(0));
+  const bool sound = state.range(1) != 0;
   const float dt = 1.f / 60.f;
   Content content = Content::Load(Content::DefaultFolder());
   Engine::Config config;
@@ -33,6 +36,12 @@ void BM_BattleFrame(benchmark::State& state) {
   s.slots = {0, 1, 2, 3, 4};
   s.units.clear();
   for (int i = 0; i < 5; ++i) s.units.push_back(std::make_shared<UnitItem>(UnitItem{i, 2}));
+  if (sound) {
+    s.music = true;
+    engine.audio().SetBank(content.Sounds());
+    engine.audio().SetOutput(std::make_unique<bench::DiscardOutput>());
+    engine.audio().SynthesiseAll();
+  }
   RegisterScenes(engine, content);
   engine.Boot(kLoadingScene);
   engine.Tick(dt);
@@ -55,7 +64,7 @@ void BM_BattleFrame(benchmark::State& state) {
   for (auto _ : state) engine.Tick(dt);
 }
 // Five seconds of game time each.
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->ArgsProduct({{100, 300, 1000}, {0, 1}})->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kg

@@ -3,6 +3,7 @@
 #include "app/Content.h"
 #include "app/LevelUi.h"
 #include "app/LevelWorld.h"
+#include "app/SoundPlayer.h"
 #include "app/Templates.h"
 #include "battle/BattleLink.h"
 #include "battle/EnemyManager.h"
@@ -83,6 +84,7 @@ void BuildLevelScene(const Content& content) {
 
   BuildLevelWorld(content, vessel);
   BuildLevelUi(content, *game);
+  GameObject::Create("Sounds")->AddComponent<SoundPlayer>();
 }
 
 }  // namespace kg

@@ -260,7 +260,7 @@ struct Builder {
 
   void Settings() {
     GameObject* window = nullptr;
-    GameObject* layer = Layer("SettingsPopup", window, {940, 1340}, theme.panel);
+    GameObject* layer = Layer("SettingsPopup", window, {940, 1500}, theme.panel);
     auto* settings = layer->AddComponent<SettingsPopup>();
     Title(window, "SETTINGS");
     // Closing the settings always goes back to the running game, wherever they were opened from.
@@ -268,23 +268,24 @@ struct Builder {
       u->SettOff(o.Get());
       u->ResumeGame();
     });
-    Switch(window, "vibration", "VIBRATION", 300);
-    Switch(window, "music", "MUSIC", 480);
+    Switch(window, "vibration", "VIBRATION", 270);
+    Switch(window, "music", "MUSIC", 440);
+    Switch(window, "sound", "SOUND", 610);  // the effects
     // The way to the skin shop: the settings are the game's pause.
-    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, 680}, {680, 160}}, theme.buildOn, "SKINS", theme,
+    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, 810}, {680, 160}}, theme.buildOn, "SKINS", theme,
                [u = uiRef(), o = Ref<GameObject>(layer)] {
                  u->SettOff(o.Get());
                  u->ShowShop();
                });
-    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 880}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
+    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 990}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
     settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
     settings->GameVersion =
         Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
     if (game.IsCheat) {
-      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1040}, {360, kMinTouch}}, theme.button, "+100", theme,
+      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1160}, {360, kMinTouch}}, theme.button, "+100", theme,
                  [u = uiRef()] { u->OnCheat1(); });
-      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1040}, {360, kMinTouch}}, theme.button, "SPEED", theme,
+      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1160}, {360, kMinTouch}}, theme.button, "SPEED", theme,
                  [u = uiRef()] { u->OnCheat2(); });
     }
 
@@ -311,7 +312,7 @@ struct Builder {
     box->CheckBoxImage = o->GetComponent<Image>();
     box->ImageOn = theme.switchOn;
     box->ImageOff = theme.switchOff;
-    box->txt = AddText(Stretch("State", o), "ON", theme.labelSize, theme.text);
+    box->txt = AddText(Stretch("State", o), "ON", theme.smallSize, theme.text);  // within the switch's face
     button->AddListener([b = Ref<UiCheckbox>(box)] { b->CheckBoxPress(); });
   }
 

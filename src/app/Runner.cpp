@@ -12,7 +12,6 @@
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "app/GameDump.h"
-#include "app/GameSounds.h"
 #include "app/RunStats.h"
 #include "app/Scenes.h"
 #include "core/DataBase.h"
@@ -144,8 +143,6 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     audio.SetOutput(std::move(audioOut));
   else if (options.host && options.deviceSound)
     audio.OpenDevice();
-  audio.SetMusicOn(false);  // until the record says otherwise (each frame, below)
-  audio.PlayMusic(sounds::kBattleMusic);
 
   const auto wallStart = std::chrono::steady_clock::now();
   const float dt = static_cast<float>(options.dt);
@@ -178,8 +175,6 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - logicStart).count());
     }
     stats.AfterTick();
-    // The music follows the record's setting, which the settings' MUSIC switch writes.
-    audio.SetMusicOn(DataBase::PlayerState().music);
   };
 
   engine.Boot(kLoadingScene);

@@ -155,12 +155,13 @@ void Audio::EndFrame(float unscaledStep) {
   mixer_->RenderPending(kSynthesisPerFrame);
   if (!appPaused_) {
     const bool held = GamePaused();
+    const bool musicHeld = held && !musicThroughPause_;
     mixer_->Hold(AudioBus::game, held);
-    mixer_->Hold(AudioBus::music, held);
+    mixer_->Hold(AudioBus::music, musicHeld);
     const MusicLoop* loop = musicOn_ && musicIndex_ >= 0 ? loops_[static_cast<size_t>(musicIndex_)].get() : nullptr;
     for (size_t done = 0; done < wanted; done += kBlock) {
       const size_t n = std::min(kBlock, wanted - done);
-      if (loop && !held) {
+      if (loop && !musicHeld) {
         loop->Schedule(musicPosition_, static_cast<int>(n), *mixer_);
         musicPosition_ = (musicPosition_ + static_cast<int64_t>(n)) % loop->LengthSamples();
       }

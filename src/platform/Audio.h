@@ -1,10 +1,11 @@
 // The audio service, reached through the engine like haptics: named effects and music from the
 // sound bank (content/sounds.json), the player's two switches (effects, music), and the pauses: while
-// the game is paused (time scale 0) its sounds and the music are held and only interface sounds play;
-// while the app is in the background nothing plays. At the end of each frame it mixes what its output
-// takes (AudioOutput.h). The bank is synthesised once an output is attached, a few sounds each frame
-// (and any sound at once when it is first played), so runs without an output (tests, balancing) pay
-// nothing for sound, starting costs no frame much time, and a headless run never opens a device.
+// the game is paused (time scale 0) its sounds and the music are held and only interface sounds play
+// (the music may be let through, for the settings window); while the app is in the background nothing
+// plays. At the end of each frame it mixes what its output takes (AudioOutput.h). The bank is synthesised once an
+// output is attached, a few sounds each frame (and any sound at once when it is first played), so runs without an
+// output (tests, balancing) pay nothing for sound, starting costs no frame much time, and a headless run never opens a
+// device.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,9 @@ class Audio {
   void SetEffectsOn(bool on);
   bool MusicOn() const { return musicOn_; }
   void SetMusicOn(bool on);
+  // While set, the music goes on through the game's pause: the settings window sets it, so that the
+  // player hears the music switch at once.
+  void SetMusicThroughPause(bool on) { musicThroughPause_ = on; }
 
   // The host's sound device (desktop, browser); where there is none, says so once and stays silent.
   void OpenDevice();
@@ -89,6 +93,7 @@ class Audio {
   int64_t musicPosition_ = 0;
   bool effectsOn_ = true;
   bool musicOn_ = true;
+  bool musicThroughPause_ = false;
   bool appPaused_ = false;
   uint32_t random_ = 0x2545F491u;  // its own generator: sound never changes the game's random numbers
   std::vector<float> mix_;

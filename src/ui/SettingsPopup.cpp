@@ -8,12 +8,25 @@
 
 namespace kg {
 
+bool SoundSwitchOn() { return Engine::Current().preferences().GetInt(kSoundPreference, 1) != 0; }
+
+void ApplySoundSwitches() {
+  Audio& audio = Engine::Current().audio();
+  audio.SetMusicOn(DataBase::PlayerState().music);
+  audio.SetEffectsOn(SoundSwitchOn());
+}
+
 void SettingsPopup::Start() {
   GameName->text = Application::ProductName();
   GameVersion->text = "v" + Application::Version() + " 2022";
 }
 
-void SettingsPopup::OnDisable() { SureWindow->SetActive(false); }
+void SettingsPopup::OnEnable() { Engine::Current().audio().SetMusicThroughPause(true); }
+
+void SettingsPopup::OnDisable() {
+  Engine::Current().audio().SetMusicThroughPause(false);
+  SureWindow->SetActive(false);
+}
 
 void SettingsPopup::ResetPress() {
   SureWindow->SetActive(true);
@@ -40,6 +53,7 @@ void UiCheckbox::OnEnable() {
   const PlayerState& state = DataBase::PlayerState();
   if (NameCheckbox == "vibration") checkBoxOn = state.vibration;
   if (NameCheckbox == "music") checkBoxOn = state.music;
+  if (NameCheckbox == "sound") checkBoxOn = SoundSwitchOn();
   CheckBoxSett();
 }
 
@@ -49,7 +63,13 @@ void UiCheckbox::CheckBoxSett() {
   PlayerState& state = DataBase::PlayerState();
   if (NameCheckbox == "vibration") state.vibration = checkBoxOn;
   if (NameCheckbox == "music") state.music = checkBoxOn;
-  Engine::Current().haptics().SetEnabled(state.vibration);
+  Engine& engine = Engine::Current();
+  if (NameCheckbox == "sound" && SoundSwitchOn() != checkBoxOn) {  // written only when it changes
+    engine.preferences().SetInt(kSoundPreference, checkBoxOn ? 1 : 0);
+    engine.preferences().Save();
+  }
+  engine.haptics().SetEnabled(state.vibration);
+  ApplySoundSwitches();
   DataBase::SavePlayerState(false);
 }
 

@@ -1,8 +1,10 @@
 // The settings popup and its switches. SettingsPopup shows the app's name and version and offers a
 // confirmed progress reset: the app's data folder is emptied (nothing outside it, no link followed),
 // the live record starts afresh and the first scene is loaded, which leads on to a fresh game.
-// UiCheckbox is an on/off switch bound to the record's "vibration" or "music" setting; applying it
-// sets the haptic switch and saves the record.
+// UiCheckbox is an on/off switch bound to the record's "vibration" or "music" setting, or to the
+// "sound" preference (the effects); applying it sets the haptic and audio switches and saves the
+// record. While the settings show, the music goes on through the game's pause, so that the MUSIC
+// switch is heard at once.
 #pragma once
 
 #include <string>
@@ -12,6 +14,14 @@
 
 namespace kg {
 
+// The preference of the SOUND switch: 1 the effects play, 0 they do not; on when missing (read by
+// SoundSwitchOn). It lives in the preferences so that the record's format stays as it is.
+inline constexpr const char* kSoundPreference = "sound";
+bool SoundSwitchOn();
+// Sets the audio service's two switches to what is stored: MUSIC from the record, SOUND from the
+// preferences.
+void ApplySoundSwitches();
+
 class SettingsPopup : public Behaviour {
  public:
   Ref<GameObject> SureWindow;
@@ -19,6 +29,7 @@ class SettingsPopup : public Behaviour {
   Ref<Text> GameVersion;
 
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
   void ResetPress();
   void ResetYesPress();

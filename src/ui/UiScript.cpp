@@ -15,6 +15,7 @@
 #include "progress/GameManager.h"
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"
+#include "ui/SettingsPopup.h"
 #include "world/Util.h"
 
 namespace kg {
@@ -56,10 +57,11 @@ void UiScript::Start() {
     prefs.Save();
     ShowProgressSkin();
   }
-  // The switch follows the stored setting from the start, not only once a settings switch was shown,
-  // so that vibration switched off stays off after a restart or a progress reset.
+  // The switches follow the stored settings from the start, not only once a settings switch was
+  // shown, so that vibration, music or sound switched off stays off after a restart or a reset.
   Haptics& haptics = Engine::Current().haptics();
   haptics.SetEnabled(DataBase::PlayerState().vibration);
+  ApplySoundSwitches();
   for (Button* button : gameObject()->GetComponentsInChildren<Button>(true))
     button->AddListener([] {
       Engine::Current().haptics().Medium();

@@ -335,6 +335,27 @@ TEST(AudioService, PausesHoldTheGameAndSilenceTheBackground) {
   EXPECT_EQ(rig.audio().PlayCount("click"), 1);
 }
 
+TEST(AudioService, MusicLetThroughThePauseGoesOnWhileTheGameWaits) {
+  Rig rig;
+  rig.audio().PlayMusic("tune");
+  rig.audio().Play("hum");
+  rig.engine.clock().timeScale = 0;
+  rig.Run(0.5);
+  rig.audio().SetMusicThroughPause(true);
+  rig.Run(0.5);
+  rig.audio().SetMusicThroughPause(false);
+  rig.Run(0.5);
+
+  Rig alone;  // the music alone, from its start
+  alone.audio().PlayMusic("tune");
+  alone.Run(0.5);
+  const auto& s = rig.samples;
+  EXPECT_EQ(Peak(Seconds(s, 0.01, 0.5)), 0) << "held with the game";
+  EXPECT_TRUE(std::equal(alone.samples.begin() + 2000, alone.samples.end(), s.begin() + 22050 + 2000))
+      << "let through: the music from where it stood, and the held effect stays held";
+  EXPECT_EQ(Peak(Seconds(s, 1.01, 1.5)), 0) << "held again";
+}
+
 TEST(AudioService, UnknownNamesAreSaidOnceAndRunsWithoutAnOutputMixNothing) {
   Rig rig;
   rig.audio().Play("boom");

@@ -1,5 +1,5 @@
-// The win and fail popups in game and unscaled time, the settings switches, the version line, and
-// the animated panel's staggered opening and closing.
+// The win and fail popups in game and unscaled time, the settings switches (haptics, music, sound), the version line,
+// and the animated panel's staggered opening and closing.
 #include <gtest/gtest.h>
 
 #include "AnalyticsLog.h"
@@ -122,12 +122,47 @@ TEST(Settings, VibrationOffGivesNoMorePulsesAndHoldsAfterARestart) {
   ASSERT_TRUE(Click(l, "SpeedButton"));
   EXPECT_EQ(l.engine().haptics().PulseCount(), 0) << "the stored setting holds from the app's start";
 
-  // The music switch only stores its setting; another name only changes its own face.
+  // The other switches leave the haptic switch as it is.
   ASSERT_TRUE(Click(l, "PauseButton"));
   l.Tick();
   ASSERT_TRUE(Click(l, "music"));
-  EXPECT_TRUE(DataBase::PlayerState().music);
+  ASSERT_TRUE(Click(l, "sound"));
   EXPECT_FALSE(l.engine().haptics().IsEnabled());
+}
+
+// MUSIC is the record's setting, SOUND (the effects) a preference that leaves the record's text as
+// it is; both are heard at once and hold after a restart.
+TEST(Settings, TheMusicAndSoundSwitchesActAtOnceAndHoldAfterARestart) {
+  Level l;
+  Audio& audio = l.engine().audio();
+  EXPECT_FALSE(audio.MusicOn()) << "a fresh record has the music off";
+  EXPECT_TRUE(audio.EffectsOn()) << "a new player hears the effects";
+  ASSERT_TRUE(Click(l, "PauseButton"));
+  l.Tick();
+  auto box = [&l](const char* name) { return l.ui().SettingsPopup->Find(name)->GetComponent<UiCheckbox>(); };
+  EXPECT_EQ(box("music")->txt->text, "OFF");
+  EXPECT_EQ(box("sound")->txt->text, "ON");
+
+  ASSERT_TRUE(Click(l, "music"));
+  EXPECT_TRUE(audio.MusicOn()) << "at once, in the paused settings";
+  EXPECT_TRUE(DataBase::PlayerState().music);
+  const std::optional<std::string> record = files::ReadText(l.DataDir() / "player_state");
+  ASSERT_TRUE(Click(l, "sound"));
+  EXPECT_EQ(box("sound")->txt->text, "OFF");
+  EXPECT_FALSE(audio.EffectsOn());
+  EXPECT_EQ(files::ReadText(l.DataDir() / "player_state"), record) << "the record's text stays byte for byte";
+  EXPECT_EQ(l.engine().preferences().GetInt(kSoundPreference, 1), 0);
+
+  l.RestartApp();
+  l.Tick(2);
+  EXPECT_TRUE(l.engine().audio().MusicOn()) << "from the app's start";
+  EXPECT_FALSE(l.engine().audio().EffectsOn());
+  ASSERT_TRUE(Click(l, "PauseButton"));
+  l.Tick();
+  EXPECT_EQ(box("music")->txt->text, "ON");
+  EXPECT_EQ(box("sound")->txt->text, "OFF");
+  ASSERT_TRUE(Click(l, "sound"));
+  EXPECT_TRUE(l.engine().audio().EffectsOn());
 }
 
 TEST(AnimatedPanel, ElementsAppearOneByOneAndClosingHandsBackToTheMenu) {
