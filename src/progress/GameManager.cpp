@@ -66,6 +66,7 @@ void GameManager::Lose() {
   PlayerState& state = DataBase::PlayerState();
   AnalyticsManager::CustomEvent("lose_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
   RunRules::ApplyLoss(state, {.waveResetLose = WaveResetLose, .waveResetIndexArt = WaveResetIndexArt});
+  OnCoinsChanged.Invoke();
   OnDiamondChanged.Invoke();
   GameEvents::OnLoss.Invoke();
 }

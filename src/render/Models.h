@@ -9,7 +9,8 @@
 //   crate, rock  about 1 (crate variant 1: the gem crate, banded in blue with a diamond); ground_N 60 long (z from -30
 //   to 30), 90 wide, top at y = 0, its field in
 //                the MeshRenderer's colour (the scenery's), its road and props in their own
-//   ground_slope a unit box centred on its origin in the MeshRenderer's colour (scaled to a collider)
+//   ground_slope a unit box centred on its origin, open at its ends (+z, -z), in the MeshRenderer's
+//                colour (scaled to a collider)
 // An unknown kind is the neutral box (1 unit), so missing content shows instead of crashing.
 #pragma once
 

@@ -215,10 +215,18 @@ MeshData BuildGround(int scenery) {
   return b.Take();
 }
 
-// A ground collider's slope: a unit box (the battle scales it to the collider) in the scenery colour.
+// A ground collider's slope: a unit box (the battle scales it to the collider) in the scenery colour,
+// open at its two ends (-z and +z). Two slopes tilted toward each other cross a hair below their
+// ends, so a drawn end stood over the other slope's top as a dark line across the hill's crest; the
+// top, the sides and the bottom are all that the slopes need.
 MeshData BuildGroundSlope() {
   MeshBuilder b;
-  b.Box({0, 0, 0}, {1, 1, 1}, Color::White());
+  const Color c = Color::White();
+  auto at = [](float x, float y, float z) { return Vector3{x, y, z} * 0.5f; };
+  b.Quad(at(-1, -1, 1), at(-1, 1, 1), at(-1, 1, -1), at(-1, -1, -1), c);  // left (-x)
+  b.Quad(at(1, -1, -1), at(1, 1, -1), at(1, 1, 1), at(1, -1, 1), c);      // right (+x)
+  b.Quad(at(-1, 1, -1), at(-1, 1, 1), at(1, 1, 1), at(1, 1, -1), c);      // top
+  b.Quad(at(-1, -1, 1), at(-1, -1, -1), at(1, -1, -1), at(1, -1, 1), c);  // bottom
   return b.Take();
 }
 

@@ -10,14 +10,17 @@ namespace kg {
 
 void ButtonControl::Start() {
   cost = GameManager::instance->GetCost(type);
+  priced_ = GameManager::instance->IsGame();
   ShowCost();
   Refresh();
 }
 
 void ButtonControl::Update() {
   int c = GameManager::instance->GetCost(type);
-  if (c != cost) {
+  bool running = GameManager::instance->IsGame();
+  if (c != cost || running != priced_) {
     cost = c;
+    priced_ = running;
     ShowCost();
   }
   Refresh();
@@ -25,11 +28,13 @@ void ButtonControl::Update() {
 
 void ButtonControl::ShowCost() {
   textCost->text = CostText(cost);
+  // With no game running (after a loss, under its popup) a tap buys nothing: no price shows.
+  textCost->gameObject()->SetActive(priced_);
   GameObject* coin = costIcon.Get();
   if (!coin) return;
   // FULL is no price: without its coin, centred on the button.
   bool full = cost == 1000;
-  coin->SetActive(!full);
+  coin->SetActive(priced_ && !full);
   if (auto* rect = textCost->gameObject()->GetComponent<RectTransform>()) {
     if (!priceX_) priceX_ = rect->anchoredPosition.x;
     rect->anchoredPosition.x = full ? 0.f : *priceX_;
@@ -37,7 +42,8 @@ void ButtonControl::ShowCost() {
 }
 
 bool ButtonControl::IsPossible() {
-  return DataBase::PlayerState().money >= static_cast<float>(cost) && GameManager::instance->IsAvailableUpdate(type);
+  GameManager& game = *GameManager::instance;
+  return game.IsGame() && DataBase::PlayerState().money >= static_cast<float>(cost) && game.IsAvailableUpdate(type);
 }
 
 void ButtonControl::Refresh() {
@@ -52,9 +58,8 @@ void ButtonControl::Refresh() {
 }
 
 void ButtonControl::OnClick() {
-  GameManager& game = *GameManager::instance;
-  if (!game.IsGame()) return;
   if (!IsPossible()) return;
+  GameManager& game = *GameManager::instance;
   game.RemoveMoney(cost);
   game.BuyUpgrade(type);
 }

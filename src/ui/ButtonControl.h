@@ -1,6 +1,7 @@
 // ButtonControl: a build button of the game screen (buy a hero, merge, unlock a slot). Every frame it
-// shows the current coin cost ("FULL" at 1000, without its coin), looks active and pulses while the purchase is
-// possible; a tap pays the cached cost and buys through the game controller, only while a game runs.
+// shows the current coin cost ("FULL" at 1000, without its coin; none while no game runs), looks active
+// and pulses while the purchase is possible; a tap pays the cached cost and buys through the game
+// controller, only while a game runs.
 #pragma once
 
 #include <optional>
@@ -25,7 +26,7 @@ class ButtonControl : public Behaviour {
   void Start() override;
   void Update() override;
   void OnClick();
-  // The purchase can be made now: coins enough and something to buy.
+  // The purchase can be made now: a game runs, coins enough and something to buy.
   bool IsPossible();
 
   // The label of a cost: 1000 marks that nothing is left to buy.
@@ -35,6 +36,7 @@ class ButtonControl : public Behaviour {
   void Refresh();
   void ShowCost();
   std::optional<float> priceX_;  // where the cost label sits beside its coin
+  bool priced_ = false;          // the cost shows: a game was running when it was last shown
 };
 
 }  // namespace kg

@@ -1,9 +1,37 @@
 #include "ui/FlyText.h"
 
+#include <cmath>
+
+#include "platform/TextLayout.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 
 namespace kg {
+
+Vector2 FlyText::Spread(Vector2 at, Vector2 size, const std::vector<Box>& live) {
+  // Boxes that only touch leave each other clear.
+  auto covers = [&](const Box& b, float y) {
+    return std::abs(b.at.x - at.x) < (b.size.x + size.x) / 2 - kTouch &&
+           std::abs(b.at.y - y) < (b.size.y + size.y) / 2 - kTouch;
+  };
+  // Climb over every number in the way; each is climbed at most once, since the climb only goes up.
+  float y = at.y;
+  int climbed = 0;
+  for (bool moved = true; moved && climbed < kRows;) {
+    moved = false;
+    for (const Box& b : live)
+      if (covers(b, y)) y = b.at.y - (b.size.y + size.y) / 2, moved = true, ++climbed;  // canvas y grows downwards
+  }
+  return {at.x, climbed < kRows ? y : at.y};
+}
+
+FlyText::Box FlyText::Footprint() const {
+  // The glyphs and their icon, a line's height (as lines of text stand apart) high. Every number's
+  // icon is as wide, so the box may stay centred on the glyphs for telling which boxes overlap.
+  auto* iconRect = icon->gameObject()->GetComponent<RectTransform>();
+  float width = GlyphsWidth() + (iconRect ? iconRect->sizeDelta.x : 0.f);
+  return {rect->anchoredPosition, {width, 1.15f * text->fontSize}};
+}
 
 void FlyText::Init(const std::string& str, Color color, float delay) {
   text->text = str;
@@ -12,7 +40,12 @@ void FlyText::Init(const std::string& str, Color color, float delay) {
   Invoke("loopDelay", delay, [this] { loopDelay(); });
   // The delay is the only sign of the kind of number: coins come late, damage at once.
   icon->sprite = delay != 0 ? coins : damage;
+  // The icon just before the number's first glyph, so that it reads with its own number.
+  if (auto* iconRect = icon->gameObject()->GetComponent<RectTransform>())
+    iconRect->anchoredPosition.x = (rect->sizeDelta.x - GlyphsWidth() - iconRect->sizeDelta.x) / 2;
 }
+
+float FlyText::GlyphsWidth() const { return FontMetrics::Interface().Measure(text->text, text->fontSize); }
 
 void FlyText::loopDelay() {
   text->gameObject()->SetActive(true);

@@ -1,6 +1,7 @@
 // FlyText: a short-lived number rising over the battle (damage dealt, coins paid), shown after its
-// delay and gone 0.6 s of game time after it was made. UpdateInformer: the notice of a bought
-// permanent upgrade, dressed by the upgrade's type. Both run on game time in Update.
+// delay and gone 0.6 s of game time after it was made; many hits on one spot stack their numbers in
+// rows above it instead of on top of each other. UpdateInformer: the notice of a bought permanent
+// upgrade, dressed by the upgrade's type. Both run on game time in Update.
 #pragma once
 
 #include <string>
@@ -14,6 +15,20 @@ namespace kg {
 
 class FlyText : public Behaviour {
  public:
+  // A number's box on the canvas: centre and size, canvas units.
+  struct Box {
+    Vector2 at;
+    Vector2 size;
+  };
+  static constexpr int kRows = 4;        // numbers a stack over one spot holds
+  static constexpr float kTouch = 0.5f;  // canvas units two boxes may share and still read as clear
+
+  // Where a new number of `size` over `at` shows: `at`, or right above the numbers of `live` in its way
+  // while that stack holds fewer than kRows; over a taller stack, at `at` again.
+  static Vector2 Spread(Vector2 at, Vector2 size, const std::vector<Box>& live);
+  // This number's box as it stands.
+  Box Footprint() const;
+
   Ref<Text> text;
   Ref<RectTransform> rect;
   Ref<Image> icon;
@@ -25,6 +40,9 @@ class FlyText : public Behaviour {
   void Init(const std::string& str, Color color, float delay);
   void loopDelay();
   void Update() override;
+
+ private:
+  float GlyphsWidth() const;
 };
 
 class UpdateInformer : public Behaviour {

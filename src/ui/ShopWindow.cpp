@@ -83,6 +83,7 @@ void ShopWindow::RefreshMarks() {
 }
 
 void ShopWindow::PressItem(int id) {
+  if (NoManyPopup->ActiveSelf()) return;  // the not-enough-coins notice holds the shop until its OK
   Bounce(itemsContainer->GetChild(id));
   GameManager& game = *GameManager::instance;
   const int price = game.shopItems.at(static_cast<size_t>(id)).price;

@@ -2,7 +2,8 @@
 // of the catalogue, a picture and a price in coins or a lock, and marks the skins the player owns and
 // the one in use. A tap on an unlocked skin buys it with coins and selects it; a skin the player
 // already owns is selected without paying again, the one in use shows no price and a tap on it does
-// nothing; short of coins, the not-enough-money popup shows.
+// nothing; short of coins, the not-enough-money popup shows, and until its OK a tap on a skin does
+// nothing.
 // Closing the window returns to the menu. The shop is open while the game is paused, so its tweens
 // run on unscaled time.
 #pragma once

@@ -2,6 +2,8 @@
 // advert hooks.
 #include "ui/UiScript.h"
 
+#include <vector>
+
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "platform/Engine.h"
@@ -203,14 +205,15 @@ void UiScript::AddFlyText(Vector3 pos, const std::string& str, Color color, floa
     Vector3 screen = camera->WorldToScreenPoint(pos);
     at = Canvas::ScreenToCanvas({screen.x, screen.y});
   }
+  std::vector<kg::FlyText::Box> live;
+  for (const kg::FlyText* other : FlyTextContainer->GetComponentsInChildren<kg::FlyText>(true))
+    if (other->time > 0) live.push_back(other->Footprint());
   GameObject* copy = FlyText.Instantiate({}, Quaternion::Identity(), FlyTextContainer.Get());
-  if (auto* rect = copy->GetComponent<RectTransform>()) {
-    rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = at;
-  }
   auto* text = copy->GetComponent<kg::FlyText>();
   if (!text) throw MissingReference("UiScript: the FlyText template carries no FlyText");
   text->Init(str, color, delay);
+  text->rect->anchorMin = text->rect->anchorMax = {0, 0};
+  text->rect->anchoredPosition = kg::FlyText::Spread(at, text->Footprint().size, live);
 }
 
 void UiScript::ShowImprove() { Show(Improvements); }

@@ -2,6 +2,7 @@
 // unknown kinds fall back to the box, bursts are a pure function of their age.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -69,6 +70,21 @@ TEST(Models, VariantsChangeOnlyTheKindsThatUseThem) {
   for (const char* kind : {"rock", "coin", "enemy_boss", "ground_1"}) {
     EXPECT_FALSE(UsesVariant(kind)) << kind;
     EXPECT_EQ(BuildModel(kind, 3).vertices.size(), BuildModel(kind, 0).vertices.size()) << kind;
+  }
+}
+
+// Two hill slopes tilted toward each other cross a hair below their ends: a drawn end stands over
+// the other slope's top and shows as a dark line across the crest, so a slope has no end faces.
+TEST(Models, GroundSlopesAreOpenAtTheirEnds) {
+  MeshData slope = BuildModel("ground_slope", 0);
+  ASSERT_GT(slope.TriangleCount(), 0u);
+  for (const Vertex& v : slope.vertices) EXPECT_EQ(v.normal[2], 0.f) << "a face toward -z or +z";
+  for (int axis : {0, 1, 2}) {
+    float low = 1e9f, high = -1e9f;
+    for (const Vertex& v : slope.vertices)
+      low = std::min(low, v.position[axis]), high = std::max(high, v.position[axis]);
+    EXPECT_FLOAT_EQ(low, -0.5f) << "axis " << axis;
+    EXPECT_FLOAT_EQ(high, 0.5f) << "axis " << axis << ": the unit box its collider scales";
   }
 }
 

@@ -96,7 +96,19 @@ TEST(BuildButtons, LookInactiveWhenShortOfCoinsAndIgnoreTapsWithoutAGame) {
 
   l.game().Lose();  // no game runs any more
   l.state().money = 100;
+  l.Tick();
+  // Under the fail popup a tap buys nothing, so no button looks buyable or shows a price, although
+  // the coins would pay one and the lost heroes make a hero's price 0.
+  for (const char* name : {"AddHeroButton", "MergeButton", "AddSlotButton"}) {
+    SCOPED_TRACE(name);
+    ButtonControl& button = l.Build(name);
+    EXPECT_FALSE(button.IsPossible());
+    EXPECT_EQ(button.sr->sprite, button.normal_off);
+    EXPECT_FALSE(button.textCost->gameObject()->ActiveSelf());
+    EXPECT_FALSE(button.costIcon->ActiveSelf());
+  }
   ASSERT_TRUE(Click(l, "AddSlotButton"));
+  ASSERT_TRUE(Click(l, "AddHeroButton"));
   EXPECT_FLOAT_EQ(l.state().money, 100);
   EXPECT_EQ(l.events.Count("buy_unit"), 0);
 }

@@ -1,6 +1,6 @@
 // The heads-up widgets and the card panel as a player meets them: the counters' widths, the kill meter
 // that opens the cards on kill N + 1, the cards' value lines and a picked card, the wave bonus's pieces,
-// the wave's progress bar under the wave number.
+// the wave's progress bar under the wave number, the floating numbers of many hits on one spot.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +8,15 @@
 
 #include "GameHost.h"
 #include "UiDriver.h"
+#include "app/GameDump.h"
 #include "battle/EnemyGroup.h"
 #include "battle/EnemyManager.h"
 #include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "platform/NumberFormat.h"
 #include "progress/GameManager.h"
 #include "ui/CurrencyInformers.h"
+#include "ui/FlyText.h"
 #include "ui/GameProgress.h"
 #include "ui/Improvements.h"
 #include "ui/UiScript.h"
@@ -52,6 +55,20 @@ TEST(Counters, BackgroundWidthFollowsTheNumberOfCharacters) {
   GameManager::instance->AddDiamond(12345);
   EXPECT_EQ(diamonds->txt->text, "12345");
   EXPECT_EQ(diamonds->bg->sizeDelta.x, diamonds->iconClearance + 150);
+}
+
+// A loss takes the run's coins: the counter shows the record's amount on the frame of the loss, not
+// the lost run's until the next scene.
+TEST(Counters, ShowTheWoundBackRecordAtOnceAfterALoss) {
+  Level l;
+  GameManager::instance->AddMoney(40);
+  auto* coins = FindObjectsOfType<CoinInformer>().at(0);
+  auto* diamonds = FindObjectsOfType<DiamondInformer>().at(0);
+  ASSERT_EQ(coins->txt->text, "40");
+  GameManager::instance->Lose();
+  EXPECT_EQ(DataBase::PlayerState().money, 0.f);
+  EXPECT_EQ(coins->txt->text, "0");
+  EXPECT_EQ(diamonds->txt->text, std::to_string(DataBase::PlayerState().diamond));
 }
 
 // Read off the screen as the runner's `dump ui` gives it: every digit, or the compact form where they
@@ -227,6 +244,59 @@ TEST(WaveBonus, TheBannerPaysItsBonusThroughTheIncomeFactorAlsoWhilePaused) {
   EXPECT_EQ(banner->bonus->text, "bonus " + NumberFormat::N1(bonus));
   l.Seconds(2);
   EXPECT_NEAR(s.money - before, 2 * bonus, 1e-4);
+}
+
+// Where a new number goes, beside numbers 100 wide and 50 high: right above the numbers in its way,
+// up to a stack of four; over a taller stack, back on its spot.
+TEST(FlyTexts, ANewNumberStacksAboveTheNumbersInItsWay) {
+  const Vector2 spot{500, 800}, size{100, 50};
+  using Box = FlyText::Box;
+  struct Case {
+    const char* what;
+    std::vector<Box> live;
+    float wantY;
+  };
+  const Case cases[] = {
+      {"nothing up", {}, 800},
+      {"a number far to the side", {{{700, 800}, size}}, 800},
+      {"a number just touching the spot from above", {{{500, 750}, size}}, 800},
+      {"one on the spot", {{spot, size}}, 750},
+      {"one risen a little", {{{500, 790}, size}}, 740},
+      {"a narrow one beside the spot, inside the new one's half width", {{{560, 800}, {30, 50}}}, 750},
+      {"a stack of three risen a little, listed top first",
+       {{{500, 690}, size}, {{500, 740}, size}, {{500, 790}, size}},
+       640},
+      {"a stack of four: back on the spot",
+       {{{500, 790}, size}, {{500, 740}, size}, {{500, 690}, size}, {{500, 640}, size}},
+       800},
+  };
+  for (const Case& c : cases) {
+    Vector2 got = FlyText::Spread(spot, size, c.live);
+    EXPECT_EQ(got.x, spot.x) << c.what;
+    EXPECT_FLOAT_EQ(got.y, c.wantY) << c.what;
+  }
+}
+
+// Hits landing on one spot in a burst show every number clear of the others, read off the screen as
+// `dump ui` gives it.
+TEST(FlyTexts, ABurstOfHitsOnOneSpotStaysReadable) {
+  Level l;
+  const Vector3 enemy{0, 0, 30};
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int hit = 0; hit < 2; ++hit) GameEvents::OnHit.Invoke(enemy, 12.5f, HitOn::enemy);
+    l.Tick();
+  }
+  std::vector<Rect> numbers;
+  const json::Json ui = json::Json::parse(DescribeUi());
+  for (const json::Json& w : ui["widgets"]) {
+    std::string path = w["path"];
+    if (path.find("FlyText/Text") != std::string::npos && w.contains("textRect"))
+      numbers.push_back(test::RectOf(w["textRect"]));
+  }
+  ASSERT_EQ(numbers.size(), 4u);
+  for (size_t i = 0; i < numbers.size(); ++i)
+    for (size_t j = i + 1; j < numbers.size(); ++j)
+      EXPECT_FALSE(test::Overlap(numbers[i], numbers[j])) << "numbers " << i << " and " << j;
 }
 
 }  // namespace

@@ -121,6 +121,16 @@ TEST_F(Shop, BuysWithExactlyEnoughCoinsAndShowsThePopupOneCoinShort) {
   EXPECT_FALSE(state.ShopItems[2].isBuy);
   EXPECT_EQ(state.item, 0);
 
+  // Until OK the notice holds the shop: a tap on a skin beside it, one the coins would pay, buys nothing
+  // while the notice still says there are not enough coins.
+  ASSERT_LT(Price(1), Price(2) - 1);
+  ASSERT_TRUE(test::Tap(host, "Skin1"));
+  host.Seconds(0.4f);
+  EXPECT_FALSE(state.ShopItems[1].isBuy);
+  EXPECT_EQ(state.item, 0);
+  EXPECT_EQ(state.money, static_cast<float>(Price(2)) - 1);
+  EXPECT_TRUE(Showing(popup));
+
   ASSERT_TRUE(Click(host, "NoManyOk"));
   host.Seconds(0.2f);
   EXPECT_FALSE(Showing(popup));
