@@ -147,7 +147,6 @@ void WebHost::StartStep() {
         Resize();
         RegisterScenes(*engine_, *content_);
         engine_->audio().SetBank(content_->Sounds());
-        engine_->audio().OpenDevice();  // the browser starts it on the first touch
         break;
       }
       engine_->Boot(kLoadingScene);
@@ -260,6 +259,14 @@ void WebHost::Frame() {
       StartStep();
       if (stage_ == before && stage_ == Stage::storage) break;  // the saves are still loading
     } while (stage_ != Stage::running && stage_ != Stage::failed && emscripten_get_now() - start < kStartBudgetMs);
+    // The start's steps follow each other at once, as tasks the page may paint between, rather than one
+    // share per animation frame (most of a frame's time would go waiting); only the wait for the saves
+    // and the game itself keep to the animation frames.
+    bool atOnce = stage_ != Stage::running && stage_ != Stage::failed && (stage_ != Stage::storage || storageLoaded_);
+    if (atOnce != startAtOnce_) {
+      startAtOnce_ = atOnce;
+      emscripten_set_main_loop_timing(atOnce ? EM_TIMING_SETIMMEDIATE : EM_TIMING_RAF, 1);
+    }
     if (stage_ != Stage::running) return;
     // The level scene is complete: its first frame is drawn now, and the page shows it.
     if (renderer_ && !contextLost_) {
@@ -268,6 +275,9 @@ void WebHost::Frame() {
     }
     lastFrameMs_ = emscripten_get_now();
     kg_page_event("onFirstFrame");
+    // The sound's device waits until the game shows: making it holds the page up, and the browser
+    // starts it only on the first touch anyway.
+    engine_->audio().OpenDevice();
     return;
   }
   double now = emscripten_get_now();

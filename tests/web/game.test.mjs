@@ -42,6 +42,27 @@ describe("the web build", () => {
     await context.close();
   });
 
+  test("the loading screen keeps the page's colour around its bar until the game's first frame", async () => {
+    const context = await phoneContext(env.browser);
+    // The data file is held back: the page has made its WebGL context, and the game cannot start.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await context.route("**/keelguard.data", async (route) => { await held; await route.continue(); });
+    const errors = [];
+    const page = await context.newPage();
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await page.goto(env.server.url);
+    await page.waitForFunction(() => document.getElementById("canvas").width === 780);
+    const { width, height, pixel } = pixelsOf(await page.screenshot());
+    for (const [x, y] of [[4, 4], [width - 4, height - 4], [width >> 1, height >> 2], [width >> 1, (height * 3) >> 2]])
+      assert.deepEqual(pixel(x, y).slice(0, 3), [0x14, 0x20, 0x29], `the page's colour at ${x}, ${y}`);
+    release();
+    await waitFirstFrame(page);
+    assert.equal(await page.locator("#canvas").isVisible(), true, "the first frame shows the game");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("taps on the build buttons buy, and a reload keeps coins, diamonds and the wave", async () => {
     const context = await phoneContext(env.browser);
     await bringSave(context, returningPlayer);
