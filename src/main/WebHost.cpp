@@ -128,11 +128,10 @@ void WebHost::StartStep() {
       stage_ = Stage::renderer;
       break;
     case Stage::renderer:
-      try {
-        if (renderer_ && !renderer_->Prepare()) break;
-      } catch (const std::exception& e) {
-        kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
-        renderer_.reset();
+      // Its programs are taken last, once the scene is built: the driver builds them meanwhile.
+      if (renderer_ && !renderer_->Uploaded()) {
+        PrepareRenderer();
+        break;
       }
       stage_ = Stage::storage;
       break;
@@ -160,13 +159,26 @@ void WebHost::StartStep() {
       ++framesTicked_;
       if ((engine_->ActiveSceneIndex() != kLoadingScene && ++sceneFrames_ >= kUnseenSceneFrames) ||
           framesTicked_ >= kMostUnseenFrames)
-        stage_ = Stage::running;
+        stage_ = Stage::programs;
+      break;
+    case Stage::programs:
+      if (renderer_ && !renderer_->Ready()) PrepareRenderer();
+      if (!renderer_ || renderer_->Ready()) stage_ = Stage::running;
       break;
     default: break;
   }
   // How much of the start is done once each stage begins.
-  static constexpr double kShare[] = {0, 0.1, 0.15, 0.6, 0.65, 0.8, 1};
+  static constexpr double kShare[] = {0, 0.1, 0.15, 0.6, 0.65, 0.8, 0.95, 1};
   kg_start_progress(kShare[static_cast<int>(stage_)]);
+}
+
+void WebHost::PrepareRenderer() {
+  try {
+    renderer_->Prepare();
+  } catch (const std::exception& e) {
+    kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
+    renderer_.reset();
+  }
 }
 
 void WebHost::MakeRenderer() {
@@ -257,7 +269,8 @@ void WebHost::Frame() {
     do {
       Stage before = stage_;
       StartStep();
-      if (stage_ == before && stage_ == Stage::storage) break;  // the saves are still loading
+      // The saves are still loading, or the driver still building the programs: the page has its turn.
+      if (stage_ == before && (stage_ == Stage::storage || stage_ == Stage::programs)) break;
     } while (stage_ != Stage::running && stage_ != Stage::failed && emscripten_get_now() - start < kStartBudgetMs);
     // The start's steps follow each other at once, as tasks the page may paint between, rather than one
     // share per animation frame (most of a frame's time would go waiting); only the wait for the saves

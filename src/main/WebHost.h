@@ -9,9 +9,9 @@
 // same picture as the one before) no frame is ticked or drawn until input, a resize or the page's
 // return wakes it: an open window costs a phone's battery nothing.
 // The start is spread over short tasks that follow each other at once (content, context, the renderer's
-// parts, the saves, the boot, the level scene's first frames), so that no task blocks the page and its
-// loading bar moves; the first frame drawn shows the level scene complete, and only then is the sound's
-// device made.
+// uploads, the saves, the boot, the level scene's first frames, the renderer's programs: by then built),
+// so that no task blocks the page and its loading bar moves; the first frame drawn shows the level
+// scene complete, and only then is the sound's device made.
 #pragma once
 
 #include <memory>
@@ -46,8 +46,9 @@ class WebHost {
   std::string Inspect(const std::string& what);
 
  private:
-  enum class Stage { content, context, renderer, storage, boot, scene, running, failed };
+  enum class Stage { content, context, renderer, storage, boot, scene, programs, running, failed };
   void StartStep();
+  void PrepareRenderer();  // one step; a renderer that cannot start is dropped
   void InstallCallbacks();
   bool CreateContext();
   bool Resize();  // true when the drawing buffer's size changed
