@@ -3,10 +3,14 @@
 // after a restart, not on a fresh record after a progress reset, not for a player who played before.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GameHost.h"
 #include "UiDriver.h"
 #include "core/DataBase.h"
 #include "progress/GameManager.h"
+#include "ui/ButtonControl.h"
 #include "ui/FirstGameHints.h"
 #include "ui/UiScript.h"
 
@@ -66,6 +70,56 @@ TEST(FirstGameHints, AFreshStartShowsEachHintOnceItCanBeTappedAndTheTapEndsIt) {
   h.Tick(60);
   EXPECT_EQ(h.Shown(), "");
   EXPECT_EQ(h.prefs().GetInt("hints"), 0);
+}
+
+// A new player who does what the hints say, a moment after each shows. Whenever a hint shows, the
+// button it points at must take the tap and buy: a hint on a grey button tells the player to tap
+// something that does nothing. The first purchase comes with the first wave's coins, before the
+// second wave walks in, so the first hint does too.
+TEST(FirstGameHints, AHintPointsOnlyAtAButtonATapCanUseNowFromTheFirstWaveOn) {
+  Hints h;
+  h.Boot();
+  std::vector<std::string> shown;
+  std::string firstWave;  // the wave label when the first hint showed
+  int showingFor = 0;     // frames the current hint has shown
+  int cardFor = 0;        // frames the card panel has shown
+  auto tapped = [&] {
+    return h.prefs().HasKey("hint_hero") && h.prefs().HasKey("hint_merge") && h.prefs().HasKey("hint_slot");
+  };
+  for (int frame = 0; frame < 150 * 60 && !tapped(); ++frame) {
+    h.Tick();
+    if (test::Showing(UiScript::instance->Improvements.Get()) && ++cardFor >= 30) {
+      ASSERT_TRUE(Tap(h, "Card0"));  // the card choice that the kills bring
+      cardFor = 0;
+    }
+    int step = h.hints().Showing();
+    std::string text = h.Shown();
+    if (step < 0) {
+      ASSERT_EQ(text, "") << "frame " << frame;
+      showingFor = 0;
+      continue;
+    }
+    ButtonControl& button = *h.hints().steps[static_cast<size_t>(step)].button;
+    ASSERT_TRUE(button.IsPossible()) << "\"" << text << "\" on a button a tap cannot use, frame " << frame;
+    Rect hand = test::RectOf(test::UiWidget("Hint/Hand")["rect"]);
+    Rect face = button.gameObject()->GetComponent<RectTransform>()->CanvasRect();
+    ASSERT_TRUE(test::Overlap(hand, face)) << "the hand lies on the button it asks for";
+    if (shown.empty()) firstWave = UiScript::instance->Level_number->text;
+    if (shown.empty() || shown.back() != text) {
+      shown.push_back(text);
+      showingFor = 0;
+    }
+    if (++showingFor < 30) continue;  // half a second to see it
+    float coins = h.state().money;
+    ASSERT_TRUE(Tap(h, button.gameObject()->Name()));
+    EXPECT_LT(h.state().money, coins) << "the tap on \"" << text << "\" bought";
+    EXPECT_NE(h.Shown(), text) << "and ended its hint";
+  }
+  EXPECT_TRUE(tapped()) << "each hint was shown and tapped within the first run's 150 s";
+  EXPECT_EQ(firstWave, "1") << "the first wave's coins buy something";
+  EXPECT_EQ(shown, (std::vector<std::string>{"OPEN A NEW SLOT", "ADD A HERO", "MERGE TWO HEROES"}))
+      << "a slot, a hero for it, then the two heroes merged";
+  EXPECT_TRUE(h.Errors().empty());
 }
 
 TEST(FirstGameHints, AHintEndedStaysEndedOnAFreshRecordAndOnlyTheFirstRunHasThem) {
