@@ -1,8 +1,9 @@
 // Browser tests of the web build in headless Chromium with a touch screen: the page loads and draws,
-// taps on the build buttons buy, touch reaches the skin shop and back, progress survives a reload, the
-// page pauses and saves when hidden, a lost WebGL context comes back, analytics reach the page, the
-// record is written as natively, a window that stops the game stops the frames, and the game starts
-// offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
+// its loading screen keeps the page's colour until the first frame, taps on the build buttons buy,
+// touch reaches the skin shop and back, progress survives a reload, the page pauses and saves when
+// hidden, a lost WebGL context comes back, analytics reach the page, the record is written as
+// natively, a window that stops the game stops the frames, and the game starts offline after one
+// visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
