@@ -128,11 +128,10 @@ void WebHost::StartStep() {
       stage_ = Stage::renderer;
       break;
     case Stage::renderer:
-      try {
-        if (renderer_ && !renderer_->Prepare()) break;
-      } catch (const std::exception& e) {
-        kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
-        renderer_.reset();
+      // Its programs are taken last, once the scene is built: the driver builds them meanwhile.
+      if (renderer_ && !renderer_->Uploaded()) {
+        PrepareRenderer();
+        break;
       }
       stage_ = Stage::storage;
       break;
@@ -147,7 +146,6 @@ void WebHost::StartStep() {
         Resize();
         RegisterScenes(*engine_, *content_);
         engine_->audio().SetBank(content_->Sounds());
-        engine_->audio().OpenDevice();  // the browser starts it on the first touch
         break;
       }
       engine_->Boot(kLoadingScene);
@@ -161,13 +159,26 @@ void WebHost::StartStep() {
       ++framesTicked_;
       if ((engine_->ActiveSceneIndex() != kLoadingScene && ++sceneFrames_ >= kUnseenSceneFrames) ||
           framesTicked_ >= kMostUnseenFrames)
-        stage_ = Stage::running;
+        stage_ = Stage::programs;
+      break;
+    case Stage::programs:
+      if (renderer_ && !renderer_->Ready()) PrepareRenderer();
+      if (!renderer_ || renderer_->Ready()) stage_ = Stage::running;
       break;
     default: break;
   }
   // How much of the start is done once each stage begins.
-  static constexpr double kShare[] = {0, 0.1, 0.15, 0.6, 0.65, 0.8, 1};
+  static constexpr double kShare[] = {0, 0.1, 0.15, 0.6, 0.65, 0.8, 0.95, 1};
   kg_start_progress(kShare[static_cast<int>(stage_)]);
+}
+
+void WebHost::PrepareRenderer() {
+  try {
+    renderer_->Prepare();
+  } catch (const std::exception& e) {
+    kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
+    renderer_.reset();
+  }
 }
 
 void WebHost::MakeRenderer() {
@@ -258,8 +269,17 @@ void WebHost::Frame() {
     do {
       Stage before = stage_;
       StartStep();
-      if (stage_ == before && stage_ == Stage::storage) break;  // the saves are still loading
+      // The saves are still loading, or the driver still building the programs: the page has its turn.
+      if (stage_ == before && (stage_ == Stage::storage || stage_ == Stage::programs)) break;
     } while (stage_ != Stage::running && stage_ != Stage::failed && emscripten_get_now() - start < kStartBudgetMs);
+    // The start's steps follow each other at once, as tasks the page may paint between, rather than one
+    // share per animation frame (most of a frame's time would go waiting); only the wait for the saves
+    // and the game itself keep to the animation frames.
+    bool atOnce = stage_ != Stage::running && stage_ != Stage::failed && (stage_ != Stage::storage || storageLoaded_);
+    if (atOnce != startAtOnce_) {
+      startAtOnce_ = atOnce;
+      emscripten_set_main_loop_timing(atOnce ? EM_TIMING_SETIMMEDIATE : EM_TIMING_RAF, 1);
+    }
     if (stage_ != Stage::running) return;
     // The level scene is complete: its first frame is drawn now, and the page shows it.
     if (renderer_ && !contextLost_) {
@@ -268,6 +288,9 @@ void WebHost::Frame() {
     }
     lastFrameMs_ = emscripten_get_now();
     kg_page_event("onFirstFrame");
+    // The sound's device waits until the game shows: making it holds the page up, and the browser
+    // starts it only on the first touch anyway.
+    engine_->audio().OpenDevice();
     return;
   }
   double now = emscripten_get_now();

@@ -8,9 +8,10 @@
 // While the game stands still (game time stopped, nothing on unscaled time, and the last frame drew the
 // same picture as the one before) no frame is ticked or drawn until input, a resize or the page's
 // return wakes it: an open window costs a phone's battery nothing.
-// The start is spread over animation frames, one short step each (content, context, the renderer's
-// parts, the saves, the boot, the level scene's first frames), so that no task blocks the page and its
-// loading bar moves; the first frame drawn shows the level scene complete.
+// The start is spread over short tasks that follow each other at once (content, context, the renderer's
+// uploads, the saves, the boot, the level scene's first frames, the renderer's programs: by then built),
+// so that no task blocks the page and its loading bar moves; the first frame drawn shows the level
+// scene complete, and only then is the sound's device made.
 #pragma once
 
 #include <memory>
@@ -45,8 +46,9 @@ class WebHost {
   std::string Inspect(const std::string& what);
 
  private:
-  enum class Stage { content, context, renderer, storage, boot, scene, running, failed };
+  enum class Stage { content, context, renderer, storage, boot, scene, programs, running, failed };
   void StartStep();
+  void PrepareRenderer();  // one step; a renderer that cannot start is dropped
   void InstallCallbacks();
   bool CreateContext();
   bool Resize();  // true when the drawing buffer's size changed
@@ -61,7 +63,8 @@ class WebHost {
   Engine::Config config_;
   Stage stage_ = Stage::content;
   bool storageLoaded_ = false;
-  int sceneFrames_ = 0;  // frames run in the level scene before the first is shown
+  bool startAtOnce_ = false;  // the main loop runs as fast as the page allows, not per animation frame
+  int sceneFrames_ = 0;       // frames run in the level scene before the first is shown
   std::optional<Content> content_;
   std::unique_ptr<Engine> engine_;  // from the boot on
   std::unique_ptr<render::Renderer> renderer_;

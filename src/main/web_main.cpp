@@ -1,5 +1,5 @@
 // The browser entry point: mounts the persistent data folder (IndexedDB-backed) and runs one WebHost
-// frame per animation frame. The host spreads the start over those frames (content, context, renderer)
+// frame per animation frame. The host spreads the start over short tasks (content, context, renderer)
 // and boots the app only once the browser has loaded the stored saves, so that nothing is written
 // before they are read. The content and fonts come in the page's data file.
 #include <emscripten/emscripten.h>

@@ -40,7 +40,8 @@ EM_JS(void, kg_persist, (), {
     var tell = function(text) {
       if (store.told) return;
       store.told = true;
-      console.warn('keelguard: ' + text + (error ? ' (' + error + ')' : ''));
+      // Double quotes for the empty text: the preprocessor reads this code too, and warns at two single ones.
+      console.warn('keelguard: ' + text + (error ? ' (' + error + ')' : ""));
       if (Module['onStorageProblem']) Module['onStorageProblem'](text);
     };
     if (error) {

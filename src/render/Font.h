@@ -39,6 +39,8 @@ class FontAtlas {
   float Kerning(uint32_t left, uint32_t right) const;
   float Ascent() const { return ascent_; }    // at the bake size
   float Descent() const { return descent_; }  // negative
+  // The atlas's rows from the top, kAtlasSize pixels each: all of them when baked here, only those that
+  // hold glyphs when loaded baked (the rest are blank).
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
   // The icon's codepoint by its game name (coin, diamond, heart, shield, bolt, gear, pause, speed,

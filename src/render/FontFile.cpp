@@ -99,9 +99,8 @@ void FontAtlas::LoadBaked(const std::string& path) {
     kerning_[pair] = in.Get<float>();
   }
   const size_t used = static_cast<size_t>(rows) * kAtlasSize;
-  const char* bytes = in.Bytes(used);
-  pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-  std::memcpy(pixels_.data(), bytes, used);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(in.Bytes(used));
+  pixels_.assign(bytes, bytes + used);
 }
 
 }  // namespace kg::render

@@ -60,7 +60,7 @@ bool Renderer::Prepare() {
     case 2:
       if (!scene_->BuildNextModel()) return false;
       break;
-    case 3:
+    case kProgramsStep:
       // Where the driver tells, the programs are waited for only once built; else now.
       if (!scene_->ProgramsDone() || !ui_->ProgramDone()) return false;
       scene_->Finish();

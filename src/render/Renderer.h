@@ -51,6 +51,9 @@ class Renderer {
   // Does the next step of the preparation; true once the renderer is ready. Throws as the constructor.
   bool Prepare();
   bool Ready() const { return step_ == kReady; }
+  // Whether only the last step is left, taking the programs once built: a host may do other work
+  // first, so that the driver has built them (and taken the uploads) by then and nothing waits.
+  bool Uploaded() const { return step_ >= kProgramsStep; }
 
   // Draws nothing until the renderer is ready.
   void Render(Engine& engine, const Viewport& viewport);
@@ -66,7 +69,7 @@ class Renderer {
  private:
   void DrawHealthBars(const CameraView& camera, float aspect, Vector2 canvas);
 
-  static constexpr int kReady = 4;
+  static constexpr int kProgramsStep = 3, kReady = 4;
   RendererConfig config_;
   int step_ = 0;
   FontAtlas font_;

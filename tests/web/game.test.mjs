@@ -1,8 +1,9 @@
 // Browser tests of the web build in headless Chromium with a touch screen: the page loads and draws,
-// taps on the build buttons buy, touch reaches the skin shop and back, progress survives a reload, the
-// page pauses and saves when hidden, a lost WebGL context comes back, analytics reach the page, the
-// record is written as natively, a window that stops the game stops the frames, and the game starts
-// offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
+// its loading screen keeps the page's colour until the first frame, taps on the build buttons buy,
+// touch reaches the skin shop and back, progress survives a reload, the page pauses and saves when
+// hidden, a lost WebGL context comes back, analytics reach the page, the record is written as
+// natively, a window that stops the game stops the frames, and the game starts offline after one
+// visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -38,6 +39,27 @@ describe("the web build", () => {
     const colours = new Set();
     for (let y = 0; y < height; y += 16) for (let x = 0; x < width; x += 16) colours.add(pixel(x, y).join());
     assert.ok(colours.size >= 2, `the picture has ${colours.size} colour(s)`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the loading screen keeps the page's colour around its bar until the game's first frame", async () => {
+    const context = await phoneContext(env.browser);
+    // The data file is held back: the page has made its WebGL context, and the game cannot start.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await context.route("**/keelguard.data", async (route) => { await held; await route.continue(); });
+    const errors = [];
+    const page = await context.newPage();
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await page.goto(env.server.url);
+    await page.waitForFunction(() => document.getElementById("canvas").width === 780);
+    const { width, height, pixel } = pixelsOf(await page.screenshot());
+    for (const [x, y] of [[4, 4], [width - 4, height - 4], [width >> 1, height >> 2], [width >> 1, (height * 3) >> 2]])
+      assert.deepEqual(pixel(x, y).slice(0, 3), [0x14, 0x20, 0x29], `the page's colour at ${x}, ${y}`);
+    release();
+    await waitFirstFrame(page);
+    assert.equal(await page.locator("#canvas").isVisible(), true, "the first frame shows the game");
     assert.deepEqual(errors, []);
     await context.close();
   });
