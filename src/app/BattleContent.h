@@ -1,12 +1,12 @@
 // The battle's content (content/battle.json): the vessel's slots, the hero of each level, the enemy
 // kinds, the wave templates and the bonus wave. Plain records, read and checked at start; the units'
-// own records are the battle's (battle/UnitSpecs.h), held by the behaviours they tune.
+// own records are the battle's (battle/UnitRecords.h), held by the behaviours they tune.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "battle/UnitSpecs.h"
+#include "battle/UnitRecords.h"
 #include "platform/Json.h"
 
 namespace kg {

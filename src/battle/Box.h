@@ -6,7 +6,7 @@
 #pragma once
 
 #include "battle/ITarget.h"
-#include "battle/UnitSpecs.h"
+#include "battle/UnitRecords.h"
 #include "platform/Behaviour.h"
 #include "platform/Template.h"
 

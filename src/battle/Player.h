@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "battle/ITarget.h"
-#include "battle/UnitSpecs.h"
+#include "battle/UnitRecords.h"
 #include "core/PlayerState.h"
 #include "platform/Behaviour.h"
 

@@ -106,18 +106,18 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
     size_t close = pattern.find('}', i);
     if (close == std::string_view::npos)
       throw std::invalid_argument("format: an unclosed \"{\" in \"" + std::string(pattern) + "\"");
-    std::string_view spec = pattern.substr(i + 1, close - i - 1);
+    std::string_view field = pattern.substr(i + 1, close - i - 1);
     int decimals = -1;
-    bool exponent = spec.size() >= 4 && spec.back() == 'e';
-    if (spec.size() >= 4 && spec.substr(0, 2) == ":." && (spec.back() == 'f' || exponent)) {
+    bool exponent = field.size() >= 4 && field.back() == 'e';
+    if (field.size() >= 4 && field.substr(0, 2) == ":." && (field.back() == 'f' || exponent)) {
       decimals = 0;
-      for (char d : spec.substr(2, spec.size() - 3)) {
+      for (char d : field.substr(2, field.size() - 3)) {
         if (d < '0' || d > '9' || decimals > 100)
-          throw std::invalid_argument("format: bad \"{" + std::string(spec) + "}\"");
+          throw std::invalid_argument("format: bad \"{" + std::string(field) + "}\"");
         decimals = decimals * 10 + (d - '0');
       }
-    } else if (!spec.empty()) {
-      throw std::invalid_argument("format: \"{" + std::string(spec) + "}\" is not \"{}\", \"{:.Nf}\" or \"{:.Ne}\"");
+    } else if (!field.empty()) {
+      throw std::invalid_argument("format: \"{" + std::string(field) + "}\" is not \"{}\", \"{:.Nf}\" or \"{:.Ne}\"");
     }
     if (next >= args.size())
       throw std::invalid_argument("format: more \"{}\" than values in \"" + std::string(pattern) + "\"");
