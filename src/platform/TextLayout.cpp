@@ -45,15 +45,13 @@ const FontMetrics& FontMetrics::Interface() {
 }
 
 struct FontMetrics::Face {
-  std::vector<unsigned char> file;  // stb_truetype reads it in place
+  std::string file;  // stb_truetype reads it in place
   stbtt_fontinfo info{};
-  std::unordered_map<uint32_t, int> glyphIndex;  // the characters the font has
 };
 
 FontMetrics::FontMetrics(const std::string& path) : face_(std::make_unique<Face>()) {
-  auto text = files::ReadText(path);
-  if (text) face_->file.assign(text->begin(), text->end());
-  const unsigned char* file = face_->file.data();
+  if (auto text = files::ReadText(path)) face_->file = std::move(*text);
+  const auto* file = reinterpret_cast<const unsigned char*>(face_->file.data());
   stbtt_fontinfo& info = face_->info;
   if (face_->file.empty()) {
     problem_ = "the font file \"" + path + "\" cannot be read (is its font package installed?)";
@@ -77,9 +75,12 @@ FontMetrics::FontMetrics(const std::string& path) : face_(std::make_unique<Face>
     int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
     stbtt_GetGlyphBitmapBox(&info, index, scale_, scale_, &x0, &y0, &x1, &y1);
-    glyphs_[cp] = {static_cast<float>(advance) * scale_, static_cast<float>(x0), static_cast<float>(y0),
-                   static_cast<float>(x1), static_cast<float>(y1)};
-    face_->glyphIndex[cp] = index;
+    glyphs_[cp] = {static_cast<float>(advance) * scale_,
+                   static_cast<float>(x0),
+                   static_cast<float>(y0),
+                   static_cast<float>(x1),
+                   static_cast<float>(y1),
+                   index};
   }
 }
 
@@ -102,11 +103,13 @@ const FontMetrics::Glyph& FontMetrics::Find(uint32_t codepoint) const {
 
 float FontMetrics::Kerning(uint32_t left, uint32_t right) const {
   if (!face_) return 0.f;
-  auto a = face_->glyphIndex.find(left), b = face_->glyphIndex.find(right);
-  if (a == face_->glyphIndex.end() || b == face_->glyphIndex.end()) return 0.f;  // a character the font lacks
-  auto [it, isNew] = kerning_.try_emplace(PairKey(left, right), 0.f);
-  if (isNew) it->second = static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, a->second, b->second)) * scale_;
-  return it->second;
+  const uint64_t pair = PairKey(left, right);
+  if (auto known = kerning_.find(pair); known != kerning_.end()) return known->second;
+  auto a = glyphs_.find(left), b = glyphs_.find(right);
+  if (a == glyphs_.end() || b == glyphs_.end()) return 0.f;  // a character the font lacks
+  float k = static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, a->second.index, b->second.index)) * scale_;
+  kerning_[pair] = k;
+  return k;
 }
 
 float FontMetrics::Measure(std::string_view text, float size) const {

@@ -26,6 +26,7 @@ class FontMetrics {
   struct Glyph {
     float advance = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int index = 0;  // in the font file
     bool HasInk() const { return x1 > x0 && y1 > y0; }
   };
 
@@ -54,7 +55,7 @@ class FontMetrics {
   float Measure(std::string_view text, float size) const;
 
  private:
-  struct Face;  // the font file as stb_truetype reads it, and each drawable character's glyph index
+  struct Face;  // the font file as stb_truetype reads it
   void Estimate();
   bool loaded_ = false;
   std::string problem_;
