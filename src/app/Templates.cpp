@@ -174,7 +174,7 @@ Template Enemy(const EnemySpec& stats) {
 }
 
 Template Wave(const WaveSpec& stats, const BattleContent& battle) {
-  // One template per row, copied once per member: a factory's copy is a deep copy of its kind's records.
+  // One template per row, placed at each of its members' positions: a copy of a factory copies its records whole.
   struct Row {
     Template member;
     std::vector<Vector3> at;
