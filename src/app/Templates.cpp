@@ -174,28 +174,29 @@ Template Enemy(const EnemySpec& stats) {
 }
 
 Template Wave(const WaveSpec& stats, const BattleContent& battle) {
-  struct Placed {
-    Template enemy;
-    Vector3 at;
+  // One template per row, placed at each of its members' positions: a copy of a factory copies its records whole.
+  struct Row {
+    Template member;
+    std::vector<Vector3> at;
   };
-  std::vector<Placed> members;
+  std::vector<Row> rows;
   for (const WaveRow& row : stats.rows) {
-    Template enemy = Enemy(*battle.Enemy(row.kind));
-    for (int i = 0; i < row.count; ++i) {
-      float x = (static_cast<float>(i) - static_cast<float>(row.count - 1) / 2.f) * row.spacing;
-      members.push_back({enemy, {x, 0, row.z}});
-    }
+    Row& r = rows.emplace_back(Row{Enemy(*battle.Enemy(row.kind)), {}});
+    for (int i = 0; i < row.count; ++i)
+      r.at.push_back({(static_cast<float>(i) - static_cast<float>(row.count - 1) / 2.f) * row.spacing, 0, row.z});
   }
-  for (const BoxPlacement& box : stats.boxes) members.push_back({Box(*battle.Obstacle(box.kind)), {box.x, 0, box.z}});
-  return Template("Wave", [stats, members] {
+  for (const BoxPlacement& box : stats.boxes) rows.push_back({Box(*battle.Obstacle(box.kind)), {{box.x, 0, box.z}}});
+  auto build = [speed = stats.speed, isBoss = stats.isBoss, bossPos = stats.bossPos, rows = std::move(rows)] {
     GameObject* o = GameObject::Create("Wave");
     auto* group = o->AddComponent<EnemyGroup>();
-    group->speed = stats.speed;
-    group->isBoss = stats.isBoss;
-    group->bossPos = stats.bossPos;
-    for (const Placed& m : members) m.enemy.Instantiate(m.at, Quaternion::Identity(), o);
+    group->speed = speed;
+    group->isBoss = isBoss;
+    group->bossPos = bossPos;
+    for (const Row& r : rows)
+      for (Vector3 at : r.at) r.member.Instantiate(at, Quaternion::Identity(), o);
     return o;
-  });
+  };
+  return Template("Wave", std::move(build));
 }
 
 namespace {

@@ -44,42 +44,47 @@ const FontMetrics& FontMetrics::Interface() {
   return font;
 }
 
-FontMetrics::FontMetrics(const std::string& path) {
-  auto text = files::ReadText(path);
-  std::vector<unsigned char> file =
-      text ? std::vector<unsigned char>(text->begin(), text->end()) : std::vector<unsigned char>();
-  stbtt_fontinfo info;
-  if (file.empty()) {
+struct FontMetrics::Face {
+  std::string file;  // stb_truetype reads it in place
+  stbtt_fontinfo info{};
+};
+
+FontMetrics::FontMetrics(const std::string& path) : face_(std::make_unique<Face>()) {
+  if (auto text = files::ReadText(path)) face_->file = std::move(*text);
+  const auto* file = reinterpret_cast<const unsigned char*>(face_->file.data());
+  stbtt_fontinfo& info = face_->info;
+  if (face_->file.empty()) {
     problem_ = "the font file \"" + path + "\" cannot be read (is its font package installed?)";
-  } else if (!stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) {
+  } else if (!stbtt_InitFont(&info, file, stbtt_GetFontOffsetForIndex(file, 0))) {
     problem_ = "\"" + path + "\" is not a TrueType font";
   }
   if (!problem_.empty()) {
+    face_.reset();
     Estimate();
     return;
   }
   loaded_ = true;
-  const float scale = stbtt_ScaleForPixelHeight(&info, kReferencePixels);
+  scale_ = stbtt_ScaleForPixelHeight(&info, kReferencePixels);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  ascent_ = static_cast<float>(ascent) * scale;
-  descent_ = static_cast<float>(descent) * scale;
-  std::vector<uint32_t> present;
+  ascent_ = static_cast<float>(ascent) * scale_;
+  descent_ = static_cast<float>(descent) * scale_;
   for (uint32_t cp : Codepoints()) {
     int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
     if (index == 0 && cp != ' ') continue;  // not in this font
     int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
-    glyphs_[cp] = {static_cast<float>(advance) * scale, static_cast<float>(x0), static_cast<float>(y0),
-                   static_cast<float>(x1), static_cast<float>(y1)};
-    present.push_back(cp);
+    stbtt_GetGlyphBitmapBox(&info, index, scale_, scale_, &x0, &y0, &x1, &y1);
+    glyphs_[cp] = {static_cast<float>(advance) * scale_,
+                   static_cast<float>(x0),
+                   static_cast<float>(y0),
+                   static_cast<float>(x1),
+                   static_cast<float>(y1),
+                   index};
   }
-  for (uint32_t a : present)
-    for (uint32_t b : present)
-      if (int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)); k != 0)
-        kerning_[PairKey(a, b)] = static_cast<float>(k) * scale;
 }
+
+FontMetrics::~FontMetrics() = default;
 
 void FontMetrics::Estimate() {
   const float em = kReferencePixels;
@@ -97,8 +102,14 @@ const FontMetrics::Glyph& FontMetrics::Find(uint32_t codepoint) const {
 }
 
 float FontMetrics::Kerning(uint32_t left, uint32_t right) const {
-  auto it = kerning_.find(PairKey(left, right));
-  return it == kerning_.end() ? 0.f : it->second;
+  if (!face_) return 0.f;
+  const uint64_t pair = PairKey(left, right);
+  if (auto known = kerning_.find(pair); known != kerning_.end()) return known->second;
+  auto a = glyphs_.find(left), b = glyphs_.find(right);
+  if (a == glyphs_.end() || b == glyphs_.end()) return 0.f;  // a character the font lacks
+  float k = static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, a->second.index, b->second.index)) * scale_;
+  kerning_[pair] = k;
+  return k;
 }
 
 float FontMetrics::Measure(std::string_view text, float size) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,7 @@ class FontMetrics {
   struct Glyph {
     float advance = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int index = 0;  // in the font file
     bool HasInk() const { return x1 > x0 && y1 > y0; }
   };
 
@@ -36,11 +38,16 @@ class FontMetrics {
 
   // Reads the font at `path`; if it cannot be read, `Loaded()` is false and the measures are estimates.
   explicit FontMetrics(const std::string& path);
+  ~FontMetrics();
+  FontMetrics(const FontMetrics&) = delete;
+  FontMetrics& operator=(const FontMetrics&) = delete;
   bool Loaded() const { return loaded_; }
   const std::string& Problem() const { return problem_; }
 
   // The glyph drawn for `codepoint`: its own, else U+FFFD's, else '?''s.
   const Glyph& Find(uint32_t codepoint) const;
+  // Looked up in the font the first time a pair is asked for, then remembered: text meets few of the
+  // pairs, and reading them all would cost the first label more than the whole scene's start.
   float Kerning(uint32_t left, uint32_t right) const;
   float Ascent() const { return ascent_; }    // at the reference size
   float Descent() const { return descent_; }  // negative
@@ -48,12 +55,14 @@ class FontMetrics {
   float Measure(std::string_view text, float size) const;
 
  private:
+  struct Face;  // the font file as stb_truetype reads it
   void Estimate();
   bool loaded_ = false;
   std::string problem_;
   std::unordered_map<uint32_t, Glyph> glyphs_;
-  std::unordered_map<uint64_t, float> kerning_;
-  float ascent_ = 0, descent_ = 0;
+  std::unique_ptr<Face> face_;
+  mutable std::unordered_map<uint64_t, float> kerning_;  // the pairs asked for so far (one thread)
+  float ascent_ = 0, descent_ = 0, scale_ = 0;
 };
 
 // Decodes UTF-8; bad bytes come out as U+FFFD.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "TestHost.h"
 #include "platform/TextLayout.h"
@@ -51,6 +52,25 @@ TEST(TextPlacement, TheDrawnGlyphsCoverTheLayoutsRectangle) {
   EXPECT_NEAR(y0 + pad, layout.ink.y, 1e-2f);
   EXPECT_NEAR(x1 - pad, layout.ink.x + layout.ink.width, 1e-2f);
   EXPECT_NEAR(y1 - pad, layout.ink.y + layout.ink.height, 1e-2f);
+}
+
+// The layout asks the font for a pair's kerning when text first needs it; the atlas reads every pair
+// when it bakes. Both must give the same spacing for every pair, in whatever order they are asked.
+TEST(TextPlacement, TheLayoutKernsEveryPairAsTheAtlasDoes) {
+  FontAtlas atlas;
+  atlas.Load(KG_FONT_TEXT, KG_FONT_ICONS);
+  FontMetrics font(KG_FONT_TEXT);
+  ASSERT_TRUE(font.Loaded()) << font.Problem();
+  const std::vector<uint32_t>& codepoints = FontMetrics::Codepoints();
+  int kerned = 0;
+  for (int pass = 0; pass < 2; ++pass)  // the second pass reads what the first remembered
+    for (auto a = codepoints.rbegin(); a != codepoints.rend(); ++a)
+      for (uint32_t b : codepoints) {
+        ASSERT_EQ(font.Kerning(*a, b), atlas.Kerning(*a, b)) << std::hex << *a << " " << b;
+        kerned += pass == 0 && font.Kerning(*a, b) != 0;
+      }
+  EXPECT_GT(kerned, 100) << "the text font kerns";
+  EXPECT_EQ(font.Kerning('A', 0x4E2D), 0.f) << "a character the font lacks is not kerned";
 }
 
 }  // namespace
