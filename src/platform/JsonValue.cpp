@@ -1,7 +1,6 @@
 // The JSON value (see JsonValue.h). Sections: the value, reading, writing.
 #include "platform/JsonValue.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -261,7 +260,9 @@ class Reader {
       ++at_;
       SkipSpace();
       // A repeated name keeps its first place and its last value, as the common libraries do.
-      if (!Value(out[key], depth)) return false;
+      auto* slot = const_cast<Json*>(out.Find(key));
+      if (!slot) slot = &out.items().emplace_back(std::move(key), Json()).second;
+      if (!Value(*slot, depth)) return false;
       SkipSpace();
       if (Peek() == ',') {
         ++at_;
@@ -325,9 +326,16 @@ class Reader {
     }
   }
 
+  // A character that stands for itself in a text: printable ASCII but the quote and the backslash.
+  static bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
   bool String(std::string& out) {
     ++at_;  // the opening quote
     for (;;) {
+      // Plain characters are taken a run at a time.
+      size_t from = at_;
+      while (More() && IsPlain(static_cast<unsigned char>(text_[at_]))) ++at_;
+      out.append(text_, from, at_ - from);
       if (!More()) return Fail("an unclosed text");
       auto c = static_cast<unsigned char>(text_[at_]);
       if (c == '"') return ++at_, true;
@@ -339,11 +347,7 @@ class Reader {
         at_ += n;
         continue;
       }
-      ++at_;
-      if (c != '\\') {
-        out += static_cast<char>(c);
-        continue;
-      }
+      ++at_;  // a backslash
       char e = Peek();
       ++at_;
       switch (e) {
@@ -399,17 +403,64 @@ class Reader {
       if (Peek() == '+' || Peek() == '-') ++at_;
       if (digits() == 0) return Fail("a bad number");
     }
-    std::string number(text_.substr(start, at_ - start));
-    errno = 0;
-    if (whole && negative) {
-      long long v = std::strtoll(number.c_str(), nullptr, 10);
-      if (errno == 0) return out = Json(v), true;
-    } else if (whole) {
-      unsigned long long v = std::strtoull(number.c_str(), nullptr, 10);
-      if (errno == 0) return out = Json(v), true;
+    std::string_view number = text_.substr(start, at_ - start);
+    if (whole && Whole(number, negative, out)) return true;
+    if (ExactNumber(number, negative, out)) return true;
+    // A fraction or exponent with more digits than a double holds exactly, or a whole number too big
+    // for 64 bits.
+    out = Json(std::strtod(std::string(number).c_str(), nullptr));
+    return true;
+  }
+
+  // A whole number that fits 64 bits (signed when negative); false when it does not. `text` is JSON's
+  // integer: an optional minus and digits.
+  static bool Whole(std::string_view text, bool negative, Json& out) {
+    uint64_t magnitude = 0;
+    for (char c : text.substr(negative ? 1 : 0)) {
+      auto digit = static_cast<uint64_t>(c - '0');
+      if (magnitude > (UINT64_MAX - digit) / 10) return false;
+      magnitude = magnitude * 10 + digit;
     }
-    // A fraction, an exponent, or a whole number too big for 64 bits.
-    out = Json(std::strtod(number.c_str(), nullptr));
+    if (!negative) return out = Json(magnitude), true;
+    if (magnitude > uint64_t{1} << 63) return false;
+    out = Json(static_cast<int64_t>(0 - magnitude));
+    return true;
+  }
+
+  // A number whose digits, read as a whole number, are at most 2^53 with a power of ten of at most 22
+  // either way: both are exact doubles, so the one multiplication or division that joins them is
+  // rounded correctly, as strtod would round the text. False for any other number.
+  static bool ExactNumber(std::string_view text, bool negative, Json& out) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr uint64_t kExact = uint64_t{1} << 53;
+    uint64_t digits = 0;
+    int ten = 0;  // the power of ten of the last digit
+    size_t i = negative ? 1 : 0;
+    bool fraction = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+      if (text[i] == '.') {
+        fraction = true;
+        continue;
+      }
+      digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+      if (digits > kExact) return false;
+      ten -= fraction;
+    }
+    if (i < text.size()) {  // the exponent
+      bool down = text[++i] == '-';
+      if (text[i] == '-' || text[i] == '+') ++i;
+      int exponent = 0;
+      for (; i < text.size(); ++i) {
+        exponent = exponent * 10 + (text[i] - '0');
+        if (exponent > 100) return false;
+      }
+      ten += down ? -exponent : exponent;
+    }
+    if (ten < -22 || ten > 22) return false;
+    double value = static_cast<double>(digits);
+    value = ten < 0 ? value / kTens[-ten] : value * kTens[ten];
+    out = Json(negative ? -value : value);
     return true;
   }
 

@@ -69,6 +69,60 @@ TEST(JsonValue, ReadsAndWritesTextsAsTheReferenceLibraryDoes) {
   }
 }
 
+// Short numbers are read without strtod; every number must still read as strtod rounds its text: at
+// the edges of the exact range (2^53 digits, powers of ten up to 22 either way) and in random shapes.
+TEST(JsonValue, ReadsNumbersAsStrtodRoundsThem) {
+  std::vector<std::string> texts = {"0",
+                                    "-0.0",
+                                    "0.1",
+                                    "-2.5e-3",
+                                    "9007199254740992.0",
+                                    "9007199254740993.0",
+                                    "-9007199254740993e-5",
+                                    "1e22",
+                                    "1e23",
+                                    "1e-22",
+                                    "1e-23",
+                                    "123456789e-22",
+                                    "0.1e-21",
+                                    "0.00000000000000000000000000001",
+                                    "1.7976931348623157e308",
+                                    "1e309",
+                                    "4.9e-324",
+                                    "1e-400",
+                                    "1E+0022",
+                                    "12345678901234567890.5",
+                                    "18446744073709551616",
+                                    "-9223372036854775809"};
+  std::mt19937 random(53);
+  auto digits = [&](size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += static_cast<char>('0' + random() % 10);
+    return out;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    std::string whole = digits(1 + random() % 18);
+    if (whole.size() > 1 && whole[0] == '0') whole[0] = '1';  // JSON has no leading zeros
+    text += whole;
+    if (random() % 4 != 0) text += "." + digits(1 + random() % 18);
+    if (random() % 2) text += (random() % 2 ? "e-" : "e") + std::to_string(random() % 30);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    json::Json ours = json::Json::parse(text);
+    Reference theirs = Reference::parse(text, nullptr, false);  // which refuses 1e309
+    ASSERT_EQ(ours.is_number_integer(), theirs.is_number_integer());
+    if (ours.is_number_integer()) {
+      ASSERT_EQ(ours.dump(), theirs.dump());
+      continue;
+    }
+    double expected = std::strtod(text.c_str(), nullptr), read = ours.get<double>();
+    ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " " << expected;
+  }
+}
+
 TEST(JsonValue, RefusesWhatTheReferenceLibraryRefuses) {
   const char* texts[] = {
       "",
