@@ -47,10 +47,14 @@ std::optional<Json> Parse(std::string_view text, std::string* why) {
   return parsed;
 }
 
-bool IsNamed(const std::string& key, const char* name) { return key == name; }
+// The first letters tell most names apart, before the whole names are compared.
+bool IsNamed(const std::string& key, const char* name) { return key[0] == name[0] && key == name; }
 
-std::string MemberPath(const std::string& path, const char* name) {
-  return path.empty() ? std::string(name) : path + "." + name;
+std::string Path::Text() const {
+  if (!parent_) return std::string(root_);
+  std::string out = parent_->Text();
+  if (!member_) return out + "[" + std::to_string(index_) + "]";
+  return out.empty() ? member_ : out + "." + member_;
 }
 
 std::string Excerpt(const Json& j) {
