@@ -262,5 +262,31 @@ TEST(Format, FillsPatternsAsFmtDoes) {
   EXPECT_THROW(Format("{", 1), std::invalid_argument);
 }
 
+// Whole numbers take a shortcut that must give fmt's text: at the ends of the range where every whole
+// number is exact (2^24 for a float, 2^53 for a double) and past them, and for the values around them.
+TEST(Format, WritesNumbersAtTheEdgesOfTheWholeShortcutAsFmtDoes) {
+  const float floats[] = {0.f,        -0.f,       1.f,        9.f,        10.f,   100.f,      1200.f,
+                          16777215.f, 16777216.f, 16777217.f, 16777218.f, -9.f,   -1200.f,    -16777215.f,
+                          8388607.5f, 0.1f,       1e-5f,      1.5f,       1e16f,  3.4e38f,    INFINITY,
+                          -INFINITY,  NAN,        1e7f,       123456.f,   1e-45f, 123456789.f};
+  for (float f : floats) {
+    SCOPED_TRACE(fmt::format("{}", f));
+    EXPECT_EQ(ShortestText(f), fmt::format("{}", f));
+    EXPECT_EQ(Format("{:.0f} {:.2f} {:.3e}", f, f, f), fmt::format("{:.0f} {:.2f} {:.3e}", f, f, f));
+  }
+  constexpr double kTop = 0x1p53;
+  const double doubles[] = {0.0,          -0.0,        1.0,      10.0,      kTop - 1, kTop,
+                            kTop + 2,     -(kTop - 1), -kTop,    1e15,      1e16,     123456789012345.0,
+                            0x1p52 - 0.5, 0.1,         1e-5,     2.5,       -0.5,     1e20,
+                            1e300,        1e308,       INFINITY, -INFINITY, NAN,      4503599627370497.0};
+  for (double d : doubles) {
+    SCOPED_TRACE(fmt::format("{}", d));
+    EXPECT_EQ(ShortestText(d), fmt::format("{}", d));
+    EXPECT_EQ(Format("{:.0f} {:.1f} {:.3e}", d, d, d), fmt::format("{:.0f} {:.1f} {:.3e}", d, d, d));
+    EXPECT_EQ(Format("{:.100f}", d), fmt::format("{:.100f}", d)) << "longer than any fixed buffer";
+  }
+  EXPECT_EQ(Format("{:.500f}", 1.0), fmt::format("{:.500f}", 1.0));
+}
+
 }  // namespace
 }  // namespace kg
