@@ -60,9 +60,8 @@ std::string_view NameOf(E value) {
 
 // The reading entry for every JSON text the app reads (saves, preferences, content), whatever
 // library backs it: the text as one whole JSON value, or nothing, with the reason in `why`, when it
-// is not JSON or nests arrays and objects deeper than kMaxDepth. The depth is checked on the text
-// before any parsing, so no text can exhaust the stack of a recursive parser or of the code that
-// walks the value afterwards.
+// is not JSON or nests arrays and objects deeper than kMaxDepth. The reader stops at that depth, so
+// no text can exhaust the stack of the reader or of the code that walks the value afterwards.
 inline constexpr int kMaxDepth = 64;
 std::optional<Json> Parse(std::string_view text, std::string* why = nullptr);
 

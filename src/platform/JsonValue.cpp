@@ -1,6 +1,7 @@
 // The JSON value (see JsonValue.h). Sections: the value, reading, writing.
 #include "platform/JsonValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -197,7 +198,7 @@ size_t Utf8Length(std::string_view s, size_t at) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {
+  Reader(std::string_view text, int maxDepth) : text_(text), maxDepth_(std::min(maxDepth, Json::kMaxDepth)) {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
   }
 
@@ -245,9 +246,10 @@ class Reader {
   }
 
   bool Object(Json& out, int depth) {
-    if (depth > Json::kMaxDepth) return Fail("nesting deeper than the reader allows");
+    if (depth > maxDepth_) return Fail("nesting deeper than the reader allows");
     ++at_;
     out = Json::object();
+    out.items().reserve(8);  // most objects have a few members: fewer moves while they grow
     SkipSpace();
     if (Peek() == '}') return ++at_, true;
     for (;;) {
@@ -274,7 +276,7 @@ class Reader {
   }
 
   bool List(Json& out, int depth) {
-    if (depth > Json::kMaxDepth) return Fail("nesting deeper than the reader allows");
+    if (depth > maxDepth_) return Fail("nesting deeper than the reader allows");
     ++at_;
     out = Json::array();
     SkipSpace();
@@ -465,13 +467,14 @@ class Reader {
   }
 
   std::string_view text_;
+  int maxDepth_;
   size_t at_ = 0;
 };
 
 }  // namespace
 
-Json Json::parse(std::string_view text, std::nullptr_t, bool allowExceptions) {
-  Reader reader(text);
+Json Json::parse(std::string_view text, std::nullptr_t, bool allowExceptions, int maxDepth) {
+  Reader reader(text, maxDepth);
   Json out;
   if (reader.ReadAll(out)) return out;
   if (allowExceptions) throw JsonError("not valid JSON: " + reader.error);
