@@ -1,7 +1,9 @@
 #include "app/Content.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "app/GameSounds.h"
 #include "platform/Files.h"
@@ -21,12 +23,16 @@ constexpr const char* kSoundsFile = Content::kFiles[4];
   throw ContentError(Format("content/{}: {}", file, what));
 }
 
-// Fails with `pattern` filled with `args` unless `ok`; the message is only written when it fails, for
-// the checks run on every start.
+// Fails with `pattern` filled with `args` unless `ok`: the message is only written when the check
+// fails (the checks run at every start). Out of line, with the values as a list, so that each check
+// stays a small call.
+void Check(bool ok, std::string_view file, std::string_view pattern, std::span<const FormatArg> args) {
+  if (!ok) [[unlikely]]
+    Fail(file, FormatList(pattern, args));
+}
 template <class... Args>
 void Require(bool ok, std::string_view file, std::string_view pattern, const Args&... args) {
-  if (!ok) [[unlikely]]
-    Fail(file, Format(pattern, args...));
+  Check(ok, file, pattern, std::array<FormatArg, sizeof...(Args)>{FormatArg(args)...});
 }
 
 // What content may ask for, each far above what the shipped tables use: counts that become objects
@@ -44,10 +50,15 @@ constexpr float kMaxDistance = 1e4f;  // positions and spacings, in world units
 
 // `value` lies within [lo, hi]; the error names the field (`fieldPattern` filled with `args`) and the
 // range.
+template <class T>
+void CheckIn(T value, T lo, T hi, std::string_view file, std::string_view fieldPattern,
+             std::span<const FormatArg> args) {
+  if (!(value >= lo && value <= hi)) [[unlikely]]
+    Fail(file, Format("{}: {} is outside {} to {}", FormatList(fieldPattern, args), value, lo, hi));
+}
 template <class T, class... Args>
 void RequireIn(T value, T lo, T hi, std::string_view file, std::string_view fieldPattern, const Args&... args) {
-  if (!(value >= lo && value <= hi)) [[unlikely]]
-    Fail(file, Format("{}: {} is outside {} to {}", Format(fieldPattern, args...), value, lo, hi));
+  CheckIn(value, lo, hi, file, fieldPattern, std::array<FormatArg, sizeof...(Args)>{FormatArg(args)...});
 }
 
 void ValidateGame(const GameTuning& g) {

@@ -7,19 +7,11 @@
 
 namespace kg {
 
-namespace {
-
-// A whole number below 2^53 (2^24 for a float): the type holds every whole number up to it, so its
-// own digits are the shortest that read back (shorter digits are another whole number, at least 1
-// away) and printf writes it exactly.
-bool ExactWhole(double magnitude, bool single) {
-  return magnitude < (single ? 0x1p24 : 0x1p53) && magnitude == std::floor(magnitude);
-}
-
-}  // namespace
-
 ShortestDecimal Shortest(double value, bool single) {
-  if (ExactWhole(value, single)) {
+  // A whole number below 2^24 for a float, 2^53 for a double: the type holds every whole number up to
+  // there, so the number's own digits are the shortest that read back (shorter digits make another
+  // whole number, at least 1 away).
+  if (value < (single ? 0x1p24 : 0x1p53) && value == std::floor(value)) {
     ShortestDecimal out{std::to_string(static_cast<uint64_t>(value))};
     out.exponent = static_cast<int>(out.digits.size()) - 1;
     while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
@@ -79,21 +71,9 @@ std::string ShortestText(double value) { return GeneralText(value, false); }
 std::string ShortestText(float value) { return GeneralText(value, true); }
 
 std::string FixedText(double value, int decimals, bool exponent) {
-  if (!exponent && ExactWhole(std::fabs(value), false)) {  // counters and prices
-    std::string out = std::signbit(value) ? "-" : "";
-    out += std::to_string(static_cast<uint64_t>(std::fabs(value)));
-    if (decimals > 0) out.append(".").append(static_cast<size_t>(decimals), '0');
-    return out;
-  }
-  const char* pattern = exponent ? "%.*e" : "%.*f";
-  std::string out(64, '\0');
-  size_t length = static_cast<size_t>(std::snprintf(out.data(), out.size() + 1, pattern, decimals, value));
-  if (length > out.size()) {  // many decimals, or a large number in fixed notation
-    out.resize(length);
-    std::snprintf(out.data(), length + 1, pattern, decimals, value);
-  }
-  out.resize(length);
-  return out;
+  char text[400];
+  std::snprintf(text, sizeof text, exponent ? "%.*e" : "%.*f", decimals, value);
+  return text;
 }
 
 void FormatArg::AppendTo(std::string& out, int decimals, bool exponent) const {

@@ -48,10 +48,10 @@ std::optional<Json> Parse(std::string_view text, std::string* why) {
 bool IsNamed(const std::string& key, const char* name) { return key[0] == name[0] && key == name; }
 
 std::string Path::Text() const {
-  if (!parent_) return std::string(root_);
+  if (!parent_) return name_;
   std::string out = parent_->Text();
-  if (!member_) return out + "[" + std::to_string(index_) + "]";
-  return out.empty() ? member_ : out + "." + member_;
+  if (!name_) return out + "[" + std::to_string(index_) + "]";
+  return out.empty() ? name_ : out + "." + name_;
 }
 
 std::string Excerpt(const Json& j) {

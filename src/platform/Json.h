@@ -72,15 +72,14 @@ std::string Excerpt(const Json& j);
 // reader's stack, so that the text is only written for a problem. The root is the path given to Read.
 class Path {
  public:
-  explicit Path(std::string_view root) : root_(root) {}
-  Path(const Path& parent, const char* member) : parent_(&parent), member_(member) {}
+  explicit Path(const char* root) : name_(root) {}
+  Path(const Path& parent, const char* member) : parent_(&parent), name_(member) {}
   Path(const Path& parent, size_t index) : parent_(&parent), index_(index) {}
   std::string Text() const;
 
  private:
   const Path* parent_ = nullptr;
-  std::string_view root_;
-  const char* member_ = nullptr;  // or, when null, an item of a list
+  const char* name_ = nullptr;  // the root's text, a member's name, or null for an item of a list
   size_t index_ = 0;
 };
 
@@ -169,7 +168,7 @@ void Read(const Json& j, T& out, Problems& problems, const Path& path);
 // Reads `j` into `out`; problems name their place after `path` (empty for a whole text).
 template <class T>
 void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
-  Read(j, out, problems, Path(path));
+  Read(j, out, problems, Path(path.c_str()));
 }
 
 template <class T>

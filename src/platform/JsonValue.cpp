@@ -382,87 +382,57 @@ class Reader {
     }
   }
 
+  // Whole numbers that fit 64 bits, and numbers whose digits (as a whole number) are at most 2^53
+  // with a power of ten of at most 22 either way, are read as the digits go by: both parts are exact
+  // doubles, so the one multiplication or division that joins them is rounded correctly, as strtod
+  // would round the text. strtod reads the rest.
   bool Number(Json& out) {
     size_t start = at_;
-    auto digits = [&] {
+    uint64_t mantissa = 0;  // the digits before the exponent, while they fit
+    bool fits = true;
+    int ten = 0;  // the power of ten of the mantissa's last digit
+    auto digits = [&](bool fraction) {
       size_t from = at_;
-      while (More() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+      for (; More() && text_[at_] >= '0' && text_[at_] <= '9'; ++at_) {
+        auto digit = static_cast<uint64_t>(text_[at_] - '0');
+        fits = fits && mantissa <= (UINT64_MAX - digit) / 10;
+        mantissa = mantissa * 10 + digit;
+        ten -= fraction;
+      }
       return at_ - from;
     };
     bool negative = Peek() == '-';
     if (negative) ++at_;
     if (Peek() == '0')
       ++at_;
-    else if (digits() == 0)
+    else if (digits(false) == 0)
       return Fail(negative ? "a bad number" : "an unexpected character");
     bool whole = true;
     if (Peek() == '.') {
       ++at_, whole = false;
-      if (digits() == 0) return Fail("a bad number");
+      if (digits(true) == 0) return Fail("a bad number");
     }
     if (Peek() == 'e' || Peek() == 'E') {
       ++at_, whole = false;
+      bool down = Peek() == '-';
       if (Peek() == '+' || Peek() == '-') ++at_;
-      if (digits() == 0) return Fail("a bad number");
-    }
-    std::string_view number = text_.substr(start, at_ - start);
-    if (whole && Whole(number, negative, out)) return true;
-    if (ExactNumber(number, negative, out)) return true;
-    // A fraction or exponent with more digits than a double holds exactly, or a whole number too big
-    // for 64 bits.
-    out = Json(std::strtod(std::string(number).c_str(), nullptr));
-    return true;
-  }
-
-  // A whole number that fits 64 bits (signed when negative); false when it does not. `text` is JSON's
-  // integer: an optional minus and digits.
-  static bool Whole(std::string_view text, bool negative, Json& out) {
-    uint64_t magnitude = 0;
-    for (char c : text.substr(negative ? 1 : 0)) {
-      auto digit = static_cast<uint64_t>(c - '0');
-      if (magnitude > (UINT64_MAX - digit) / 10) return false;
-      magnitude = magnitude * 10 + digit;
-    }
-    if (!negative) return out = Json(magnitude), true;
-    if (magnitude > uint64_t{1} << 63) return false;
-    out = Json(static_cast<int64_t>(0 - magnitude));
-    return true;
-  }
-
-  // A number whose digits, read as a whole number, are at most 2^53 with a power of ten of at most 22
-  // either way: both are exact doubles, so the one multiplication or division that joins them is
-  // rounded correctly, as strtod would round the text. False for any other number.
-  static bool ExactNumber(std::string_view text, bool negative, Json& out) {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr uint64_t kExact = uint64_t{1} << 53;
-    uint64_t digits = 0;
-    int ten = 0;  // the power of ten of the last digit
-    size_t i = negative ? 1 : 0;
-    bool fraction = false;
-    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-      if (text[i] == '.') {
-        fraction = true;
-        continue;
-      }
-      digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
-      if (digits > kExact) return false;
-      ten -= fraction;
-    }
-    if (i < text.size()) {  // the exponent
-      bool down = text[++i] == '-';
-      if (text[i] == '-' || text[i] == '+') ++i;
+      size_t from = at_;
       int exponent = 0;
-      for (; i < text.size(); ++i) {
-        exponent = exponent * 10 + (text[i] - '0');
-        if (exponent > 100) return false;
-      }
+      for (; More() && text_[at_] >= '0' && text_[at_] <= '9'; ++at_)
+        exponent = std::min(exponent * 10 + (text_[at_] - '0'), 1000);
+      if (at_ == from) return Fail("a bad number");
       ten += down ? -exponent : exponent;
     }
-    if (ten < -22 || ten > 22) return false;
-    double value = static_cast<double>(digits);
-    value = ten < 0 ? value / kTens[-ten] : value * kTens[ten];
-    out = Json(negative ? -value : value);
+    if (whole && fits && !negative) return out = Json(mantissa), true;
+    if (whole && fits && mantissa <= uint64_t{1} << 63) return out = Json(static_cast<int64_t>(0 - mantissa)), true;
+    if (fits && mantissa <= uint64_t{1} << 53 && ten >= -22 && ten <= 22) {
+      double scale = 1;  // every power of ten up to 1e22 is exact, and so is each step to it
+      for (int k = 0; k < std::abs(ten); ++k) scale *= 10;
+      double value = static_cast<double>(mantissa);
+      value = ten < 0 ? value / scale : value * scale;
+      return out = Json(negative ? -value : value), true;
+    }
+    out = Json(std::strtod(std::string(text_.substr(start, at_ - start)).c_str(), nullptr));
     return true;
   }
 
