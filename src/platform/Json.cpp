@@ -50,8 +50,9 @@ bool IsNamed(const std::string& key, const char* name) { return key[0] == name[0
 std::string Path::Text() const {
   if (!parent_) return name_;
   std::string out = parent_->Text();
-  if (!name_) return out + "[" + std::to_string(index_) + "]";
-  return out.empty() ? name_ : out + "." + name_;
+  if (!name_) return out.append("[").append(std::to_string(index_)).append("]");
+  if (!out.empty()) out += '.';
+  return out.append(name_);
 }
 
 std::string Excerpt(const Json& j) {
