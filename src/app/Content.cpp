@@ -1,7 +1,9 @@
 #include "app/Content.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "app/GameSounds.h"
 #include "platform/Files.h"
@@ -17,8 +19,20 @@ constexpr const char* kUiFile = Content::kFiles[2];
 constexpr const char* kBattleFile = Content::kFiles[3];
 constexpr const char* kSoundsFile = Content::kFiles[4];
 
-void Require(bool ok, const std::string& file, const std::string& what) {
-  if (!ok) throw ContentError(Format("content/{}: {}", file, what));
+[[noreturn]] void Fail(std::string_view file, std::string_view what) {
+  throw ContentError(Format("content/{}: {}", file, what));
+}
+
+// Fails with `pattern` filled with `args` unless `ok`: the message is only written when the check
+// fails (the checks run at every start). Out of line, with the values as a list, so that each check
+// stays a small call.
+void Check(bool ok, std::string_view file, std::string_view pattern, std::span<const FormatArg> args) {
+  if (!ok) [[unlikely]]
+    Fail(file, FormatList(pattern, args));
+}
+template <class... Args>
+void Require(bool ok, std::string_view file, std::string_view pattern, const Args&... args) {
+  Check(ok, file, pattern, std::array<FormatArg, sizeof...(Args)>{FormatArg(args)...});
 }
 
 // What content may ask for, each far above what the shipped tables use: counts that become objects
@@ -34,40 +48,46 @@ constexpr float kMaxStat = 1e9f;      // health, damage, power, prices, speeds, 
 constexpr float kMinDivisor = 0.01f;  // the balance divisors
 constexpr float kMaxDistance = 1e4f;  // positions and spacings, in world units
 
-// `value` lies within [lo, hi]; the error names the field and the range.
+// `value` lies within [lo, hi]; the error names the field (`fieldPattern` filled with `args`) and the
+// range.
 template <class T>
-void RequireIn(T value, T lo, T hi, const std::string& file, const std::string& field) {
-  Require(value >= lo && value <= hi, file, Format("{}: {} is outside {} to {}", field, value, lo, hi));
+void CheckIn(T value, T lo, T hi, std::string_view file, std::string_view fieldPattern,
+             std::span<const FormatArg> args) {
+  if (!(value >= lo && value <= hi)) [[unlikely]]
+    Fail(file, Format("{}: {} is outside {} to {}", FormatList(fieldPattern, args), value, lo, hi));
+}
+template <class T, class... Args>
+void RequireIn(T value, T lo, T hi, std::string_view file, std::string_view fieldPattern, const Args&... args) {
+  CheckIn(value, lo, hi, file, fieldPattern, std::array<FormatArg, sizeof...(Args)>{FormatArg(args)...});
 }
 
 void ValidateGame(const GameTuning& g) {
-  const std::string f = kGameFile;
+  const std::string_view f = kGameFile;
   for (UpgradeType type : {UpgradeType::addStartUnit, UpgradeType::addOpenSlot, UpgradeType::addMoney}) {
     int rows = 0;
     for (const auto& row : g.upgrades) rows += row.type == type;
-    Require(rows >= 1, f, Format("upgrades: no row for {}; every upgrade kind needs one", json::NameOf(type)));
+    Require(rows >= 1, f, "upgrades: no row for {}; every upgrade kind needs one", json::NameOf(type));
   }
   for (size_t i = 0; i < g.upgrades.size(); ++i) {
     const auto& items = g.upgrades[i].items;
-    Require(!items.empty(), f, Format("upgrades[{}].items: empty; entry 0 stands for level 0", i));
-    Require(items.size() <= kMaxUpgradeLevels, f,
-            Format("upgrades[{}].items: {} levels; at most {}", i, items.size(), kMaxUpgradeLevels));
+    Require(!items.empty(), f, "upgrades[{}].items: empty; entry 0 stands for level 0", i);
+    Require(items.size() <= kMaxUpgradeLevels, f, "upgrades[{}].items: {} levels; at most {}", i, items.size(),
+            kMaxUpgradeLevels);
     for (size_t k = 1; k < items.size(); ++k)
-      RequireIn(items[k].cost, 1, static_cast<int>(kMaxStat), f, Format("upgrades[{}].items[{}].cost", i, k));
+      RequireIn(items[k].cost, 1, static_cast<int>(kMaxStat), f, "upgrades[{}].items[{}].cost", i, k);
   }
-  Require(g.mergeCost.size() >= 4, f,
-          Format("mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size()));
+  Require(g.mergeCost.size() >= 4, f, "mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size());
   for (size_t i = 0; i < g.mergeCost.size(); ++i)
-    RequireIn(g.mergeCost[i], 1, static_cast<int>(kMaxStat), f, Format("mergeCost[{}]", i));
+    RequireIn(g.mergeCost[i], 1, static_cast<int>(kMaxStat), f, "mergeCost[{}]", i);
   Require(!g.slotsCost.empty() && g.slotsCost.back() == 1000, f,
           "slotsCost: the last entry is the price once every slot is unlocked and must be 1000, which the "
           "build button shows as FULL");
   // Entry 0 would price the first slot, which is always open.
   for (size_t i = 0; i < g.slotsCost.size(); ++i)
-    RequireIn(g.slotsCost[i], i == 0 ? 0 : 1, static_cast<int>(kMaxStat), f, Format("slotsCost[{}]", i));
+    RequireIn(g.slotsCost[i], i == 0 ? 0 : 1, static_cast<int>(kMaxStat), f, "slotsCost[{}]", i);
   Require(!g.balanceFactors.empty(), f, "balanceFactors: empty; at least one row is needed");
   for (size_t i = 0; i < g.balanceFactors.size(); ++i)
-    RequireIn(g.balanceFactors[i].factor, 0.f, kMaxStat, f, Format("balanceFactors[{}].factor", i));
+    RequireIn(g.balanceFactors[i].factor, 0.f, kMaxStat, f, "balanceFactors[{}].factor", i);
   RequireIn(g.EnemyBalanceHealth, kMinDivisor, kMaxStat, f, "EnemyBalanceHealth (a divisor)");
   RequireIn(g.EnemyBalanceDamage, kMinDivisor, kMaxStat, f, "EnemyBalanceDamage (a divisor)");
   RequireIn(g.BonusWaveCoins, 0.f, kMaxStat, f, "BonusWaveCoins");
@@ -81,12 +101,11 @@ void ValidateGame(const GameTuning& g) {
   for (const CardInfo& c : g.cards)
     always += c.type != CardType::addHero && c.type != CardType::freeCell && c.type != CardType::freeMerge;
   Require(always >= 3, f,
-          Format("cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
-                 "freeCell and freeMerge)",
-                 always));
+          "cards: {} cards can always be drawn; at least 3 are needed (kinds other than addHero, "
+          "freeCell and freeMerge)",
+          always);
   for (size_t i = 0; i < g.cards.size(); ++i) {
     const CardInfo& c = g.cards[i];
-    const std::string at = Format("cards[{}] ({})", i, json::NameOf(c.type));
     switch (c.type) {
       case CardType::damage:
       case CardType::speedAttack:
@@ -98,129 +117,125 @@ void ValidateGame(const GameTuning& g) {
       case CardType::bonusIncome:
       case CardType::bonusAttackRange:
         // A percent added to 1: -100 or less would make a multiplier zero or negative.
-        RequireIn(c.value, -99.f, 1e4f, f, at + ".value");
+        RequireIn(c.value, -99.f, 1e4f, f, "cards[{}] ({}).value", i, json::NameOf(c.type));
         break;
       case CardType::bonusAttackSpeed:
-        RequireIn(c.value, 1.f, 1e4f, f, at + ".value (percent of the shot interval)");
+        RequireIn(c.value, 1.f, 1e4f, f, "cards[{}] ({}).value (percent of the shot interval)", i,
+                  json::NameOf(c.type));
         break;
-      case CardType::money: RequireIn(c.value, 0.f, kMaxStat, f, at + ".value"); break;
+      case CardType::money:
+        RequireIn(c.value, 0.f, kMaxStat, f, "cards[{}] ({}).value", i, json::NameOf(c.type));
+        break;
       default: break;
     }
-    RequireIn(c.time, 0.f, 1e6f, f, at + ".time");
+    RequireIn(c.time, 0.f, 1e6f, f, "cards[{}] ({}).time", i, json::NameOf(c.type));
   }
   Require(!g.ImprovementsList.empty(), f, "ImprovementsList: empty; at least one kill goal is needed");
   for (size_t i = 0; i < g.ImprovementsList.size(); ++i)
-    Require(g.ImprovementsList[i] >= 1, f,
-            Format("ImprovementsList[{}]: {}; kill goals are 1 or more", i, g.ImprovementsList[i]));
-  Require(g.shopItems.size() <= 11, f,
-          Format("shopItems: {} skins; the player record has room for 11", g.shopItems.size()));
+    Require(g.ImprovementsList[i] >= 1, f, "ImprovementsList[{}]: {}; kill goals are 1 or more", i,
+            g.ImprovementsList[i]);
+  Require(g.shopItems.size() <= 11, f, "shopItems: {} skins; the player record has room for 11", g.shopItems.size());
   for (size_t i = 0; i < g.shopItems.size(); ++i)
-    RequireIn(g.shopItems[i].price, 1, static_cast<int>(kMaxStat), f, Format("shopItems[{}].price", i));
+    RequireIn(g.shopItems[i].price, 1, static_cast<int>(kMaxStat), f, "shopItems[{}].price", i);
 }
 
 void ValidateWorld(const WorldContent& w) {
-  const std::string f = kWorldFile;
+  const std::string_view f = kWorldFile;
   const auto& cam = w.camera;
   Require(!cam.settingses.empty(), f, "camera.settingses: empty; at least one camera placement is needed");
   Require(cam.curSettings >= 0 && cam.curSettings < static_cast<int>(cam.settingses.size()), f,
-          Format("camera.curSettings: {} is not an index of camera.settingses (0 to {})", cam.curSettings,
-                 cam.settingses.size() - 1));
+          "camera.curSettings: {} is not an index of camera.settingses (0 to {})", cam.curSettings,
+          cam.settingses.size() - 1);
   Require(!w.background.empty(), f, "background: empty; at least one tile template is needed");
   for (size_t i = 0; i < w.background.size(); ++i) {
     const BgTile& tile = w.background[i];
-    Require(!tile.mesh.empty(), f, Format("background[{}].mesh: empty; name the tile's mesh kind", i));
-    Require(!tile.grounds.empty(), f, Format("background[{}].grounds: empty; units need ground to walk on", i));
-    Require(tile.grounds.size() <= kMaxPerWave, f, Format("background[{}].grounds: at most {}", i, kMaxPerWave));
+    Require(!tile.mesh.empty(), f, "background[{}].mesh: empty; name the tile's mesh kind", i);
+    Require(!tile.grounds.empty(), f, "background[{}].grounds: empty; units need ground to walk on", i);
+    Require(tile.grounds.size() <= kMaxPerWave, f, "background[{}].grounds: at most {}", i, kMaxPerWave);
     for (size_t j = 0; j < tile.grounds.size(); ++j) {
       const GroundBox& g = tile.grounds[j];
       Require(g.size.x > 0 && g.size.y > 0 && g.size.z > 0 && g.size.x <= 1000 && g.size.y <= 1000 && g.size.z <= 1000,
-              f, Format("background[{}].grounds[{}].size: every side must be above 0 and at most 1000", i, j));
+              f, "background[{}].grounds[{}].size: every side must be above 0 and at most 1000", i, j);
       Require(std::abs(g.center.z) <= 30.f, f,
-              Format("background[{}].grounds[{}].center.z: {} lies outside the 60-unit tile (-30 to 30)", i, j,
-                     g.center.z));
+              "background[{}].grounds[{}].center.z: {} lies outside the 60-unit tile (-30 to 30)", i, j, g.center.z);
     }
   }
 }
 
 void ValidateSounds(const SoundBank& bank) {
-  const std::string f = kSoundsFile;
+  const std::string_view f = kSoundsFile;
   json::Problems problems = Validate(bank);
-  Require(problems.Empty(), f, problems.Joined());
+  if (!problems.Empty()) Fail(f, problems.Joined());
   for (std::string_view name : sounds::kEffects)
-    Require(bank.Sound(name) != nullptr, f, Format("sounds: no sound named \"{}\"; the game plays it", name));
-  Require(bank.Music(sounds::kBattleMusic) != nullptr, f,
-          Format("music: no music named \"{}\"; the game plays it in battle", sounds::kBattleMusic));
+    Require(bank.Sound(name) != nullptr, f, "sounds: no sound named \"{}\"; the game plays it", name);
+  Require(bank.Music(sounds::kBattleMusic) != nullptr, f, "music: no music named \"{}\"; the game plays it in battle",
+          sounds::kBattleMusic);
 }
 
 }  // namespace
 
 void ValidateBattle(const BattleContent& b, const std::string& f) {
   Require(!b.places.empty(), f, "places: the vessel needs at least one slot");
-  Require(b.places.size() <= kMaxSlots, f, Format("places: {} slots; at most {}", b.places.size(), kMaxSlots));
-  for (size_t i = 0; i < b.places.size(); ++i)
-    RequireIn(b.places[i], -kMaxDistance, kMaxDistance, f, Format("places[{}]", i));
+  Require(b.places.size() <= kMaxSlots, f, "places: {} slots; at most {}", b.places.size(), kMaxSlots);
+  for (size_t i = 0; i < b.places.size(); ++i) RequireIn(b.places[i], -kMaxDistance, kMaxDistance, f, "places[{}]", i);
   RequireIn(b.vesselHeight, -kMaxDistance, kMaxDistance, f, "vesselHeight");
   RequireIn(b.startZ, -kMaxDistance, kMaxDistance, f, "startZ");
-  Require(b.heroes.size() == 5, f, Format("heroes: {} entries; one per hero level 0 to 4 is needed", b.heroes.size()));
+  Require(b.heroes.size() == 5, f, "heroes: {} entries; one per hero level 0 to 4 is needed", b.heroes.size());
   for (size_t i = 0; i < b.heroes.size(); ++i) {
     const HeroSpec& h = b.heroes[i];
-    Require(
-        h.health > 0 && h.damage >= 0 && h.speedAttack > 0 && h.distanceAttack > 0 && h.bulletSpeed > 0, f,
-        Format("heroes[{}]: health, speedAttack, distanceAttack and bulletSpeed must be above 0, damage not below", i));
-    const std::string at = Format("heroes[{}].", i);
+    Require(h.health > 0 && h.damage >= 0 && h.speedAttack > 0 && h.distanceAttack > 0 && h.bulletSpeed > 0, f,
+            "heroes[{}]: health, speedAttack, distanceAttack and bulletSpeed must be above 0, damage not below", i);
     for (auto [name, value] :
          {std::pair{"health", h.health}, std::pair{"damage", h.damage}, std::pair{"power", h.power},
           std::pair{"speedAttack", h.speedAttack}, std::pair{"distanceAttack", h.distanceAttack},
           std::pair{"bulletSpeed", h.bulletSpeed}, std::pair{"rangeExplosion", h.rangeExplosion}})
-      RequireIn(value, 0.f, kMaxStat, f, at + name);
+      RequireIn(value, 0.f, kMaxStat, f, "heroes[{}].{}", i, name);
   }
   for (size_t i = 0; i < b.enemies.size(); ++i) {
     const EnemySpec& e = b.enemies[i];
-    Require(!e.name.empty(), f, Format("enemies[{}].name: empty", i));
+    Require(!e.name.empty(), f, "enemies[{}].name: empty", i);
     Require(e.health > 0 && e.speed >= 0 && e.speedAttack > 0 && e.bulletSpeed > 0 && e.money >= 0 && e.countShot >= 1,
             f,
-            Format("enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, "
-                   "countShot 1 or more",
-                   i, e.name));
-    const std::string at = Format("enemies[{}] ({}).", i, e.name);
+            "enemies[{}] ({}): health, speedAttack, bulletSpeed must be above 0, speed and money not below, "
+            "countShot 1 or more",
+            i, e.name);
     for (auto [name, value] : {std::pair{"health", e.health}, std::pair{"damage", e.damage},
                                std::pair{"power", e.power}, std::pair{"speed", e.speed},
                                std::pair{"speedAttack", e.speedAttack}, std::pair{"distanceAttack", e.distanceAttack},
                                std::pair{"bulletSpeed", e.bulletSpeed}, std::pair{"rangeExplosion", e.rangeExplosion}})
-      RequireIn(value, 0.f, kMaxStat, f, at + name);
-    RequireIn(e.money, 0.f, kMaxDrop, f, at + "money");
-    RequireIn(e.countShot, 1, kMaxShots, f, at + "countShot");
+      RequireIn(value, 0.f, kMaxStat, f, "enemies[{}] ({}).{}", i, e.name, name);
+    RequireIn(e.money, 0.f, kMaxDrop, f, "enemies[{}] ({}).money", i, e.name);
+    RequireIn(e.countShot, 1, kMaxShots, f, "enemies[{}] ({}).countShot", i, e.name);
   }
   for (size_t i = 0; i < b.obstacles.size(); ++i) {
     const ObstacleSpec& o = b.obstacles[i];
-    Require(!o.name.empty() && !o.mesh.empty(), f, Format("obstacles[{}]: name and mesh must not be empty", i));
+    Require(!o.name.empty() && !o.mesh.empty(), f, "obstacles[{}]: name and mesh must not be empty", i);
     Require(o.health > 0 && o.scale > 0 && o.dropCoinsNum >= 0 && o.dropDiamandsNum >= 0, f,
-            Format("obstacles[{}] ({}): health and scale must be above 0, the drop counts not below", i, o.name));
-    const std::string at = Format("obstacles[{}] ({}).", i, o.name);
-    RequireIn(o.health, 0.f, kMaxStat, f, at + "health");
-    RequireIn(o.dropCoinsNum, 0, static_cast<int>(kMaxDrop), f, at + "dropCoinsNum");
-    RequireIn(o.dropDiamandsNum, 0, static_cast<int>(kMaxDrop), f, at + "dropDiamandsNum");
+            "obstacles[{}] ({}): health and scale must be above 0, the drop counts not below", i, o.name);
+    RequireIn(o.health, 0.f, kMaxStat, f, "obstacles[{}] ({}).health", i, o.name);
+    RequireIn(o.dropCoinsNum, 0, static_cast<int>(kMaxDrop), f, "obstacles[{}] ({}).dropCoinsNum", i, o.name);
+    RequireIn(o.dropDiamandsNum, 0, static_cast<int>(kMaxDrop), f, "obstacles[{}] ({}).dropDiamandsNum", i, o.name);
   }
   RequireIn(b.timeNextGroup, 0.f, 1e6f, f, "timeNextGroup");
   Require(!b.prefabGroups.empty(), f, "prefabGroups: no wave template; at least one is needed");
   auto checkWave = [&](const WaveSpec& w, const std::string& where) {
-    RequireIn(w.speed, 0.f, kMaxStat, f, where + ".speed");
-    Require(!w.rows.empty(), f, where + ".rows: a wave needs at least one enemy");
+    RequireIn(w.speed, 0.f, kMaxStat, f, "{}.speed", where);
+    Require(!w.rows.empty(), f, "{}.rows: a wave needs at least one enemy", where);
     Require(w.rows.size() <= kMaxPerWave && w.boxes.size() <= kMaxPerWave, f,
-            Format("{}: {} rows and {} boxes; at most {} of each", where, w.rows.size(), w.boxes.size(), kMaxPerWave));
+            "{}: {} rows and {} boxes; at most {} of each", where, w.rows.size(), w.boxes.size(), kMaxPerWave);
     for (size_t r = 0; r < w.rows.size(); ++r) {
-      Require(b.Enemy(w.rows[r].kind) != nullptr, f,
-              Format("{}.rows[{}].kind: no enemy named \"{}\"", where, r, w.rows[r].kind));
-      RequireIn(w.rows[r].count, 1, kMaxPerRow, f, Format("{}.rows[{}].count", where, r));
-      RequireIn(w.rows[r].z, -kMaxDistance, kMaxDistance, f, Format("{}.rows[{}].z", where, r));
-      RequireIn(w.rows[r].spacing, -kMaxDistance, kMaxDistance, f, Format("{}.rows[{}].spacing", where, r));
+      Require(b.Enemy(w.rows[r].kind) != nullptr, f, "{}.rows[{}].kind: no enemy named \"{}\"", where, r,
+              w.rows[r].kind);
+      RequireIn(w.rows[r].count, 1, kMaxPerRow, f, "{}.rows[{}].count", where, r);
+      RequireIn(w.rows[r].z, -kMaxDistance, kMaxDistance, f, "{}.rows[{}].z", where, r);
+      RequireIn(w.rows[r].spacing, -kMaxDistance, kMaxDistance, f, "{}.rows[{}].spacing", where, r);
     }
-    RequireIn(w.bossPos, -kMaxDistance, kMaxDistance, f, where + ".bossPos");
+    RequireIn(w.bossPos, -kMaxDistance, kMaxDistance, f, "{}.bossPos", where);
     for (size_t k = 0; k < w.boxes.size(); ++k) {
-      Require(b.Obstacle(w.boxes[k].kind) != nullptr, f,
-              Format("{}.boxes[{}].kind: no obstacle named \"{}\"", where, k, w.boxes[k].kind));
-      RequireIn(w.boxes[k].x, -kMaxDistance, kMaxDistance, f, Format("{}.boxes[{}].x", where, k));
-      RequireIn(w.boxes[k].z, -kMaxDistance, kMaxDistance, f, Format("{}.boxes[{}].z", where, k));
+      Require(b.Obstacle(w.boxes[k].kind) != nullptr, f, "{}.boxes[{}].kind: no obstacle named \"{}\"", where, k,
+              w.boxes[k].kind);
+      RequireIn(w.boxes[k].x, -kMaxDistance, kMaxDistance, f, "{}.boxes[{}].x", where, k);
+      RequireIn(w.boxes[k].z, -kMaxDistance, kMaxDistance, f, "{}.boxes[{}].z", where, k);
     }
   };
   for (size_t i = 0; i < b.prefabGroups.size(); ++i) checkWave(b.prefabGroups[i], Format("prefabGroups[{}]", i));
@@ -235,7 +250,7 @@ std::filesystem::path Content::DefaultFolder() {
 json::Json Content::ParseFile(const std::string& name, const std::string& text) {
   std::string why;
   std::optional<json::Json> parsed = json::Parse(text, &why);
-  Require(parsed.has_value(), name, why);
+  if (!parsed) Fail(name, why);
   Require(parsed->is_object(), name, "expected a JSON object at the top");
   return std::move(*parsed);
 }
@@ -244,7 +259,7 @@ template <class T>
 void Content::ReadRecord(const std::string& file, const json::Json& json, T& out) const {
   json::Problems problems;
   json::Read(json, out, problems, "");
-  Require(problems.Empty(), file, problems.Joined());
+  if (!problems.Empty()) Fail(file, problems.Joined());
 }
 
 Content Content::Load(const std::filesystem::path& folder) {
@@ -254,9 +269,9 @@ Content Content::Load(const std::filesystem::path& folder) {
     try {
       text = files::ReadText(folder / name);
     } catch (const std::exception& e) {
-      Require(false, name, e.what());
+      Fail(name, e.what());
     }
-    Require(text.has_value(), name, "missing (looked in " + folder.string() + ")");
+    Require(text.has_value(), name, "missing (looked in {})", folder.string());
     texts[name] = std::move(*text);
   }
   Content c = FromTexts(texts);
@@ -287,13 +302,13 @@ Content Content::FromTexts(const Texts& texts) {
   // Values of game.json that must agree with battle.json: the error names both.
   const size_t places = c.battle_.places.size(), heroes = c.battle_.heroes.size();
   Require(probe.slotsCost.size() == places + 1, kGameFile,
-          Format("slotsCost: {} entries for the {} slots of content/{} places; one more than the slots is needed",
-                 probe.slotsCost.size(), places, kBattleFile));
+          "slotsCost: {} entries for the {} slots of content/{} places; one more than the slots is needed",
+          probe.slotsCost.size(), places, kBattleFile);
   for (size_t i = 0; i < probe.cards.size(); ++i)
     if (probe.cards[i].type == CardType::addHero)
       Require(probe.cards[i].ext >= 0 && static_cast<size_t>(probe.cards[i].ext) < heroes, kGameFile,
-              Format("cards[{}] (addHero).ext: {} is not a hero level of content/{} heroes (0 to {})", i,
-                     probe.cards[i].ext, kBattleFile, heroes - 1));
+              "cards[{}] (addHero).ext: {} is not a hero level of content/{} heroes (0 to {})", i, probe.cards[i].ext,
+              kBattleFile, heroes - 1);
   c.limits_.heroLevels = static_cast<int>(heroes);
   c.limits_.slots = static_cast<int>(places);
   auto highest = [&](UpgradeType type) {

@@ -8,6 +8,15 @@
 namespace kg {
 
 ShortestDecimal Shortest(double value, bool single) {
+  // A whole number below 2^24 for a float, 2^53 for a double: the type holds every whole number up to
+  // there, so the number's own digits are the shortest that read back (shorter digits make another
+  // whole number, at least 1 away).
+  if (value < (single ? 0x1p24 : 0x1p53) && value == std::floor(value)) {
+    ShortestDecimal out{std::to_string(static_cast<uint64_t>(value))};
+    out.exponent = static_cast<int>(out.digits.size()) - 1;
+    while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+    return out;
+  }
   char text[40];
   // The first precision whose correctly rounded digits read back as the value gives the shortest
   // digits, and the closest of that length.

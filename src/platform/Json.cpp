@@ -6,8 +6,8 @@ namespace kg::json {
 
 namespace {
 
-// Whether `text` nests arrays and objects deeper than `limit`, counted outside strings. Malformed
-// text is left to the parser: this only bounds how deep it can go.
+// Whether `text` nests arrays and objects deeper than `limit`, counted outside strings, whether or not
+// it is JSON: the reason given for a text the reader refused.
 bool NestsDeeperThan(std::string_view text, int limit) {
   int depth = 0;
   bool inString = false, escaped = false;
@@ -35,22 +35,24 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 }  // namespace
 
 std::optional<Json> Parse(std::string_view text, std::string* why) {
-  if (NestsDeeperThan(text, kMaxDepth)) {
-    if (why) *why = Format("nests arrays and objects deeper than {} levels", kMaxDepth);
-    return std::nullopt;
-  }
-  Json parsed = Json::parse(text, nullptr, /*allowExceptions=*/false);
-  if (parsed.is_discarded()) {
-    if (why) *why = "is not valid JSON";
-    return std::nullopt;
-  }
-  return parsed;
+  Json parsed = Json::parse(text, nullptr, /*allowExceptions=*/false, kMaxDepth);
+  if (!parsed.is_discarded()) return parsed;
+  // Too deep is the reason whenever the text nests too deep, even where it is not JSON either.
+  if (why)
+    *why = NestsDeeperThan(text, kMaxDepth) ? Format("nests arrays and objects deeper than {} levels", kMaxDepth)
+                                            : "is not valid JSON";
+  return std::nullopt;
 }
 
-bool IsNamed(const std::string& key, const char* name) { return key == name; }
+// The first letters tell most names apart, before the whole names are compared.
+bool IsNamed(const std::string& key, const char* name) { return key[0] == name[0] && key == name; }
 
-std::string MemberPath(const std::string& path, const char* name) {
-  return path.empty() ? std::string(name) : path + "." + name;
+std::string Path::Text() const {
+  if (!parent_) return name_;
+  std::string out = parent_->Text();
+  if (!name_) return out.append("[").append(std::to_string(index_)).append("]");
+  if (!out.empty()) out += '.';
+  return out.append(name_);
 }
 
 std::string Excerpt(const Json& j) {

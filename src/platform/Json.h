@@ -60,14 +60,28 @@ std::string_view NameOf(E value) {
 
 // The reading entry for every JSON text the app reads (saves, preferences, content), whatever
 // library backs it: the text as one whole JSON value, or nothing, with the reason in `why`, when it
-// is not JSON or nests arrays and objects deeper than kMaxDepth. The depth is checked on the text
-// before any parsing, so no text can exhaust the stack of a recursive parser or of the code that
-// walks the value afterwards.
+// is not JSON or nests arrays and objects deeper than kMaxDepth. The reader stops at that depth, so
+// no text can exhaust the stack of the reader or of the code that walks the value afterwards.
 inline constexpr int kMaxDepth = 64;
 std::optional<Json> Parse(std::string_view text, std::string* why = nullptr);
 
 // A value as it stands in the text, cut short for an error line.
 std::string Excerpt(const Json& j);
+
+// Where a value lies in the text being read ("upgrades[2].items[0].cost"), as a chain of parts on the
+// reader's stack, so that the text is only written for a problem. The root is the path given to Read.
+class Path {
+ public:
+  explicit Path(const char* root) : name_(root) {}
+  Path(const Path& parent, const char* member) : parent_(&parent), name_(member) {}
+  Path(const Path& parent, size_t index) : parent_(&parent), index_(index) {}
+  std::string Text() const;
+
+ private:
+  const Path* parent_ = nullptr;
+  const char* name_ = nullptr;  // the root's text, a member's name, or null for an item of a list
+  size_t index_ = 0;
+};
 
 // What reading found wrong; past the first few, only counted, so that an error line stays short
 // whatever the text holds.
@@ -150,7 +164,12 @@ Json ToJson(const T& value) {
 // ---- reading -----------------------------------------------------------------------------------
 
 template <class T>
-void Read(const Json& j, T& out, Problems& problems, const std::string& path);
+void Read(const Json& j, T& out, Problems& problems, const Path& path);
+// Reads `j` into `out`; problems name their place after `path` (empty for a whole text).
+template <class T>
+void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
+  Read(j, out, problems, Path(path.c_str()));
+}
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -161,17 +180,15 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 // row of small calls: with every field's name test and path text inlined, the record readers were a
 // tenth of the browser build's code.
 bool IsNamed(const std::string& key, const char* name);
-std::string MemberPath(const std::string& path, const char* name);
 template <class M>
-[[gnu::noinline]] void ReadMember(const Json& value, M& out, Problems& problems, const std::string& path,
-                                  const char* name) {
-  Read(value, out, problems, MemberPath(path, name));
+[[gnu::noinline]] void ReadMember(const Json& value, M& out, Problems& problems, const Path& path, const char* name) {
+  Read(value, out, problems, Path(path, name));
 }
 
 template <class T>
-void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
+void Read(const Json& j, T& out, Problems& problems, const Path& path) {
   auto wrong = [&](const char* expected) {
-    problems.Add(path, std::string("expected ") + expected + ", found " + Excerpt(j));
+    problems.Add(path.Text(), std::string("expected ") + expected + ", found " + Excerpt(j));
   };
   if constexpr (std::is_same_v<T, bool>) {
     if (j.is_boolean())
@@ -191,7 +208,7 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
     if constexpr (NamedEnum<T>) {
       if (j.is_string())
         for (size_t i = 0; i < EnumNames<T>::names.size(); ++i)
-          if (EnumNames<T>::names[i] == j.get<std::string>()) value = static_cast<int>(i);
+          if (EnumNames<T>::names[i] == j.text()) value = static_cast<int>(i);
       if (value >= 0 && value < static_cast<int>(EnumNames<T>::names.size()))
         out = static_cast<T>(value);
       else
@@ -222,15 +239,15 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
     Read(j, *out, problems, path);
   } else if constexpr (std::is_same_v<T, Vector3>) {
     if (!j.is_object()) return wrong("an object {x, y, z}");
-    if (j.contains("x")) Read(j["x"], out.x, problems, path + ".x");
-    if (j.contains("y")) Read(j["y"], out.y, problems, path + ".y");
-    if (j.contains("z")) Read(j["z"], out.z, problems, path + ".z");
+    if (j.contains("x")) Read(j["x"], out.x, problems, Path(path, "x"));
+    if (j.contains("y")) Read(j["y"], out.y, problems, Path(path, "y"));
+    if (j.contains("z")) Read(j["z"], out.z, problems, Path(path, "z"));
   } else if constexpr (std::is_same_v<T, Color>) {
     if (!j.is_object()) return wrong("an object {r, g, b, a}");
-    if (j.contains("r")) Read(j["r"], out.r, problems, path + ".r");
-    if (j.contains("g")) Read(j["g"], out.g, problems, path + ".g");
-    if (j.contains("b")) Read(j["b"], out.b, problems, path + ".b");
-    if (j.contains("a")) Read(j["a"], out.a, problems, path + ".a");
+    if (j.contains("r")) Read(j["r"], out.r, problems, Path(path, "r"));
+    if (j.contains("g")) Read(j["g"], out.g, problems, Path(path, "g"));
+    if (j.contains("b")) Read(j["b"], out.b, problems, Path(path, "b"));
+    if (j.contains("a")) Read(j["a"], out.a, problems, Path(path, "a"));
   } else if constexpr (Record<T>) {
     if (!j.is_object()) return wrong("an object");
     for (const auto& member : j.items()) {
@@ -243,7 +260,7 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
                     ...);
           },
           T::Fields());
-      if (!known) problems.Add(path, "unknown member \"" + key + "\"");
+      if (!known) problems.Add(path.Text(), "unknown member \"" + key + "\"");
     }
   } else {
     static_assert(IsVector<T>::value, "no JSON reading for this type");
@@ -253,12 +270,12 @@ void Read(const Json& j, T& out, Problems& problems, const std::string& path) {
     for (size_t i = 0; i < j.size(); ++i) {
       if constexpr (Record<Item> || IsShared<Item>::value) {
         if (!j[i].is_object()) {  // a stray value is dropped, not turned into a default entry
-          problems.Add(Format("{}[{}]", path, i), "expected an object, found " + Excerpt(j[i]) + "; left out");
+          problems.Add(Path(path, i).Text(), "expected an object, found " + Excerpt(j[i]) + "; left out");
           continue;
         }
       }
       Item item{};
-      Read(j[i], item, problems, Format("{}[{}]", path, i));
+      Read(j[i], item, problems, Path(path, i));
       list.push_back(std::move(item));
     }
     out = std::move(list);

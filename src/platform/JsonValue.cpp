@@ -1,7 +1,7 @@
 // The JSON value (see JsonValue.h). Sections: the value, reading, writing.
 #include "platform/JsonValue.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -198,7 +198,7 @@ size_t Utf8Length(std::string_view s, size_t at) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {
+  Reader(std::string_view text, int maxDepth) : text_(text), maxDepth_(std::min(maxDepth, Json::kMaxDepth)) {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
   }
 
@@ -246,9 +246,10 @@ class Reader {
   }
 
   bool Object(Json& out, int depth) {
-    if (depth > Json::kMaxDepth) return Fail("nesting deeper than the reader allows");
+    if (depth > maxDepth_) return Fail("nesting deeper than the reader allows");
     ++at_;
     out = Json::object();
+    out.items().reserve(8);  // most objects have a few members: fewer moves while they grow
     SkipSpace();
     if (Peek() == '}') return ++at_, true;
     for (;;) {
@@ -261,7 +262,9 @@ class Reader {
       ++at_;
       SkipSpace();
       // A repeated name keeps its first place and its last value, as the common libraries do.
-      if (!Value(out[key], depth)) return false;
+      auto* slot = const_cast<Json*>(out.Find(key));
+      if (!slot) slot = &out.items().emplace_back(std::move(key), Json()).second;
+      if (!Value(*slot, depth)) return false;
       SkipSpace();
       if (Peek() == ',') {
         ++at_;
@@ -273,7 +276,7 @@ class Reader {
   }
 
   bool List(Json& out, int depth) {
-    if (depth > Json::kMaxDepth) return Fail("nesting deeper than the reader allows");
+    if (depth > maxDepth_) return Fail("nesting deeper than the reader allows");
     ++at_;
     out = Json::array();
     SkipSpace();
@@ -325,9 +328,16 @@ class Reader {
     }
   }
 
+  // A character that stands for itself in a text: printable ASCII but the quote and the backslash.
+  static bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
   bool String(std::string& out) {
     ++at_;  // the opening quote
     for (;;) {
+      // Plain characters are taken a run at a time.
+      size_t from = at_;
+      while (More() && IsPlain(static_cast<unsigned char>(text_[at_]))) ++at_;
+      out.append(text_, from, at_ - from);
       if (!More()) return Fail("an unclosed text");
       auto c = static_cast<unsigned char>(text_[at_]);
       if (c == '"') return ++at_, true;
@@ -339,11 +349,7 @@ class Reader {
         at_ += n;
         continue;
       }
-      ++at_;
-      if (c != '\\') {
-        out += static_cast<char>(c);
-        continue;
-      }
+      ++at_;  // a backslash
       char e = Peek();
       ++at_;
       switch (e) {
@@ -376,51 +382,69 @@ class Reader {
     }
   }
 
+  // Whole numbers that fit 64 bits, and numbers whose digits (as a whole number) are at most 2^53
+  // with a power of ten of at most 22 either way, are read as the digits go by: both parts are exact
+  // doubles, so the one multiplication or division that joins them is rounded correctly, as strtod
+  // would round the text. strtod reads the rest.
   bool Number(Json& out) {
     size_t start = at_;
-    auto digits = [&] {
+    uint64_t mantissa = 0;  // the digits before the exponent, while they fit
+    bool fits = true;
+    int ten = 0;  // the power of ten of the mantissa's last digit
+    auto digits = [&](bool fraction) {
       size_t from = at_;
-      while (More() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+      for (; More() && text_[at_] >= '0' && text_[at_] <= '9'; ++at_) {
+        auto digit = static_cast<uint64_t>(text_[at_] - '0');
+        fits = fits && mantissa <= (UINT64_MAX - digit) / 10;
+        mantissa = mantissa * 10 + digit;
+        ten -= fraction;
+      }
       return at_ - from;
     };
     bool negative = Peek() == '-';
     if (negative) ++at_;
     if (Peek() == '0')
       ++at_;
-    else if (digits() == 0)
+    else if (digits(false) == 0)
       return Fail(negative ? "a bad number" : "an unexpected character");
     bool whole = true;
     if (Peek() == '.') {
       ++at_, whole = false;
-      if (digits() == 0) return Fail("a bad number");
+      if (digits(true) == 0) return Fail("a bad number");
     }
     if (Peek() == 'e' || Peek() == 'E') {
       ++at_, whole = false;
+      bool down = Peek() == '-';
       if (Peek() == '+' || Peek() == '-') ++at_;
-      if (digits() == 0) return Fail("a bad number");
+      size_t from = at_;
+      int exponent = 0;
+      for (; More() && text_[at_] >= '0' && text_[at_] <= '9'; ++at_)
+        exponent = std::min(exponent * 10 + (text_[at_] - '0'), 1000);
+      if (at_ == from) return Fail("a bad number");
+      ten += down ? -exponent : exponent;
     }
-    std::string number(text_.substr(start, at_ - start));
-    errno = 0;
-    if (whole && negative) {
-      long long v = std::strtoll(number.c_str(), nullptr, 10);
-      if (errno == 0) return out = Json(v), true;
-    } else if (whole) {
-      unsigned long long v = std::strtoull(number.c_str(), nullptr, 10);
-      if (errno == 0) return out = Json(v), true;
+    if (whole && fits && !negative) return out = Json(mantissa), true;
+    if (whole && fits && mantissa <= uint64_t{1} << 63) return out = Json(static_cast<int64_t>(0 - mantissa)), true;
+    if (fits && mantissa <= uint64_t{1} << 53 && ten >= -22 && ten <= 22) {
+      double scale = 1;  // every power of ten up to 1e22 is exact, and so is each step to it
+      for (int k = 0; k < std::abs(ten); ++k) scale *= 10;
+      double value = static_cast<double>(mantissa);
+      value = ten < 0 ? value / scale : value * scale;
+      return out = Json(negative ? -value : value), true;
     }
-    // A fraction, an exponent, or a whole number too big for 64 bits.
-    out = Json(std::strtod(number.c_str(), nullptr));
+    out = Json(std::strtod(std::string(text_.substr(start, at_ - start)).c_str(), nullptr));
     return true;
   }
 
   std::string_view text_;
+  int maxDepth_;
   size_t at_ = 0;
 };
 
 }  // namespace
 
-Json Json::parse(std::string_view text, std::nullptr_t, bool allowExceptions) {
-  Reader reader(text);
+Json Json::parse(std::string_view text, std::nullptr_t, bool allowExceptions, int maxDepth) {
+  Reader reader(text, maxDepth);
   Json out;
   if (reader.ReadAll(out)) return out;
   if (allowExceptions) throw JsonError("not valid JSON: " + reader.error);

@@ -69,8 +69,10 @@ class Json {
 
   // Reads a whole text (a UTF-8 byte order mark and surrounding white space are allowed). With
   // allowExceptions, a text that is not JSON throws JsonError; without, it gives a discarded value.
-  // The callback parameter exists for the names' sake and must be null.
-  static Json parse(std::string_view text, std::nullptr_t callback = nullptr, bool allowExceptions = true);
+  // The callback parameter exists for the names' sake and must be null. Nesting deeper than
+  // `maxDepth` (at most kMaxDepth) is refused as text that is not JSON.
+  static Json parse(std::string_view text, std::nullptr_t callback = nullptr, bool allowExceptions = true,
+                    int maxDepth = kMaxDepth);
   static Json parse(std::istream& in);
 
   // Compact with indent < 0; else members and items one to a line, indented by `indent` spaces.

@@ -19,7 +19,7 @@ struct Numbers {
   }
 };
 
-TEST(JsonParse, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
+TEST(JsonParse, NestingDeeperThanTheLimitIsRefused) {
   auto nested = [](int depth) {
     return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
   };
@@ -31,6 +31,8 @@ TEST(JsonParse, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
   EXPECT_TRUE(json::Parse(R"({"text":")" + std::string(1000, '[') + R"("})")) << "brackets in a string do not nest";
   EXPECT_FALSE(json::Parse("{\"a\":1", &why));
   EXPECT_EQ(why, "is not valid JSON");
+  EXPECT_FALSE(json::Parse("{\"a\":1,]" + nested(100), &why));
+  EXPECT_NE(why.find("deeper than 64"), std::string::npos) << "depth first, though the error comes sooner: " << why;
 }
 
 TEST(JsonRead, NumbersThatDoNotFitTheFieldAreProblemsAndKeepTheDefault) {

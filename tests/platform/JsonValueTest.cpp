@@ -69,6 +69,60 @@ TEST(JsonValue, ReadsAndWritesTextsAsTheReferenceLibraryDoes) {
   }
 }
 
+// Short numbers are read without strtod; every number must still read as strtod rounds its text: at
+// the edges of the exact range (2^53 digits, powers of ten up to 22 either way) and in random shapes.
+TEST(JsonValue, ReadsNumbersAsStrtodRoundsThem) {
+  std::vector<std::string> texts = {"0",
+                                    "-0.0",
+                                    "0.1",
+                                    "-2.5e-3",
+                                    "9007199254740992.0",
+                                    "9007199254740993.0",
+                                    "-9007199254740993e-5",
+                                    "1e22",
+                                    "1e23",
+                                    "1e-22",
+                                    "1e-23",
+                                    "123456789e-22",
+                                    "0.1e-21",
+                                    "0.00000000000000000000000000001",
+                                    "1.7976931348623157e308",
+                                    "1e309",
+                                    "4.9e-324",
+                                    "1e-400",
+                                    "1E+0022",
+                                    "12345678901234567890.5",
+                                    "18446744073709551616",
+                                    "-9223372036854775809"};
+  std::mt19937 random(53);
+  auto digits = [&](size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += static_cast<char>('0' + random() % 10);
+    return out;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    std::string whole = digits(1 + random() % 18);
+    if (whole.size() > 1 && whole[0] == '0') whole[0] = '1';  // JSON has no leading zeros
+    text += whole;
+    if (random() % 4 != 0) text += "." + digits(1 + random() % 18);
+    if (random() % 2) text += (random() % 2 ? "e-" : "e") + std::to_string(random() % 30);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    json::Json ours = json::Json::parse(text);
+    Reference theirs = Reference::parse(text, nullptr, false);  // which refuses 1e309
+    ASSERT_EQ(ours.is_number_integer(), theirs.is_number_integer());
+    if (ours.is_number_integer()) {
+      ASSERT_EQ(ours.dump(), theirs.dump());
+      continue;
+    }
+    double expected = std::strtod(text.c_str(), nullptr), read = ours.get<double>();
+    ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " " << expected;
+  }
+}
+
 TEST(JsonValue, RefusesWhatTheReferenceLibraryRefuses) {
   const char* texts[] = {
       "",
@@ -206,6 +260,30 @@ TEST(Format, FillsPatternsAsFmtDoes) {
   EXPECT_THROW(Format("{} {}", 1), std::invalid_argument);
   EXPECT_THROW(Format("{:x}", 1), std::invalid_argument);
   EXPECT_THROW(Format("{", 1), std::invalid_argument);
+}
+
+// Whole numbers take a shortcut to their shortest text that must give fmt's: at the ends of the range
+// where every whole number is exact (2^24 for a float, 2^53 for a double), past them, and around them.
+TEST(Format, WritesNumbersAtTheEdgesOfTheWholeShortcutAsFmtDoes) {
+  const float floats[] = {0.f,        -0.f,       1.f,        9.f,        10.f,   100.f,      1200.f,
+                          16777215.f, 16777216.f, 16777217.f, 16777218.f, -9.f,   -1200.f,    -16777215.f,
+                          8388607.5f, 0.1f,       1e-5f,      1.5f,       1e16f,  3.4e38f,    INFINITY,
+                          -INFINITY,  NAN,        1e7f,       123456.f,   1e-45f, 123456789.f};
+  for (float f : floats) {
+    SCOPED_TRACE(fmt::format("{}", f));
+    EXPECT_EQ(ShortestText(f), fmt::format("{}", f));
+    EXPECT_EQ(Format("{:.0f} {:.2f} {:.3e}", f, f, f), fmt::format("{:.0f} {:.2f} {:.3e}", f, f, f));
+  }
+  constexpr double kTop = 0x1p53;
+  const double doubles[] = {0.0,          -0.0,        1.0,      10.0,      kTop - 1, kTop,
+                            kTop + 2,     -(kTop - 1), -kTop,    1e15,      1e16,     123456789012345.0,
+                            0x1p52 - 0.5, 0.1,         1e-5,     2.5,       -0.5,     1e20,
+                            1e300,        1e308,       INFINITY, -INFINITY, NAN,      4503599627370497.0};
+  for (double d : doubles) {
+    SCOPED_TRACE(fmt::format("{}", d));
+    EXPECT_EQ(ShortestText(d), fmt::format("{}", d));
+    EXPECT_EQ(Format("{:.0f} {:.1f} {:.3e}", d, d, d), fmt::format("{:.0f} {:.1f} {:.3e}", d, d, d));
+  }
 }
 
 }  // namespace
