@@ -27,14 +27,13 @@ struct UnitBall {
 // An icosahedron on the unit sphere, each face split in four `detail` times.
 UnitBall SplitIcosahedron(int detail) {
   const float t = (1.f + std::sqrt(5.f)) / 2.f;
-  UnitBall ball;
-  std::vector<Vector3>& points = ball.points;
-  points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
-            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
-  ball.faces = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  std::vector<Vector3> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                 {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   for (auto& p : points) p = p.Normalized();
+  std::vector<std::array<int, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                           {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                           {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                           {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
   for (int level = 0; level < detail; ++level) {
     std::map<std::pair<int, int>, int> middles;
     auto middle = [&](int a, int b) {
@@ -44,13 +43,13 @@ UnitBall SplitIcosahedron(int detail) {
       return middles[key] = static_cast<int>(points.size()) - 1;
     };
     std::vector<std::array<int, 3>> finer;
-    for (auto [a, b, c] : ball.faces) {
+    for (auto [a, b, c] : faces) {
       int ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
       finer.insert(finer.end(), {{a, ab, ca}, {b, bc, ab}, {c, ca, bc}, {ab, bc, ca}});
     }
-    ball.faces = std::move(finer);
+    faces = std::move(finer);
   }
-  return ball;
+  return {std::move(points), std::move(faces)};
 }
 
 }  // namespace
@@ -67,12 +66,13 @@ MeshBuilder::Rgba MeshBuilder::Bytes(Color color) {
 void MeshBuilder::Face(Vector3 a, Vector3 b, Vector3 c, Rgba color) {
   Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
   if (n.SqrMagnitude() == 0.f) return;  // degenerate
-  auto base = static_cast<uint32_t>(mesh_.vertices.size());
-  auto at = [&](Vector3 p) -> Vertex {
-    return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {color[0], color[1], color[2], color[3]}, {tint_}};
-  };
-  mesh_.vertices.insert(mesh_.vertices.end(), {at(a), at(b), at(c)});
-  mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
+  size_t base = mesh_.vertices.size();
+  mesh_.vertices.resize(base + 3);
+  Vertex* v = mesh_.vertices.data() + base;
+  for (Vector3 p : {a, b, c})
+    *v++ = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {color[0], color[1], color[2], color[3]}, {tint_}};
+  auto first = static_cast<uint32_t>(base);
+  mesh_.indices.insert(mesh_.indices.end(), {first, first + 1, first + 2});
 }
 
 void MeshBuilder::Face(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Rgba color) {
