@@ -12,11 +12,11 @@ namespace kg::render {
 namespace {
 
 // A colour channel clamped to 0..1 and rounded to the nearest of 256 steps, halves up (as lround).
-// Adding the half in double is exact, so truncating the sum rounds exactly, without a library call.
+// Adding the half in double is exact, so its floor rounds exactly, and is one instruction.
 uint8_t Channel(float v) {
   if (!(v > 0.f)) return 0;  // NaN too
   if (v >= 1.f) return 255;
-  return static_cast<uint8_t>(static_cast<double>(v * 255.f) + 0.5);
+  return static_cast<uint8_t>(std::floor(static_cast<double>(v * 255.f) + 0.5));
 }
 
 struct UnitBall {
