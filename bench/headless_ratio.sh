@@ -4,16 +4,18 @@
 # and config folders. Prints every run's speed from the runner's own report (simulated seconds per
 # wall second of the frame loop), the median speed of each build, and the ratio B / A of the medians
 # (how many times faster B is). The folders live in /dev/shm where it exists, so that the disk's
-# syncs of the saved record do not count as play. Both builds play the same seed; the script says
-# whether their reports (all but the times) agree.
+# syncs of the saved record do not count as play (SCRATCH=DIR puts them on another disk, to count
+# them). Both builds play the same seed; the script says whether their reports (all but the times)
+# agree.
 #
 #   bench/headless_ratio.sh BUILD_A BUILD_B [RUNS] [SECONDS]
 #   e.g. bench/headless_ratio.sh /tmp/keelguard-base/build build
-# Environment: CORE (the core to pin to; default the last one), SEED (default 1).
+# Environment: CORE (the core to pin to; default the last one), SEED (default 1), SCRATCH (the folder
+# under which the data and config folders are made).
 set -euo pipefail
 
 if (($# < 2)); then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 a=$1 b=$2 runs=${3:-5} seconds=${4:-1800}
@@ -22,7 +24,7 @@ seed=${SEED:-1}
 for build in "$a" "$b"; do
   [ -x "$build/keelguard" ] || { echo "error: $build/keelguard is not a built runner" >&2; exit 2; }
 done
-scratch=$(mktemp -d -p "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
+scratch=$(mktemp -d -p "${SCRATCH:-$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")}")
 trap 'rm -rf "$scratch"' EXIT
 
 # One run: prints the report's JSON.

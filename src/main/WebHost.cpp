@@ -102,6 +102,26 @@ constexpr double kStartBudgetMs = 8;
 
 WebHost::WebHost(Engine::Config config) : config_(std::move(config)) {}
 
+void WebHost::Run() {
+  emscripten_set_main_loop_arg([](void* self) { static_cast<WebHost*>(self)->Frame(); }, this, 0, false);
+  RunAtOnce();
+}
+
+void WebHost::StorageLoaded() {
+  storageLoaded_ = true;
+  // The start was waiting for the saves, one animation frame at a time: it goes on at once.
+  if (stage_ == Stage::storage && !startAtOnce_) RunAtOnce();
+}
+
+// The loop's turns follow each other at once. A turn already asked of the next animation frame would
+// come up to a frame late: pausing and resuming the loop drops it and asks for one at once instead.
+void WebHost::RunAtOnce() {
+  startAtOnce_ = true;
+  emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);
+  emscripten_pause_main_loop();
+  emscripten_resume_main_loop();
+}
+
 WebHost::~WebHost() {
   renderer_.reset();  // GL objects go while the context is still current
   if (context_) emscripten_webgl_destroy_context(context_);

@@ -33,10 +33,12 @@ class WebHost {
   explicit WebHost(Engine::Config config);
   ~WebHost();
 
+  // Sets the page's main loop going: the start's first step runs as soon as the page allows.
+  void Run();
   // The stored saves are in the data folder: the app may boot (it reads them as it does).
-  void StorageLoaded() { storageLoaded_ = true; }
+  void StorageLoaded();
 
-  // One animation frame: a step of the start, or a frame of the game.
+  // One turn of the main loop: steps of the start, or a frame of the game.
   void Frame();
   // What the page's tests and tools ask for: "state" (the live record), "stored" (the record in the
   // save store), "game" (the game dump), "ui" (every widget, as the runner's `dump ui`), "buttons"
@@ -48,6 +50,7 @@ class WebHost {
  private:
   enum class Stage { content, context, renderer, storage, boot, scene, programs, running, failed };
   void StartStep();
+  void RunAtOnce();
   void PrepareRenderer();  // one step; a renderer that cannot start is dropped
   void InstallCallbacks();
   bool CreateContext();

@@ -1,7 +1,7 @@
-// The browser entry point: mounts the persistent data folder (IndexedDB-backed) and runs one WebHost
-// frame per animation frame. The host spreads the start over short tasks (content, context, renderer)
-// and boots the app only once the browser has loaded the stored saves, so that nothing is written
-// before they are read. The content and fonts come in the page's data file.
+// The browser entry point: mounts the persistent data folder (IndexedDB-backed) and runs the WebHost's
+// main loop. The host spreads the start over short tasks (content, context, renderer) and boots the
+// app only once the browser has loaded the stored saves, so that nothing is written before they are
+// read. The content and fonts come in the page's data file.
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -42,6 +42,6 @@ int main() {
   config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
   host = std::make_unique<kg::WebHost>(std::move(config));
   kg::web_storage::Mount(kDataFolder, [](bool /*loaded*/) { host->StorageLoaded(); });
-  emscripten_set_main_loop([] { host->Frame(); }, 0, false);
+  host->Run();
   return 0;
 }

@@ -79,6 +79,19 @@ EM_JS(void, kg_mount, (const char* folderText), {
       _kg_mounted(0);
       return;
     }
+    // The page may have opened the folder's database already, while the downloads ran: the file
+    // system takes that connection over if it is the one it would open itself.
+    var take = function(db) {
+      if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+        if (!IDBFS.dbs[folder]) IDBFS.dbs[folder] = db;
+      } else if (db) {
+        db.close();
+      }
+      load();
+    };
+    (Module['kgDatabase'] || Promise.resolve(null)).then(take, function() { take(null); });
+  }
+  function load() {
     FS.syncfs(true, function(error) {
       if (error) {
         console.error('keelguard: the stored progress cannot be read (' + error + '); this session is not saved');
