@@ -1,5 +1,6 @@
 // The renderer's CPU side of the start: building every model kind's mesh (heroes in the free skin),
-// as the scene renderer does before it uploads them, and the biggest single ones.
+// as the scene renderer does before it uploads them, and a few single ones: the biggest (a ground
+// tile), a hero and the one ball split twice (the shield).
 #include <benchmark/benchmark.h>
 
 #include "render/Models.h"
