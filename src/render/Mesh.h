@@ -3,6 +3,7 @@
 // uploads them. Models are placed in the engine's axes: y up, z forward (the way a unit faces).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct MeshData {
 
 class MeshBuilder {
  public:
+  MeshBuilder() = default;
+  // Room for about this many triangles up front, for a big mesh: growing it would copy it each time.
+  explicit MeshBuilder(size_t triangles);
+
   // A triangle facing the side from which a, b, c run clockwise (the engine's left-handed view).
   void Triangle(Vector3 a, Vector3 b, Vector3 c, Color color);
   void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color);  // a b c d clockwise
@@ -45,6 +50,12 @@ class MeshBuilder {
   const MeshData& Peek() const { return mesh_; }
 
  private:
+  using Rgba = std::array<uint8_t, 4>;  // a colour as a vertex stores it
+  static Rgba Bytes(Color color);
+  // The primitives convert their colour once and share it between their faces.
+  void Face(Vector3 a, Vector3 b, Vector3 c, Rgba color);
+  void Face(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Rgba color);
+
   MeshData mesh_;
   uint8_t tint_ = 255;
 };

@@ -178,7 +178,7 @@ MeshData Debris() {
 }  // namespace
 
 MeshData BuildGround(int scenery) {
-  MeshBuilder b;
+  MeshBuilder b(5000);  // the meadow's 4,986 triangles, the others' about 3,400
   Scatter r(static_cast<uint32_t>(scenery) + 101);
   auto propPlace = [&r] {  // beside the battle's ground, which is 40 wide with its hills
     float side = r.Next() < 0.5f ? -1.f : 1.f;

@@ -57,9 +57,6 @@ bool Renderer::Prepare() {
       }
       ui_->SetAtlas(font_);
       break;
-    case 2:
-      if (!scene_->BuildNextModel()) return false;
-      break;
     case kProgramsStep:
       // Where the driver tells, the programs are waited for only once built; else now.
       if (!scene_->ProgramsDone() || !ui_->ProgramDone()) return false;
@@ -98,6 +95,8 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   stats_.Mix(&viewport, sizeof viewport);
   ui_->Draw(batch_, canvas.x, canvas.y, stats_);
   glDisable(GL_SCISSOR_TEST);
+  // The first frame builds only the models it draws; the others follow one a frame.
+  scene_->BuildSpareModel();
 }
 
 void Renderer::DrawHealthBars(const CameraView& camera, float aspect, Vector2 canvas) {

@@ -43,7 +43,8 @@ class Renderer {
   // Ready at once; throws std::runtime_error when a font cannot be read or a shader does not build.
   explicit Renderer(RendererConfig config = {});
   // For hosts that must not block (the browser's page): a renderer made in steps, one per call of
-  // Prepare, each a few milliseconds (a model, the atlas), so that programs build in the background.
+  // Prepare, each a few milliseconds (the buffers, the atlas), so that programs build in the
+  // background. Models are built by the frames: those a frame draws first, then one a frame.
   struct InSteps {};
   Renderer(RendererConfig config, InSteps);
   ~Renderer();
@@ -69,7 +70,7 @@ class Renderer {
  private:
   void DrawHealthBars(const CameraView& camera, float aspect, Vector2 canvas);
 
-  static constexpr int kProgramsStep = 3, kReady = 4;
+  static constexpr int kProgramsStep = 2, kReady = 3;
   RendererConfig config_;
   int step_ = 0;
   FontAtlas font_;

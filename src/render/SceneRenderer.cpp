@@ -137,18 +137,17 @@ SceneRenderer::SceneRenderer()
       pendingSky_(std::make_unique<PendingProgram>(kSkyVertex, kSkyFragment, "sky")) {
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceBuffer_);
+  shadow_ = Upload(BuildShadowDisc(), {Finish::Glowing, 0});
+  MeshBuilder spark;
+  spark.Ball({0, 0, 0}, {1, 1, 1}, Color::White(), 0);
+  spark_ = Upload(spark.Take(), {Finish::Glowing, 0});
 }
 
-bool SceneRenderer::BuildNextModel() {
+bool SceneRenderer::BuildSpareModel() {
   const std::vector<std::string>& kinds = ModelKinds();
-  if (modelsBuilt_ == 0) {
-    shadow_ = Upload(BuildShadowDisc(), {Finish::Glowing, 0});
-    MeshBuilder spark;
-    spark.Ball({0, 0, 0}, {1, 1, 1}, Color::White(), 0);
-    spark_ = Upload(spark.Take(), {Finish::Glowing, 0});
-  }
-  if (modelsBuilt_ < kinds.size()) ModelFor(kinds[modelsBuilt_++], 0);
-  return modelsBuilt_ >= kinds.size();
+  // Kinds that frames have built already cost a look-up; the first one built ends the loop.
+  while (!builtThisFrame_ && nextSpare_ < kinds.size()) ModelFor(kinds[nextSpare_++], 0);
+  return nextSpare_ < kinds.size();
 }
 
 void SceneRenderer::Finish() {
@@ -220,6 +219,7 @@ SceneRenderer::Model& SceneRenderer::ModelFor(const std::string& kind, int varia
   if (it == models_.end()) {
     auto model = std::make_unique<Model>(Upload(BuildModel(kind, variant), DescribeModel(kind)));
     it = models_.emplace(key_, std::move(model)).first;
+    builtThisFrame_ = true;
   }
   return *it->second;
 }
@@ -284,6 +284,7 @@ float SceneRenderer::GlowOf(const Model& model) const {
 
 void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect, FrameStats& stats) {
   now_ = engine.clock().time;
+  builtThisFrame_ = false;
   bars_.clear();
   particles_.clear();
   drawOrder_.clear();

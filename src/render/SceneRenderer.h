@@ -45,12 +45,13 @@ struct WorldBar {
 
 class SceneRenderer {
  public:
-  // Starts its programs building and makes its buffers; BuildModels and Finish complete it.
+  // Starts its programs building and makes its buffers; Finish completes it. Models are built when a
+  // frame first draws them, and the rest one a frame after it (BuildSpareModel).
   SceneRenderer();
   ~SceneRenderer();
-  // Every model up front (heroes in the free skin), so that no frame of play stalls to build one: one
-  // more model a call; true once all are built.
-  bool BuildNextModel();
+  // After a frame that built no model: the next kind no frame has drawn yet (heroes in the free skin),
+  // so that none stalls a later frame of play by being built then. False once every kind is built.
+  bool BuildSpareModel();
   // Whether the programs are built (Finish would not wait).
   bool ProgramsDone() const { return pendingScene_->Done() && pendingSky_->Done(); }
   // Waits for the programs; throws std::runtime_error when one did not build.
@@ -81,7 +82,8 @@ class SceneRenderer {
   float GlowOf(const Model& model) const;
 
   std::unique_ptr<PendingProgram> pendingScene_, pendingSky_;
-  size_t modelsBuilt_ = 0;
+  size_t nextSpare_ = 0;         // in ModelKinds()
+  bool builtThisFrame_ = false;  // a model was built for the frame being drawn
   GLuint program_ = 0, skyProgram_ = 0, skyVao_ = 0;
   GLint uViewProj_ = -1, uCamera_ = -1, uGlow_ = -1, uRim_ = -1;
   GLint uSky_[6] = {-1, -1, -1, -1, -1, -1};  // forward, right, up, top, horizon, sea
