@@ -187,8 +187,8 @@ void WebHost::StartStep() {
       break;
     default: break;
   }
-  // How much of the start is done once each stage begins.
-  static constexpr double kShare[] = {0, 0.1, 0.15, 0.6, 0.65, 0.8, 0.95, 1};
+  // How much of the start is done once each stage begins, by the time each took in a browser.
+  static constexpr double kShare[] = {0, 0.3, 0.4, 0.5, 0.55, 0.8, 0.92, 1};
   kg_start_progress(kShare[static_cast<int>(stage_)]);
 }
 
