@@ -308,9 +308,6 @@ void WebHost::Frame() {
     }
     lastFrameMs_ = emscripten_get_now();
     kg_page_event("onFirstFrame");
-    // The sound's device waits until the game shows: making it holds the page up, and the browser
-    // starts it only on the first touch anyway.
-    engine_->audio().OpenDevice();
     return;
   }
   double now = emscripten_get_now();
@@ -368,8 +365,15 @@ Vector2 WebHost::ToScreen(double cssX, double cssY) const {
   return {static_cast<float>(cssX * cssScale_ - viewport_.x), static_cast<float>(cssY * cssScale_ - top)};
 }
 
+void WebHost::OpenSound() {
+  if (soundOpened_) return;
+  soundOpened_ = true;
+  engine_->audio().OpenDevice();
+}
+
 void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
   wake_ = true;
+  if (eventType == EMSCRIPTEN_EVENT_TOUCHEND) OpenSound();  // a finger lifted is a gesture; one put down is not yet
   InputState& input = engine_->input();
   for (int i = 0; i < event.numTouches; ++i) {
     const EmscriptenTouchPoint& t = event.touches[i];
@@ -397,6 +401,7 @@ void WebHost::OnTouch(int eventType, const EmscriptenTouchEvent& event) {
 void WebHost::OnMouse(int eventType, const EmscriptenMouseEvent& event) {
   if (event.button != 0 && eventType != EMSCRIPTEN_EVENT_MOUSEMOVE) return;
   wake_ = true;
+  if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN) OpenSound();
   Vector2 at = ToScreen(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
   InputState& input = engine_->input();
   input.QueuePointerMove(at);

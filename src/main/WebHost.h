@@ -11,7 +11,9 @@
 // The start is spread over short tasks that follow each other at once (content, context, the renderer's
 // uploads, the saves, the boot, the level scene's first frames, the renderer's programs: by then built),
 // so that no task blocks the page and its loading bar moves; the first frame drawn shows the level
-// scene complete, and only then is the sound's device made.
+// scene complete. The sound's device is made at the first tap or click: the browser lets a page make
+// sound only after a gesture, and making it takes a while on some (75 ms in headless Chromium), which
+// would hold up the start.
 #pragma once
 
 #include <memory>
@@ -61,6 +63,7 @@ class WebHost {
   void OnTouch(int eventType, const EmscriptenTouchEvent& event);
   void OnMouse(int eventType, const EmscriptenMouseEvent& event);
   void OnVisibility(bool hidden);
+  void OpenSound();  // once, at the first tap or click
   void UpdateAway();
 
   Engine::Config config_;
@@ -81,6 +84,7 @@ class WebHost {
   uint64_t lastPicture_ = 0;
   long touchId_ = -1;  // the finger that is the pointer, -1 when none is down
   bool mouseDown_ = false;
+  bool soundOpened_ = false;
   double lastFrameMs_ = -1;
   long long framesDrawn_ = 0, framesTicked_ = 0;
   int contextsMade_ = 0;

@@ -1,5 +1,5 @@
 // Sound in the browser as on a phone, whose browser lets a page make sound only after a gesture: the
-// audio context waits for the first tap, then runs and is fed the game's mix; it is suspended while the
+// audio context is made at the first tap, then runs and is fed the game's mix; it is suspended while the
 // page is hidden and runs again when it shows. The page is read through the DevTools protocol without
 // a gesture, since Playwright's own page calls count as one. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
@@ -35,9 +35,8 @@ describe("sound in the browser", () => {
       await page.waitForTimeout(100);
     }
     await page.waitForTimeout(500);
-    const before = await audio();
-    assert.equal(before.gesture, false, "the page has had no gesture yet");
-    assert.equal(before.state, "suspended", "so it makes no sound");
+    assert.equal(await read("navigator.userActivation.hasBeenActive"), false, "the page has had no gesture yet");
+    assert.equal(await audio(), null, "so it has made no audio context, which would make no sound");
 
     await tapButton(page, "SpeedButton");
     await until((a) => a.state === "running" && a.ahead > 0, "running and fed after the first tap");
