@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "core/DataBase.h"
-#include "platform/NumberFormat.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/data/NumberFormat.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
 #include "progress/GameManager.h"
 
 namespace kg {
