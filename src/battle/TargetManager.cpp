@@ -10,13 +10,16 @@ namespace kg {
 Ref<TargetManager> TargetManager::instance;
 TargetList TargetManager::players;
 TargetList TargetManager::enemies;
-const Statics::OnReset resetTargetManager{[] { TargetManager::ResetStatics(); }};
+const Statics::OnReset resetTargetManager{"TargetManager", [] { TargetManager::ResetStatics(); },
+                                          [] { return TargetManager::IsReset(); }};
 
 void TargetManager::ResetStatics() {
   instance = nullptr;
   players.clear();
   enemies.clear();
 }
+
+bool TargetManager::IsReset() { return instance == nullptr && players.empty() && enemies.empty(); }
 
 void TargetManager::Awake() { instance = this; }
 

@@ -43,6 +43,7 @@ class TargetManager : public Behaviour {
   // The live units of a list.
   static int Count(const TargetList& list);
   static void ResetStatics();
+  static bool IsReset();
 };
 
 }  // namespace kg
