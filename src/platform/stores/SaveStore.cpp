@@ -93,6 +93,7 @@ std::optional<std::string> SaveStore::LoadPrevious(const std::string& key) const
 std::string SaveStore::KeepAside(const std::string& key) const {
   fs::path path = PathOf(key);
   std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return "";
   for (int n = 1;; ++n) {
     std::string name = Format("{}.unreadable-{}", key, n);
     if (fs::exists(fs::symlink_status(folder_ / name, ec))) continue;  // a link to nothing is taken as well

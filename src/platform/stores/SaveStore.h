@@ -36,8 +36,8 @@ class SaveStore {
 
   // The last non-empty value that a write of `key` replaced, if any; throws as Load does.
   std::optional<std::string> LoadPrevious(const std::string& key) const;
-  // Keeps the current value of `key` under a new name beside it ("KEY.unreadable-N") so that nothing
-  // overwrites it; returns that name.
+  // Keeps what stands at `key` (whatever it is: a link is moved as a link) under a new name beside it
+  // ("KEY.unreadable-N") so that nothing overwrites it; returns that name, or "" when nothing is there.
   std::string KeepAside(const std::string& key) const;
 
   // Shortest text that reads back as the same 32-bit float.
