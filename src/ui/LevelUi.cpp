@@ -260,7 +260,8 @@ struct Builder {
 
   void Settings() {
     GameObject* window = nullptr;
-    GameObject* layer = Layer("SettingsPopup", window, {940, 1500}, theme.panel);
+    // Taller with the cheat buttons, which stand between RESET PROGRESS and the game's name.
+    GameObject* layer = Layer("SettingsPopup", window, {940, game.IsCheat ? 1670.f : 1500.f}, theme.panel);
     auto* settings = layer->AddComponent<SettingsPopup>();
     Title(window, "SETTINGS");
     // Closing the settings always goes back to the running game, wherever they were opened from.
@@ -270,22 +271,23 @@ struct Builder {
     });
     Switch(window, "vibration", "VIBRATION", 270);
     Switch(window, "music", "MUSIC", 440);
-    Switch(window, "sound", "SOUND", 610);  // the effects
+    Switch(window, "sound", "SOUND", 610);                  // the effects
+    Switch(window, kShareStatsSwitch, "SHARE STATS", 780);  // analytics to the publisher
     // The way to the skin shop: the settings are the game's pause.
-    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, 810}, {680, 160}}, theme.buildOn, "SKINS", theme,
+    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, 970}, {680, 160}}, theme.buildOn, "SKINS", theme,
                [u = uiRef(), o = Ref<GameObject>(layer)] {
                  u->SettOff(o.Get());
                  u->ShowShop();
                });
-    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 990}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
+    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 1150}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
     settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
     settings->GameVersion =
         Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
     if (game.IsCheat) {
-      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1160}, {360, kMinTouch}}, theme.button, "+100", theme,
+      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1320}, {360, kMinTouch}}, theme.button, "+100", theme,
                  [u = uiRef()] { u->OnCheat1(); });
-      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1160}, {360, kMinTouch}}, theme.button, "SPEED", theme,
+      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1320}, {360, kMinTouch}}, theme.button, "SPEED", theme,
                  [u = uiRef()] { u->OnCheat2(); });
     }
 
