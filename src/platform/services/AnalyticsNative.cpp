@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/data/Format.h"
+#include "platform/data/Json.h"
 #include "platform/services/AnalyticsForwarder.h"
 #include "platform/services/AnalyticsQueue.h"
 #include "platform/stores/Files.h"
@@ -28,9 +29,9 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr size_t kBatchCount = 20;    // a batch leaves when this many wait...
+constexpr size_t kBatchCount = 20;        // a batch leaves when this many wait...
 constexpr milliseconds kBatchWait{5000};  // ...or when the oldest has waited this long
-constexpr size_t kBatchMost = 100;    // events in one request
+constexpr size_t kBatchMost = 100;        // events in one request
 constexpr milliseconds kFirstRetry{500}, kLastRetry{60000};
 constexpr milliseconds kClosingTime{2000};  // how long the end of the app waits for a last send
 
@@ -107,14 +108,22 @@ bool AnalyticsOutbox::State::Post(httplib::Client& client) {
     return true;
   }
   if (status >= 400 && status < 500 && status != 408 && status != 429) {
-    queue.BatchDone();
-    Say(Format("analytics: the collector at {} refused a batch of {} events (HTTP {}: {}); they are dropped",
-               settings.collector, count, status, answer->body.substr(0, 200)));
+    // A 422 names the one event it refused: only that one goes, the others are sent again.
+    auto refusal = status == 422 ? json::Parse(answer->body) : std::nullopt;
+    const json::Json* index = refusal && refusal->is_object() ? refusal->Find("index") : nullptr;
+    auto at = index ? json::WholeIn(*index, 0, static_cast<long long>(count) - 1) : std::nullopt;
+    if (at)
+      queue.BatchRefused(static_cast<size_t>(*at));
+    else
+      queue.BatchDone();
+    Say(Format("analytics: the collector at {} refused {} (HTTP {}: {}); dropped", settings.collector,
+               at ? "an event" : Format("a batch of {} events", count), status, answer->body.substr(0, 200)));
     return true;
   }
   queue.BatchFailed();
   if (!unreachableSaid)
-    Say(Format("analytics: the collector at {} does not take events ({}); they wait on the device and are sent once "
+    Say(
+        Format("analytics: the collector at {} does not take events ({}); they wait on the device and are sent once "
                "it does",
                settings.collector, answer ? "HTTP " + std::to_string(status) : httplib::to_string(answer.error())));
   unreachableSaid = true;
