@@ -23,6 +23,7 @@ Event<bool> GameEvents::OnPickup;
 Event<> GameEvents::OnWindBack;
 Event<bool> GameEvents::OnPopup;
 Event<> GameEvents::OnButtonTap;
+Event<> GameEvents::OnBonusPaid;
 const Statics::OnReset resetGameEvents{[] { GameEvents::ResetStatics(); }};
 
 void GameEvents::ResetStatics() {
@@ -45,6 +46,7 @@ void GameEvents::ResetStatics() {
   OnWindBack.Clear();
   OnPopup.Clear();
   OnButtonTap.Clear();
+  OnBonusPaid.Clear();
 }
 
 }  // namespace kg

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "platform/NumberFormat.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -69,7 +70,10 @@ void WaveBanner::SendPiece(float value) {
       .SetEase(Ease::InBack)
       .SetUnscaled()
       .OnComplete([self, value] {
-        if (GameManager::instance->IsGame()) GameManager::instance->AddMoney(value);  // a lost run's bonus pays nothing
+        if (GameManager::instance->IsGame()) {  // a lost run's bonus pays nothing
+          GameManager::instance->AddMoney(value);
+          GameEvents::OnBonusPaid.Invoke();
+        }
         Destroy(self.Get());
       });
 }
