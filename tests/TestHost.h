@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TempFolders.h"
-#include "platform/Engine.h"
-#include "platform/Statics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
 
 namespace kg::test {
 

@@ -15,9 +15,9 @@
 
 #include "core/GameTables.h"
 #include "core/PlayerState.h"
-#include "platform/Analytics.h"
-#include "platform/Json.h"
-#include "platform/Object.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Analytics.h"
 
 namespace kg {
 

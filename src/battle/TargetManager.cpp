@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Statics.h"
+#include "platform/engine/Statics.h"
 
 namespace kg {
 

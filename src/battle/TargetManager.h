@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle/ITarget.h"
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 
 namespace kg {
 

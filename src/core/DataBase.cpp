@@ -1,9 +1,9 @@
 #include "core/DataBase.h"
 
 #include "core/RunRules.h"
-#include "platform/Engine.h"
-#include "platform/Format.h"
-#include "platform/Statics.h"
+#include "platform/data/Format.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
 
 namespace kg {
 

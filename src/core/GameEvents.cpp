@@ -1,6 +1,6 @@
 #include "core/GameEvents.h"
 
-#include "platform/Statics.h"
+#include "platform/engine/Statics.h"
 
 namespace kg {
 

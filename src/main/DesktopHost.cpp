@@ -7,8 +7,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/Format.h"
+#include "platform/data/Format.h"
+#include "platform/engine/Engine.h"
 #include "render/Gl.h"
 #include "render/Palette.h"
 

@@ -10,9 +10,9 @@
 #include "app/GameDump.h"
 #include "app/Scenes.h"
 #include "core/DataBase.h"
-#include "platform/Json.h"
-#include "platform/Time.h"
-#include "platform/Widgets.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Time.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

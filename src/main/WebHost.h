@@ -21,7 +21,7 @@
 #include <string>
 
 #include "app/Content.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "render/Renderer.h"
 
 struct EmscriptenTouchEvent;

@@ -4,10 +4,10 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/Statics.h"
-#include "platform/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/Tween.h"
+#include "platform/services/Analytics.h"
 
 namespace kg {
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "core/DataBase.h"
-#include "platform/Engine.h"
-#include "platform/Format.h"
-#include "platform/Json.h"
-#include "platform/Statics.h"
+#include "platform/data/Format.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
 
 namespace kg {
 

@@ -1,9 +1,9 @@
 // The frame: letterbox, sky and scene, health bars, then the interface on the portrait canvas.
 #include "render/Renderer.h"
 
-#include "platform/Engine.h"
-#include "platform/Presentation.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Presentation.h"
+#include "platform/widgets/Widgets.h"
 #include "render/Gl.h"
 #include "render/Palette.h"
 #include "render/SceneRenderer.h"

@@ -1,7 +1,7 @@
 #include "ui/GameProgress.h"
 
 #include "core/DataBase.h"
-#include "platform/Statics.h"
+#include "platform/engine/Statics.h"
 
 namespace kg {
 

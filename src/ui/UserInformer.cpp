@@ -3,8 +3,8 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Statics.h"
-#include "platform/WidgetTweens.h"
+#include "platform/engine/Statics.h"
+#include "platform/widgets/WidgetTweens.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

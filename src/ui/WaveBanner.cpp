@@ -6,9 +6,9 @@
 
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "platform/NumberFormat.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/data/NumberFormat.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -4,8 +4,8 @@
 // paid through the income factor when it lands. A loss ends the stream; pieces still flying pay nothing.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

@@ -3,9 +3,9 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Statics.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
 #include "progress/GameManager.h"
 #include "world/Util.h"
 

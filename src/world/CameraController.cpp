@@ -1,7 +1,7 @@
 #include "world/CameraController.h"
 
-#include "platform/Statics.h"
-#include "platform/Time.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/Time.h"
 
 namespace kg {
 

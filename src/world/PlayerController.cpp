@@ -1,7 +1,7 @@
 #include "world/PlayerController.h"
 
-#include "platform/Input.h"
-#include "platform/Statics.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Statics.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -1,7 +1,7 @@
 #include "world/Util.h"
 
-#include "platform/Engine.h"
-#include "platform/Statics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
 
 namespace kg {
 

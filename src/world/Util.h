@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

@@ -12,7 +12,7 @@
 #include "app/Bot.h"
 #include "app/Content.h"
 #include "core/DataBase.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 #include "progress/GameManager.h"
 
 namespace kg {

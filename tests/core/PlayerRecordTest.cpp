@@ -9,7 +9,7 @@
 #include "GameHost.h"
 #include "ReadOnlyFolder.h"
 #include "core/DataBase.h"
-#include "platform/Files.h"
+#include "platform/stores/Files.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "TestHost.h"
-#include "platform/Physics.h"
-#include "platform/Presentation.h"
-#include "platform/Random.h"
+#include "platform/engine/Presentation.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/Physics.h"
 
 namespace kg {
 namespace {

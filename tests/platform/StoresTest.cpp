@@ -6,8 +6,8 @@
 
 #include "FileFaults.h"
 #include "TestHost.h"
-#include "platform/Files.h"
-#include "platform/SaveStore.h"
+#include "platform/stores/Files.h"
+#include "platform/stores/SaveStore.h"
 
 namespace kg {
 namespace {

@@ -13,7 +13,7 @@
 #include "battle/EnemyManager.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "platform/NumberFormat.h"
+#include "platform/data/NumberFormat.h"
 #include "progress/GameManager.h"
 #include "ui/CurrencyInformers.h"
 #include "ui/FlyText.h"

@@ -7,7 +7,7 @@
 #include "GameHost.h"
 #include "UiDriver.h"
 #include "core/DataBase.h"
-#include "platform/Presentation.h"
+#include "platform/engine/Presentation.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
