@@ -159,7 +159,8 @@ void RunStats::Observe(const std::string& name, const AnalyticsParams& params) {
 void RunStats::MeasureWave(Wave& w) {
   // After the frame's end the thinned enemies are gone and the balanced ones hold their new health.
   w.health = 0;
-  for (Enemy* e : EnemyManager::instance->gameObject()->GetComponentsInChildren<Enemy>(true)) w.health += e->GetHealth();
+  for (Enemy* e : EnemyManager::instance->gameObject()->GetComponentsInChildren<Enemy>(true))
+    w.health += e->GetHealth();
   // The guns' steady fire: each hero's damage over its time between shots, with the run's lasting
   // multipliers (the timed bonuses come and go within a wave).
   float perSecond = 0;
@@ -178,7 +179,8 @@ void RunStats::WatchAffordable() {
       buttons_.clear();
       for (ButtonControl* b : FindObjectsOfType<ButtonControl>(true)) buttons_.emplace_back(b);
     }
-    waiting = !buttons_.empty() && std::none_of(buttons_.begin(), buttons_.end(), [](auto& b) { return b->IsPossible(); });
+    waiting =
+        !buttons_.empty() && std::none_of(buttons_.begin(), buttons_.end(), [](auto& b) { return b->IsPossible(); });
   }
   double now = clock_.unscaledTime;
   if (waiting) {
@@ -204,8 +206,8 @@ void RunStats::AfterTick() {
   WatchAffordable();
   if (clock_.unscaledTime >= nextSample_) {
     coinSamples_.push_back({clock_.unscaledTime, coinsEarned_, coinsSpent_});
-    diamondSamples_.push_back({clock_.unscaledTime, static_cast<double>(diamondsEarned_),
-                               static_cast<double>(diamondsSpent_)});
+    diamondSamples_.push_back(
+        {clock_.unscaledTime, static_cast<double>(diamondsEarned_), static_cast<double>(diamondsSpent_)});
     nextSample_ += kSampleSeconds;
   }
 }
