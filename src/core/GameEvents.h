@@ -41,6 +41,7 @@ struct GameEvents {
   static Event<> OnBonusPaid;  // a piece of the wave banner's coin bonus landed and was paid
 
   static void ResetStatics();
+  static bool IsReset();
 };
 
 }  // namespace kg
