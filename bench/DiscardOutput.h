@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/AudioOutput.h"
-#include "platform/Synth.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/Synth.h"
 
 namespace kg::bench {
 

@@ -9,10 +9,10 @@
 #include "DiscardOutput.h"
 #include "app/Content.h"
 #include "app/GameSounds.h"
-#include "platform/Audio.h"
-#include "platform/AudioMixer.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "core/DataBase.h"
-#include "platform/Engine.h"
-#include "platform/Statics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
 #include "progress/GameManager.h"
 
 namespace kg {

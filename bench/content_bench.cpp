@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Content.h"
-#include "platform/Files.h"
-#include "platform/Format.h"
+#include "platform/data/Format.h"
+#include "platform/stores/Files.h"
 
 namespace {
 

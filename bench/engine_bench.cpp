@@ -1,7 +1,7 @@
 // One engine frame with many live behaviours and pending delayed calls: the engine's own cost.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

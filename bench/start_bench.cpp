@@ -10,9 +10,9 @@
 
 #include "app/Content.h"
 #include "app/Scenes.h"
-#include "platform/Engine.h"
-#include "platform/Statics.h"
-#include "platform/TextLayout.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
+#include "platform/widgets/TextLayout.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # The browser build's outside libraries are header-only, read from Debian's packages: stb, and of
-# nlohmann-json only its number writer (the JSON value itself is our own, platform/JsonValue.h). Only
+# nlohmann-json only its number writer (the JSON value itself is our own, platform/data/JsonValue.h). Only
 # their own folders go on the include path (linked into the build folder), never /usr/include, whose C
 # library headers would shadow emscripten's.
 set(KG_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)

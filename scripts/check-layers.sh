@@ -30,7 +30,7 @@ for dir in src/*/; do
       echo "$file:$line: $layer may not include $target/ (it may include: ${below[$layer]:-nothing else})" >&2
       bad=1
     fi
-  done < <(grep -HnE '^#include "[^/"]+/' "$dir"* || true)
+  done < <(grep -rHnE '^#include "[^/"]+/' "$dir" || true)
 done
 if ((bad)); then exit 1; fi
 echo "check-layers: every include follows the layers"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/AudioOutput.h"
-#include "platform/Synth.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/Synth.h"
 
 namespace kg::test {
 

@@ -9,8 +9,8 @@
 
 #include "TestHost.h"
 #include "app/GameDump.h"
-#include "platform/EventSystem.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
+#include "platform/widgets/EventSystem.h"
 
 namespace kg::test {
 

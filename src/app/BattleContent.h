@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/UnitRecords.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace kg {
 

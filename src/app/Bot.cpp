@@ -7,8 +7,8 @@
 
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/widgets/EventSystem.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 #include "ui/Improvements.h"

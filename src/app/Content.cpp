@@ -6,8 +6,8 @@
 #include <span>
 
 #include "app/GameSounds.h"
-#include "platform/Files.h"
-#include "platform/Format.h"
+#include "platform/data/Format.h"
+#include "platform/stores/Files.h"
 
 namespace kg {
 

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "app/BattleContent.h"
-#include "app/UiTheme.h"
 #include "app/WorldContent.h"
 #include "core/GameTables.h"
 #include "core/PlayerState.h"
-#include "platform/Json.h"
-#include "platform/Synth.h"
+#include "platform/audio/Synth.h"
+#include "platform/data/Json.h"
+#include "ui/UiTheme.h"
 
 namespace kg {
 

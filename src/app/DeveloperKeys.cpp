@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/DataBase.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "progress/GameManager.h"
 #include "progress/LevelManager.h"
 #include "ui/GameProgress.h"

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Input.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Input.h"
 
 namespace kg {
 

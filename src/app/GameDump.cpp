@@ -4,9 +4,9 @@
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
-#include "platform/Engine.h"
-#include "platform/Json.h"
-#include "platform/TextLayout.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Engine.h"
+#include "platform/widgets/TextLayout.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 #include "world/Coin.h"
@@ -93,8 +93,8 @@ std::string DescribeGame() {
   UiScript* ui = UiScript::instance.Get();
   g["waveLabel"] = ui && ui->Level_number ? ui->Level_number->text : "";
   g["IsBonusWave"] = game && game->IsBonusWave;
-  g["players"] = TargetManager::players.size();
-  g["enemies"] = TargetManager::enemies.size();
+  g["players"] = TargetManager::Count(TargetManager::players);
+  g["enemies"] = TargetManager::Count(TargetManager::enemies);
   json::Json heroes = json::Json::array();
   if (PlaceManager* places = PlaceManager::instance.Get())
     for (const auto& p : places->players)

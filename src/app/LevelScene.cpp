@@ -1,7 +1,6 @@
 #include "app/LevelScene.h"
 
 #include "app/Content.h"
-#include "app/LevelUi.h"
 #include "app/LevelWorld.h"
 #include "app/SoundPlayer.h"
 #include "app/Templates.h"
@@ -10,10 +9,11 @@
 #include "battle/Place.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
-#include "platform/Format.h"
-#include "platform/Physics.h"
-#include "platform/Presentation.h"
+#include "platform/data/Format.h"
+#include "platform/engine/Presentation.h"
+#include "platform/physics/Physics.h"
 #include "progress/GameManager.h"
+#include "ui/LevelUi.h"
 
 namespace kg {
 
@@ -83,7 +83,7 @@ void BuildLevelScene(const Content& content) {
   waves->prefabBonus = templates::Wave(battle.prefabBonus, battle);
 
   BuildLevelWorld(content, vessel);
-  BuildLevelUi(content, *game);
+  BuildLevelUi(content.Ui(), *game);
   GameObject::Create("Sounds")->AddComponent<SoundPlayer>();
 }
 

@@ -2,8 +2,8 @@
 // tiles, and the input behaviour, built from content/world.json.
 #pragma once
 
-#include "platform/Json.h"
-#include "platform/Template.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Template.h"
 
 namespace kg {
 

@@ -5,7 +5,7 @@
 
 #include "battle/EnemyManager.h"
 #include "core/DataBase.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {

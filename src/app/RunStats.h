@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/PlayerState.h"
-#include "platform/Analytics.h"
-#include "platform/Json.h"
-#include "platform/Object.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Object.h"
+#include "platform/services/Analytics.h"
 
 namespace kg {
 

@@ -15,11 +15,11 @@
 #include "app/RunStats.h"
 #include "app/Scenes.h"
 #include "core/DataBase.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/Format.h"
-#include "platform/Json.h"
-#include "platform/Statics.h"
+#include "platform/data/Format.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
+#include "platform/widgets/EventSystem.h"
 
 namespace kg {
 

@@ -4,7 +4,7 @@
 #include "app/DeveloperKeys.h"
 #include "app/LevelScene.h"
 #include "core/DataBase.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "progress/LevelManager.h"
 
 namespace kg {

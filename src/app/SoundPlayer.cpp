@@ -4,7 +4,7 @@
 
 #include "app/GameSounds.h"
 #include "core/GameEvents.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace kg {
 

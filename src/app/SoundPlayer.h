@@ -6,7 +6,7 @@
 // It lives on the level scene and its listeners end with it.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/BattleContent.h"
-#include "platform/Template.h"
+#include "platform/engine/Template.h"
 
 namespace kg {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 #include "world/CameraController.h"
 
 namespace kg {

@@ -3,9 +3,9 @@
 #include "battle/HPBar.h"
 #include "battle/TargetManager.h"
 #include "core/GameEvents.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Physics.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -7,8 +7,8 @@
 
 #include "battle/ITarget.h"
 #include "battle/UnitRecords.h"
-#include "platform/Behaviour.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Template.h"
 
 namespace kg {
 

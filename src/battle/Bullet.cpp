@@ -2,8 +2,8 @@
 
 #include "battle/ITarget.h"
 #include "battle/TargetManager.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Physics.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -3,8 +3,8 @@
 // for a while. A collider on an object named "Shield" stops it.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Template.h"
 
 namespace kg {
 

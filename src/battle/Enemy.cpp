@@ -6,9 +6,9 @@
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "platform/Presentation.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/engine/Presentation.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -2,7 +2,7 @@
 // boss group halts at `bossPos`. When its last child is gone the wave is over.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

@@ -6,9 +6,9 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Engine.h"
-#include "platform/Format.h"
-#include "platform/Statics.h"
+#include "platform/data/Format.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
 #include "progress/GameManager.h"
 #include "world/Coin.h"
 #include "world/Util.h"
@@ -16,13 +16,15 @@
 namespace kg {
 
 Ref<EnemyManager> EnemyManager::instance;
-const Statics::OnReset resetEnemyManager{[] { EnemyManager::instance = nullptr; }};
+const Statics::OnResetInstance resetEnemyManager{"EnemyManager::instance", EnemyManager::instance};
 
 EnemyGroup& EnemyManager::Spawn(const Template& group) {
   GameObject* copy = group.Instantiate(startPoint->Position(), Quaternion::Identity(), gameObject());
   copy->SetRotation(Quaternion::Euler(gameObject()->Rotation().EulerAngles()));
   return *copy->GetComponent<EnemyGroup>();
 }
+
+bool EnemyManager::NextIsBonus() const { return curWaveIndex + 1 > GameManager::instance->BonusWave; }
 
 void EnemyManager::AddGroup() {
   GameManager& game = *GameManager::instance;

@@ -4,8 +4,8 @@
 // flashes the muzzle, plays "Fire" and ejects one of ten reused casings.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Template.h"
 
 namespace kg {
 

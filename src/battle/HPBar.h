@@ -2,7 +2,7 @@
 // until the first hit); `fillImage` is the part whose horizontal extent shows the health, 0 to 1.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

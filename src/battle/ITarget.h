@@ -1,7 +1,7 @@
 // ITarget: every unit that can be hit (heroes, enemies, obstacles).
 #pragma once
 
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace kg {
 

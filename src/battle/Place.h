@@ -1,7 +1,7 @@
 // Place: one slot of the vessel. Locked until unlocked; an unlocked slot holds at most one hero.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

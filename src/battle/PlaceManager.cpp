@@ -8,17 +8,17 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Analytics.h"
-#include "platform/Format.h"
-#include "platform/Log.h"
-#include "platform/Statics.h"
-#include "platform/Tween.h"
+#include "platform/data/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/Tween.h"
+#include "platform/services/Analytics.h"
 #include "progress/GameManager.h"
 
 namespace kg {
 
 Ref<PlaceManager> PlaceManager::instance;
-const Statics::OnReset resetPlaceManager{[] { PlaceManager::instance = nullptr; }};
+const Statics::OnResetInstance resetPlaceManager{"PlaceManager::instance", PlaceManager::instance};
 
 void PlaceManager::StartGame() {
   PlayerState& state = DataBase::PlayerState();

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Template.h"
 
 namespace kg {
 

@@ -6,7 +6,7 @@
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {

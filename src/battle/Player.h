@@ -8,7 +8,7 @@
 #include "battle/ITarget.h"
 #include "battle/UnitRecords.h"
 #include "core/PlayerState.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

@@ -1,14 +1,15 @@
 // TargetManager: the two registries of units that can be hit, one per side, in joining order, and
 // the questions the battle asks of them: units of the other side within a distance along z, the
 // enemies an explosion reaches, the heroes' total health and damage. The lists are static: they
-// outlive scene loads. No per-frame work.
+// outlive scene loads. A unit destroyed without leaving stays in its list as a dead entry, which every
+// question skips. No per-frame work.
 #pragma once
 
 #include <vector>
 
 #include "battle/ITarget.h"
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 
 namespace kg {
 
@@ -39,7 +40,10 @@ class TargetManager : public Behaviour {
     list.push_back(std::move(ref));
   }
   static void Leave(TargetList& list, const ITarget* unit);
+  // The live units of a list.
+  static int Count(const TargetList& list);
   static void ResetStatics();
+  static bool IsReset();
 };
 
 }  // namespace kg

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace kg {
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/GameTables.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
 
 namespace kg {
 
@@ -40,6 +40,7 @@ struct GameEvents {
   static Event<> OnButtonTap;  // a button of the interface was tapped
 
   static void ResetStatics();
+  static bool IsReset();
 };
 
 }  // namespace kg

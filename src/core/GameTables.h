@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/PlayerState.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace kg {
 

@@ -10,9 +10,9 @@
 #include "app/GameDump.h"
 #include "app/Scenes.h"
 #include "core/DataBase.h"
-#include "platform/Json.h"
-#include "platform/Time.h"
-#include "platform/Widgets.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Time.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 
@@ -353,7 +353,7 @@ bool WebHost::Resize() {
   bool changed = width != canvasWidth || height != canvasHeight;
   if (changed) emscripten_set_canvas_element_size(kCanvas, width, height);
   cssScale_ = cssWidth > 0 ? width / cssWidth : ratio;
-  viewport_ = render::FitPortrait(width, height);
+  viewport_ = render::FitScreen(width, height);
   engine_->screen() = {viewport_.width, viewport_.height};
   return changed;
 }

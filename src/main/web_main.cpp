@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "main/WebHost.h"
-#include "platform/WebStorage.h"
+#include "platform/stores/WebStorage.h"
 
 namespace {
 

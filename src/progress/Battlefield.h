@@ -4,7 +4,7 @@
 // The operations keep the names of the managers they stand for.
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 namespace kg {
 

@@ -5,8 +5,8 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -5,7 +5,7 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 #include "progress/GameManager.h"
 
 namespace kg {

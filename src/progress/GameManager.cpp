@@ -4,23 +4,26 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/Statics.h"
-#include "platform/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/Tween.h"
+#include "platform/services/Analytics.h"
 
 namespace kg {
 
 Ref<GameManager> GameManager::instance;
 Event<> GameManager::OnCoinsChanged;
 Event<> GameManager::OnDiamondChanged;
-const Statics::OnReset resetGameManager{[] { GameManager::ResetStatics(); }};
+const Statics::OnReset resetGameManager{"GameManager", [] { GameManager::ResetStatics(); },
+                                        [] { return GameManager::IsReset(); }};
 
 void GameManager::ResetStatics() {
   instance = nullptr;
   OnCoinsChanged.Clear();
   OnDiamondChanged.Clear();
 }
+
+bool GameManager::IsReset() { return instance == nullptr && OnCoinsChanged.Empty() && OnDiamondChanged.Empty(); }
 
 void GameManager::Awake() { instance = this; }
 

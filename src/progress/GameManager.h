@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/GameTables.h"
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Template.h"
 #include "progress/Battlefield.h"
 
 namespace kg {
@@ -94,6 +94,7 @@ class GameManager : public Behaviour, public GameTuning {
   void GetNewSkin();
 
   static void ResetStatics();
+  static bool IsReset();
 
  private:
   void UpdateUpgradeHeroProgress(UpgradeType type);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 
@@ -19,8 +19,6 @@ class LevelManager : public Behaviour {
   void Start() override;
   void NextLevel();
   void Restart() { StartLevel(); }
-
-  static void ResetStatics() { instance = nullptr; }
 
  private:
   void StartLevel();

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "platform/Files.h"
+#include "platform/stores/Files.h"
 #include "render/DistanceField.h"
 
 namespace kg::render {

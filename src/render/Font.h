@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/TextLayout.h"
+#include "platform/widgets/TextLayout.h"
 
 namespace kg::render {
 

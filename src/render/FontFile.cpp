@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/Files.h"
+#include "platform/stores/Files.h"
 #include "render/Font.h"
 
 namespace kg::render {

@@ -3,7 +3,7 @@
 // them straight to GL clip space, so a point lands on the pixel Camera::WorldToScreenPoint gives.
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 namespace kg::render {
 

@@ -1,7 +1,7 @@
 // The game's colours in one place, so every model, effect and panel speaks the same calm palette.
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 namespace kg::render::palette {
 

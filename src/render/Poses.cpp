@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Presentation.h"
+#include "platform/engine/Presentation.h"
 
 namespace kg::render {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/Engine.h"
-#include "platform/Presentation.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Presentation.h"
 #include "render/Palette.h"
 #include "render/Poses.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 #include "render/FrameStats.h"
 #include "render/Gl.h"
 #include "render/Matrix.h"

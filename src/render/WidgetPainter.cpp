@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/TextLayout.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Engine.h"
+#include "platform/widgets/TextLayout.h"
+#include "platform/widgets/Widgets.h"
 #include "render/Models.h"
 #include "render/Palette.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/DataBase.h"
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 #include "progress/GameManager.h"
 
 namespace kg {

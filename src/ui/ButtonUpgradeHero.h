@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/PlayerState.h"
-#include "platform/Behaviour.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

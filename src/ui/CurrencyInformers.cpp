@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/DataBase.h"
-#include "platform/Format.h"
-#include "platform/NumberFormat.h"
-#include "platform/TextLayout.h"
-#include "platform/Tween.h"
+#include "platform/data/Format.h"
+#include "platform/data/NumberFormat.h"
+#include "platform/engine/Tween.h"
+#include "platform/widgets/TextLayout.h"
 #include "progress/GameManager.h"
 
 namespace kg {

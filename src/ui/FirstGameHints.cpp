@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/DataBase.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 

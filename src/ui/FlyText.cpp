@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/TextLayout.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/widgets/TextLayout.h"
 
 namespace kg {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Tween.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Tween.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

@@ -1,12 +1,12 @@
 #include "ui/GameProgress.h"
 
 #include "core/DataBase.h"
-#include "platform/Statics.h"
+#include "platform/engine/Statics.h"
 
 namespace kg {
 
 Ref<GameProgress> GameProgress::instance;
-const Statics::OnReset resetGameProgress{[] { GameProgress::instance = nullptr; }};
+const Statics::OnResetInstance resetGameProgress{"GameProgress::instance", GameProgress::instance};
 
 void GameProgress::SetLevel() {
   int level = DataBase::PlayerState().level;

@@ -3,10 +3,10 @@
 
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
-#include "platform/NumberFormat.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
-#include "platform/WidgetTweens.h"
+#include "platform/data/NumberFormat.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/widgets/WidgetTweens.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

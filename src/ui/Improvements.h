@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/GameTables.h"
-#include "platform/Behaviour.h"
-#include "platform/Template.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Template.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

@@ -2,8 +2,8 @@
 // grants the next skin when the player confirms at 100 % or more. Shown by UiScript.ShowProgressSkin.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

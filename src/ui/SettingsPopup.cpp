@@ -1,10 +1,10 @@
 #include "ui/SettingsPopup.h"
 
 #include "core/DataBase.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Format.h"
-#include "platform/Tween.h"
+#include "platform/data/Format.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
+#include "platform/stores/Files.h"
 
 namespace kg {
 

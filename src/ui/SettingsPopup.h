@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

@@ -1,9 +1,9 @@
 #include "ui/ShopWindow.h"
 
 #include "core/DataBase.h"
-#include "platform/Format.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/data/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Tween.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

@@ -8,9 +8,9 @@
 // run on unscaled time.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Template.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Template.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

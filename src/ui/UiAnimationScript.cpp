@@ -1,7 +1,7 @@
 #include "ui/UiAnimationScript.h"
 
-#include "platform/Tween.h"
-#include "platform/WidgetTweens.h"
+#include "platform/engine/Tween.h"
+#include "platform/widgets/WidgetTweens.h"
 #include "ui/UiScript.h"
 
 namespace kg {

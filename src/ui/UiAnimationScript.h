@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

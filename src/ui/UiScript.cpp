@@ -6,12 +6,12 @@
 
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
-#include "platform/Engine.h"
-#include "platform/Format.h"
-#include "platform/NumberFormat.h"
-#include "platform/Statics.h"
-#include "platform/Tween.h"
-#include "platform/WidgetTweens.h"
+#include "platform/data/Format.h"
+#include "platform/data/NumberFormat.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/Tween.h"
+#include "platform/widgets/WidgetTweens.h"
 #include "progress/GameManager.h"
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"
@@ -21,7 +21,7 @@
 namespace kg {
 
 Ref<UiScript> UiScript::instance;
-const Statics::OnReset resetUiScript{[] { UiScript::instance = nullptr; }};
+const Statics::OnResetInstance resetUiScript{"UiScript::instance", UiScript::instance};
 
 namespace {
 void Show(const Ref<GameObject>& element) { element->SetActive(true); }

@@ -2,18 +2,18 @@
 // shows and hides them with short pop and slide tweens (unscaled time), starts the game before the first
 // frame, owns the game speed ("gameSpeed" in the save store) and the global time scale, keeps the wave
 // label, places floating texts for the game's hits and kills, and runs the restart that reloads the
-// scene. Operations without a caller in code are bound to buttons by the scene (src/app/LevelUi.cpp)
+// scene. Operations without a caller in code are bound to buttons by the scene (src/ui/LevelUi.cpp)
 // or to developer keys (src/app/DeveloperKeys.cpp).
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
-#include "platform/Presentation.h"
-#include "platform/Template.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Presentation.h"
+#include "platform/engine/Template.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

@@ -3,15 +3,15 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Statics.h"
-#include "platform/WidgetTweens.h"
+#include "platform/engine/Statics.h"
+#include "platform/widgets/WidgetTweens.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
 namespace kg {
 
 Ref<UserInformer> UserInformer::instance;
-const Statics::OnReset resetUserInformer{[] { UserInformer::instance = nullptr; }};
+const Statics::OnResetInstance resetUserInformer{"UserInformer::instance", UserInformer::instance};
 
 void UserInformer::Awake() {
   instance = this;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/PlayerState.h"
-#include "platform/Behaviour.h"
-#include "platform/Tween.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Tween.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

@@ -2,9 +2,9 @@
 
 #include "core/DataBase.h"
 #include "core/RunRules.h"
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/WidgetTweens.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/widgets/WidgetTweens.h"
 #include "ui/UiScript.h"
 
 namespace kg {

@@ -4,9 +4,9 @@
 // each time it opens. The backdrop's shader time runs on real time, also during a pause.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Presentation.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Presentation.h"
+#include "platform/widgets/Widgets.h"
 
 namespace kg {
 

@@ -3,16 +3,16 @@
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
-#include "platform/Statics.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
 #include "progress/GameManager.h"
 #include "world/Util.h"
 
 namespace kg {
 
 Ref<BgManager> BgManager::instance;
-const Statics::OnReset resetBgManager{[] { BgManager::instance = nullptr; }};
+const Statics::OnResetInstance resetBgManager{"BgManager::instance", BgManager::instance};
 
 int BgManager::ArtIndex(int tilesAhead) const {
   if (arts.empty()) throw MissingReference("BgManager.arts has no tile template");

@@ -1,12 +1,12 @@
 #include "world/CameraController.h"
 
-#include "platform/Statics.h"
-#include "platform/Time.h"
+#include "platform/engine/Statics.h"
+#include "platform/engine/Time.h"
 
 namespace kg {
 
 Ref<CameraController> CameraController::instance;
-const Statics::OnReset resetCameraController{[] { CameraController::instance = nullptr; }};
+const Statics::OnResetInstance resetCameraController{"CameraController::instance", CameraController::instance};
 
 void CameraController::Update() {
   GameObject* followed = target.Get();

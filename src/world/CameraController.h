@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

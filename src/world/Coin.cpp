@@ -1,10 +1,10 @@
 #include "world/Coin.h"
 
 #include "core/GameEvents.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/physics/Physics.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -3,7 +3,7 @@
 // it flies to the collection point and pays one unit, exactly once, while the run still goes on.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

@@ -1,7 +1,7 @@
 // ExplodeScript: an effect that removes itself 2 s of game time after it appears.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

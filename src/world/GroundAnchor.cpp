@@ -1,6 +1,6 @@
 #include "world/GroundAnchor.h"
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace kg {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

@@ -1,6 +1,6 @@
 #include "world/GroundPos.h"
 
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 
 namespace kg {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/Behaviour.h"
-#include "platform/Physics.h"
-#include "platform/Tween.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Tween.h"
+#include "platform/physics/Physics.h"
 
 namespace kg {
 

@@ -1,6 +1,6 @@
 #include "world/MoveController.h"
 
-#include "platform/Time.h"
+#include "platform/engine/Time.h"
 
 namespace kg {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

@@ -1,13 +1,13 @@
 #include "world/PlayerController.h"
 
-#include "platform/Input.h"
-#include "platform/Statics.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Statics.h"
 #include "progress/GameManager.h"
 
 namespace kg {
 
 Ref<PlayerController> PlayerController::instance;
-const Statics::OnReset resetPlayerController{[] { PlayerController::instance = nullptr; }};
+const Statics::OnResetInstance resetPlayerController{"PlayerController::instance", PlayerController::instance};
 
 void PlayerController::Update() {
   if (!GameManager::instance->IsGame()) return;

@@ -3,7 +3,7 @@
 // and reloads the scene while it runs (src/app/DeveloperKeys.cpp). Runs in the per-frame update.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace kg {
 

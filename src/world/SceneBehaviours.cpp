@@ -1,6 +1,6 @@
 #include "world/SceneBehaviours.h"
 
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 #include "world/Util.h"
 
 namespace kg {

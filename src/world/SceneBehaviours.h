@@ -11,10 +11,10 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/Physics.h"
-#include "platform/Presentation.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Presentation.h"
+#include "platform/physics/Physics.h"
 
 namespace kg {
 

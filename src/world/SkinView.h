@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/DataBase.h"
-#include "platform/Behaviour.h"
-#include "platform/Presentation.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Presentation.h"
 
 namespace kg {
 

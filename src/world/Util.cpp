@@ -1,12 +1,12 @@
 #include "world/Util.h"
 
-#include "platform/Engine.h"
-#include "platform/Statics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
 
 namespace kg {
 
 Ref<Util> Util::instance;
-const Statics::OnReset resetUtil{[] { Util::ResetStatics(); }};
+const Statics::OnResetInstance resetUtil{"Util::instance", Util::instance};
 
 Util& Util::Instance() {
   if (instance) return *instance;

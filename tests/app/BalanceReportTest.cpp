@@ -7,7 +7,7 @@
 
 #include "RunnerProcess.h"
 #include "app/Content.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace kg {
 namespace {

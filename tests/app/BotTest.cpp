@@ -10,7 +10,7 @@
 #include "RunnerProcess.h"
 #include "app/Bot.h"
 #include "core/DataBase.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 #include "progress/GameManager.h"
 
 namespace kg {

@@ -6,7 +6,7 @@
 
 #include "TempFolders.h"
 #include "app/Content.h"
-#include "platform/Files.h"
+#include "platform/stores/Files.h"
 
 namespace kg {
 namespace {

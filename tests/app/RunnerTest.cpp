@@ -13,7 +13,7 @@
 #include "RunnerProcess.h"
 #include "app/DeveloperKeys.h"
 #include "app/Runner.h"
-#include "platform/Files.h"
+#include "platform/stores/Files.h"
 
 namespace kg {
 namespace {

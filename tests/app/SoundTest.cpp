@@ -20,8 +20,8 @@
 #include "app/GameDump.h"
 #include "app/GameSounds.h"
 #include "core/DataBase.h"
-#include "platform/AudioMixer.h"
-#include "platform/Engine.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Engine.h"
 #include "ui/UiScript.h"
 
 namespace kg {

@@ -16,9 +16,9 @@
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
-#include "platform/Format.h"
-#include "platform/Json.h"
-#include "platform/Presentation.h"
+#include "platform/data/Format.h"
+#include "platform/data/Json.h"
+#include "platform/engine/Presentation.h"
 #include "progress/GameManager.h"
 #include "world/Coin.h"
 

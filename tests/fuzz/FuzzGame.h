@@ -13,9 +13,9 @@
 #include "app/GameDump.h"
 #include "app/Scenes.h"
 #include "core/DataBase.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Statics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Statics.h"
+#include "platform/stores/Files.h"
 
 namespace kg::fuzz {
 

@@ -12,10 +12,10 @@
 
 #include "AudioCapture.h"
 #include "TempFolders.h"
-#include "platform/Audio.h"
-#include "platform/AudioMixer.h"
-#include "platform/Engine.h"
-#include "platform/Synth.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/Synth.h"
+#include "platform/engine/Engine.h"
 
 namespace kg {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
-#include "platform/Engine.h"
-#include "platform/Template.h"
-#include "platform/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Tween.h"
 
 namespace kg {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Event.h"
+#include "platform/engine/Event.h"
 
 namespace kg {
 namespace {

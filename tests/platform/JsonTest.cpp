@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "platform/Json.h"
-#include "platform/NumberFormat.h"
+#include "platform/data/Json.h"
+#include "platform/data/NumberFormat.h"
 
 namespace kg {
 namespace {

@@ -11,9 +11,9 @@
 #include <random>
 
 #include "core/PlayerState.h"
-#include "platform/Files.h"
-#include "platform/Format.h"
-#include "platform/Json.h"
+#include "platform/data/Format.h"
+#include "platform/data/Json.h"
+#include "platform/stores/Files.h"
 
 namespace kg {
 namespace {

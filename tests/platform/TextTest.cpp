@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
-#include "platform/NumberFormat.h"
-#include "platform/TextLayout.h"
+#include "platform/data/NumberFormat.h"
+#include "platform/widgets/TextLayout.h"
 
 namespace kg {
 namespace {

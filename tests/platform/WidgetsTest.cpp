@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
-#include "platform/EventSystem.h"
-#include "platform/Physics.h"
-#include "platform/Presentation.h"
-#include "platform/WidgetTweens.h"
+#include "platform/engine/Presentation.h"
+#include "platform/physics/Physics.h"
+#include "platform/widgets/EventSystem.h"
+#include "platform/widgets/WidgetTweens.h"
 
 namespace kg {
 namespace {

@@ -9,8 +9,8 @@
 #include "GameHost.h"
 #include "GlContext.h"
 #include "Showroom.h"
-#include "platform/Presentation.h"
-#include "platform/Widgets.h"
+#include "platform/engine/Presentation.h"
+#include "platform/widgets/Widgets.h"
 #include "render/Renderer.h"
 
 namespace kg::test {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/WorldContent.h"
-#include "platform/Presentation.h"
+#include "platform/engine/Presentation.h"
 #include "render/Models.h"
 #include "render/Palette.h"
 

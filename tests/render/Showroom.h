@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/Content.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "render/UiBatch.h"
 
 namespace kg::test {

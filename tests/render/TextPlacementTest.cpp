@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "platform/TextLayout.h"
-#include "platform/Widgets.h"
+#include "platform/widgets/TextLayout.h"
+#include "platform/widgets/Widgets.h"
 #include "render/Font.h"
 #include "render/WidgetPainter.h"
 

@@ -10,7 +10,7 @@
 #include <stb/stb_image.h>
 
 #include "RunnerProcess.h"
-#include "platform/Json.h"
+#include "platform/data/Json.h"
 
 namespace kg::test {
 

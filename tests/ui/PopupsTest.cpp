@@ -6,7 +6,7 @@
 #include "GameHost.h"
 #include "UiDriver.h"
 #include "core/DataBase.h"
-#include "platform/Files.h"
+#include "platform/stores/Files.h"
 #include "progress/GameManager.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiAnimationScript.h"

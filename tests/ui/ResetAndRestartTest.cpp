@@ -10,7 +10,7 @@
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
-#include "platform/Files.h"
+#include "platform/stores/Files.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleHost.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 #include "progress/GameManager.h"
 #include "world/Coin.h"
 

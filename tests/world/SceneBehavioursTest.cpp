@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/ExplodeScript.h"
 #include "world/SceneBehaviours.h"
 

@@ -1,8 +1,0 @@
-// The native analytics backend: events reach only the file sink that the runner opens.
-#include "platform/Analytics.h"
-
-namespace kg::analytics_backend {
-
-void Publish(const std::string& /*name*/, const AnalyticsParams& /*params*/, bool /*flush*/) {}
-
-}  // namespace kg::analytics_backend

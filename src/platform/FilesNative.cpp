@@ -1,8 +1,0 @@
-// The native storage backend: files::WriteAtomic already flushes every write to disk.
-#include "platform/Files.h"
-
-namespace kg::storage_backend {
-
-void Persist() {}
-
-}  // namespace kg::storage_backend

@@ -1,0 +1,367 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/data/Format.h"
+
+namespace kg {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(Config config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      saveStore_(config_.dataDir),
+      preferences_(config_.configDir.empty() ? std::filesystem::path{} : config_.configDir / "preferences.json") {
+  config_.app.persistentDataPath = config_.dataDir.string();
+  physics_.drawn = config_.rendered;
+  previous_ = current_;
+  current_ = this;
+}
+
+Engine::~Engine() {
+  TearDownSilently();
+  current_ = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!current_) throw std::logic_error("no engine is running");
+  return *current_;
+}
+
+bool Engine::HasCurrent() { return current_ != nullptr; }
+
+void Engine::LogCallbackError(const Object* who, const char* callback, const char* what) {
+  log_.Error(Format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));
+}
+
+std::vector<Component*>& Engine::IndexList(const std::type_info& type) {
+  for (auto& [t, list] : index_)
+    if (*t == type) return list;
+  return index_.emplace_back(&type, std::vector<Component*>{}).second;
+}
+
+const std::vector<Component*>& Engine::Indexed(const std::type_info& type) const {
+  static const std::vector<Component*> none;
+  for (auto& [t, list] : index_)
+    if (*t == type) return list;
+  return none;
+}
+
+// ---- Scenes ---------------------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, std::function<void()> build) {
+  scenes_.push_back({std::move(name), std::move(build)});
+}
+
+int Engine::SceneIndex(const std::string& name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& Engine::ActiveSceneName() const {
+  static const std::string none;
+  return activeScene_ >= 0 ? scenes_[static_cast<size_t>(activeScene_)].name : none;
+}
+
+void Engine::Boot(int buildIndex) { BuildScene(buildIndex); }
+
+void Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCount())
+    throw std::out_of_range(Format("no scene with build index {} (the build has {})", buildIndex, SceneCount()));
+  pendingScene_ = buildIndex;
+}
+
+void Engine::LoadScene(const std::string& name) {
+  int index = SceneIndex(name);
+  if (index < 0) throw std::out_of_range("no scene named \"" + name + "\" in the build");
+  pendingScene_ = index;
+}
+
+void Engine::BuildScene(int index) {
+  if (index < 0 || index >= SceneCount()) throw std::out_of_range(Format("no scene with build index {}", index));
+  activeScene_ = index;
+  BeginConstruction();
+  Guard(nullptr, scenes_[static_cast<size_t>(index)].name.c_str(), scenes_[static_cast<size_t>(index)].build);
+  EndConstruction();
+}
+
+// ---- Objects and lifecycle -----------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* object = owned.get();
+  object->serial_ = nextSerial_++;
+  objects_.Add(object->serial_, std::move(owned));
+  peakObjects_ = std::max(peakObjects_, objects_.Live());
+  if (parent) {
+    object->parent_ = parent;
+    parent->children_.push_back(object);
+    object->activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return object;
+}
+
+void Engine::MarkDestroy(GameObject* object) {
+  if (object->dying_) return;
+  object->dying_ = true;
+  dying_.push_back(object);
+  for (GameObject* child : object->children_) MarkDestroy(child);
+}
+
+void Engine::MarkPersistent(GameObject* object) {
+  while (object->parent_) object = object->parent_;
+  object->persistent_ = true;
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+  std::vector<GameObject*> roots;
+  for (auto& [serial, o] : objects_)
+    if (o && !o->parent_) roots.push_back(o.get());
+  return roots;
+}
+
+void Engine::ComponentAdded(Component* component, unsigned traits) {
+  if (traits & Trait::Indexed) IndexList(typeid(*component)).push_back(component);
+  auto* b = component->AsBehaviour();
+  if (!b) return;
+  b->order_ = nextOrder_++;
+  behaviours_.Add(b->order_, b);
+  if (config_.rendered || !(traits & Trait::PresentationOnly)) {
+    if (traits & Trait::HasUpdate) updates_.Add(b->order_, b);
+    if (traits & Trait::HasLateUpdate) lateUpdates_.Add(b->order_, b);
+  }
+  if (constructing_ > 0)
+    pendingWake_.push_back(b);
+  else if (b->gameObject()->ActiveInHierarchy()) {
+    WakeUp(b);
+    Enable(b);
+  }
+}
+
+void Engine::EndConstruction() {
+  if (--constructing_ > 0) return;
+  // Callbacks may build more objects (a new scope); take the list as it stands.
+  std::vector<Behaviour*> wake;
+  wake.swap(pendingWake_);
+  for (Behaviour* b : wake) {
+    if (b->gameObject()->IsDestroyed() || !b->gameObject()->ActiveInHierarchy()) continue;
+    WakeUp(b);
+    Enable(b);
+  }
+}
+
+void Engine::WakeUp(Behaviour* b) {
+  if (b->awake_) return;
+  b->awake_ = true;
+  Guard(b, "Awake", [b] { b->Awake(); });
+  pendingStart_.push_back(b);
+}
+
+void Engine::Enable(Behaviour* b) {
+  if (!b->enabled_ || b->enableCalled_ || !b->gameObject()->ActiveInHierarchy() || b->gameObject()->IsDestroyed())
+    return;
+  b->enableCalled_ = true;
+  Guard(b, "OnEnable", [b] { b->OnEnable(); });
+}
+
+void Engine::Disable(Behaviour* b) {
+  if (!b->enableCalled_) return;
+  b->enableCalled_ = false;
+  Guard(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+void Engine::ActivationChanged(GameObject* object, bool nowActive) {
+  if (constructing_ > 0) return;  // the scope's end wakes what is active then
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    auto* b = object->components_[i]->AsBehaviour();
+    if (!b) continue;
+    if (nowActive) {
+      WakeUp(b);
+      Enable(b);
+    } else {
+      ++b->epoch_;
+      Disable(b);
+    }
+  }
+}
+
+void Engine::BehaviourEnabledChanged(Behaviour* b) {
+  if (!b->awake_) return;
+  if (b->enabled_)
+    Enable(b);
+  else
+    Disable(b);
+}
+
+void Engine::SetPaused(bool paused) {
+  paused_ = paused;
+  audio_.SetAppPaused(paused);
+  for (size_t i = 0; i < behaviours_.Size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->awake_ && b->gameObject()->ActiveInHierarchy() && !b->gameObject()->IsDestroyed())
+      Guard(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+  }
+}
+
+// ---- The frame ---------------------------------------------------------------------------------------
+
+void Engine::Tick(float unscaledStep) {
+  if (hasQuit_) return;
+  // A paused app is stopped, as a phone stops one in the background: its clocks and its world wait.
+  // Its sound output still counts the time, in silence.
+  if (paused_) {
+    if (quitRequested_) EndOfFrame();
+    audio_.EndFrame(unscaledStep);
+    return;
+  }
+  clock_.Advance(unscaledStep);
+  input_.BeginFrame();
+  // Widgets take taps first; what they leave is cast into the world.
+  for (EngineModule* m : modules_) Guard(nullptr, "input", [m] { m->InputStep(); });
+  Guard(nullptr, "input", [this] { physics_.InputStep(); });
+  Guard(nullptr, "physics", [this] { physics_.PhysicsStep(clock_.deltaTime); });
+  for (EngineModule* m : modules_) Guard(nullptr, "physics", [&] { m->PhysicsStep(clock_.deltaTime); });
+  RunStarts();
+  RunUpdates(false);
+  scheduler_.RunDue(clock_.time, clock_.unscaledTime, clock_.frameCount,
+                    [this](Behaviour& host, const std::function<void()>& action) { Guard(&host, "wait", action); });
+  tweens_.Step(clock_.deltaTime, clock_.unscaledDeltaTime, clock_.frameCount,
+               [this](const std::function<void()>& action) { Guard(nullptr, "tween", action); });
+  RunUpdates(true);
+  EndOfFrame();
+  audio_.EndFrame(unscaledStep);
+}
+
+void Engine::RunStarts() {
+  std::vector<Behaviour*> waiting;
+  // Index loop: a Start may create behaviours, which start in this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (b->gameObject()->IsDestroyed()) continue;
+    if (!b->IsActiveAndEnabled()) {
+      waiting.push_back(b);
+      continue;
+    }
+    b->started_ = true;
+    Guard(b, "Start", [b] { b->Start(); });
+  }
+  pendingStart_.swap(waiting);
+}
+
+void Engine::RunUpdates(bool late) {
+  const CreationList<Behaviour*>& list = late ? lateUpdates_ : updates_;
+  const size_t count = list.Size();  // behaviours made in this pass have not started
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->started_ || !b->enabled_) continue;
+    GameObject* o = b->gameObject();
+    if (!o->activeInHierarchy_ || o->dying_) continue;
+    if (late)
+      Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
+    else
+      Guard(b, "Update", [b] { b->Update(); });
+  }
+}
+
+void Engine::EndOfFrame() {
+  DestroyMarked();
+  if (quitRequested_) {
+    for (auto& [serial, o] : objects_)
+      if (o) MarkDestroy(o.get());
+    DestroyMarked();
+    hasQuit_ = true;
+    return;
+  }
+  if (pendingScene_ >= 0) {
+    int next = pendingScene_;
+    pendingScene_ = -1;
+    for (GameObject* root : Roots())
+      if (!root->persistent_) MarkDestroy(root);
+    DestroyMarked();
+    BuildScene(next);
+  }
+}
+
+void Engine::DestroyMarked() {
+  // Callbacks of dying behaviours may destroy more; keep going until nothing is left.
+  while (!dying_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(dying_);
+    for (GameObject* o : batch)
+      for (size_t i = 0; i < o->components_.size(); ++i)
+        if (auto* b = o->components_[i]->AsBehaviour()) {
+          Disable(b);
+          if (b->awake_) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
+    for (GameObject* o : batch) {
+      physics_.ObjectDestroyed(*o);
+      for (EngineModule* m : modules_) m->ObjectDestroyed(*o);
+      if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
+    }
+    // Out of every list, while the dying objects still exist to be asked; freed in creation order.
+    std::vector<std::unique_ptr<GameObject>> freed;
+    std::sort(batch.begin(), batch.end(),
+              [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    for (GameObject* o : batch) {
+      for (auto& c : o->components_)
+        if (auto* b = c->AsBehaviour()) {
+          behaviours_.Remove(b->order_);
+          updates_.Remove(b->order_);
+          lateUpdates_.Remove(b->order_);
+        }
+      freed.push_back(objects_.Remove(o->serial_));
+    }
+    auto dead = [](const Component* c) { return c->gameObject()->dying_; };
+    for (auto& [type, list] : index_) std::erase_if(list, dead);
+    std::erase_if(pendingStart_, dead);
+    std::erase_if(pendingWake_, dead);
+  }
+  behaviours_.SqueezeIfSparse();
+  updates_.SqueezeIfSparse();
+  lateUpdates_.SqueezeIfSparse();
+  objects_.SqueezeIfSparse();
+}
+
+void Engine::TearDownSilently() {
+  behaviours_.Clear();
+  index_.clear();
+  updates_.Clear();
+  lateUpdates_.Clear();
+  pendingStart_.clear();
+  pendingWake_.clear();
+  dying_.clear();
+  objects_.Clear();
+}
+
+// ---- Facades ---------------------------------------------------------------------------------------
+
+namespace SceneManager {
+void LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
+void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+int SceneCountInBuildSettings() { return Engine::Current().SceneCount(); }
+int ActiveSceneBuildIndex() { return Engine::Current().ActiveSceneIndex(); }
+const std::string& ActiveSceneName() { return Engine::Current().ActiveSceneName(); }
+}  // namespace SceneManager
+
+namespace Time {
+float DeltaTime() { return Engine::Current().clock().deltaTime; }
+float UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
+float GameTime() { return static_cast<float>(Engine::Current().clock().time); }
+float UnscaledTime() { return static_cast<float>(Engine::Current().clock().unscaledTime); }
+float TimeScale() { return Engine::Current().clock().timeScale; }
+void SetTimeScale(float scale) { Engine::Current().clock().timeScale = scale; }
+uint64_t FrameCount() { return Engine::Current().clock().frameCount; }
+}  // namespace Time
+
+namespace Application {
+const std::string& ProductName() { return Engine::Current().app().productName; }
+bool WasRestored() { return Engine::Current().app().restored; }
+const std::string& Version() { return Engine::Current().app().version; }
+const std::string& PersistentDataPath() { return Engine::Current().app().persistentDataPath; }
+void Quit() { Engine::Current().Quit(); }
+}  // namespace Application
+
+}  // namespace kg

@@ -1,0 +1,194 @@
+// Scene objects: name, layer, active flag, transform (local values, world values derived through the
+// parent chain), parent, ordered children and components. The engine owns every object; game code
+// creates them with GameObject::Create or a Template, and ends them with Destroy at the end of a frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace kg {
+
+class Component;
+class Engine;
+// What the engine needs to know of a component's class (see Behaviour.h).
+template <class T>
+constexpr unsigned TraitsOf();
+
+class GameObject final : public Object {
+ public:
+  // A new active object under `parent` (or at the root), at the parent's origin.
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool IsDestroyed() const { return dying_; }  // marked for destruction at the end of this frame
+
+  // Transform. Setting a value an object already has changes nothing, and moves nothing below it.
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    LocalChanged(kOffsetKept);
+  }
+  Quaternion LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    LocalChanged(kRotationKept);
+  }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    LocalChanged(kScaleKept);
+  }
+  Vector3 Position() const { return WorldPose().position; }
+  void SetPosition(Vector3 world);
+  Quaternion Rotation() const { return WorldPose().rotation; }
+  void SetRotation(Quaternion world);
+  Vector3 LossyScale() const { return WorldPose().scale; }
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 TransformPoint(Vector3 local) const {
+    const Pose& p = WorldPose();
+    return p.position + p.rotation * Vector3::Scale(p.scale, local);
+  }
+  // Position, rotation and scale in the world, derived through the parent chain and kept until this
+  // object or one above it moves.
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::One();
+  };
+  const Pose& WorldPose() const { return poseDirty_ ? DerivePose() : pose_; }
+  // Changes whenever the world pose is derived anew: lets others keep values computed from it.
+  uint64_t PoseVersion() const {
+    WorldPose();
+    return poseVersion_;
+  }
+  // Changes whenever the local position, rotation or scale or the parent changes: with the parent's
+  // world pose, everything the world pose is made of.
+  uint64_t LocalVersion() const { return localVersion_; }
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  // Rotates by `degrees` about `axis` given in the object's own coordinates.
+  void Rotate(Vector3 axis, float degrees) { SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis)); }
+
+  // Hierarchy.
+  GameObject* Parent() const { return parent_; }
+  void SetParent(GameObject* parent, bool keepWorldPose = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+  const std::vector<GameObject*>& Children() const { return children_; }
+  int SiblingIndex() const;
+  // The first descendant (depth first) whose name is `name`, or nullptr.
+  GameObject* Find(const std::string& name) const;
+  // Names from the root down to this object, joined by '/'.
+  std::string Path() const;
+  bool IsPersistent() const;
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned), TraitsOf<T>());
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  ~GameObject() override;
+
+ private:
+  friend class Engine;
+  friend class PhysicsWorld;
+  explicit GameObject(std::string name);  // out of line: the components are complete only there
+  void Attach(std::unique_ptr<Component> component, unsigned traits);
+  void RefreshActive(bool parentActive);
+  const Pose& DerivePose() const;
+  void CollidersMoved();  // tells physics
+  void LocalChanged(unsigned lost) {
+    kept_ &= ~lost;
+    ++localVersion_;
+    MarkPoseDirty();
+  }
+  // A dirty object's descendants are dirty too, so marking stops where it finds one already marked.
+  void MarkPoseDirty() {
+    if (poseDirty_) return;
+    poseDirty_ = true;
+    if (colliders_) CollidersMoved();
+    for (GameObject* child : children_) child->MarkPoseDirty();
+  }
+
+  std::string name_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool dying_ = false;
+  bool persistent_ = false;  // set on roots kept across scene loads
+  uint64_t serial_ = 0;      // creation number
+  int colliders_ = 0;        // registered with physics
+  int bodies_ = 0;           // rigid bodies registered with physics
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::One();
+  mutable Pose pose_;
+  mutable bool poseDirty_ = true;
+  // The parts of the world pose still valid while the parent's rotation and scale stay as they were:
+  // the turned offset (kept while the local position is), the rotation and the scale. A child of an
+  // object that only moves needs nothing but its parent's position plus the same offset.
+  static constexpr unsigned kOffsetKept = 1, kRotationKept = 2, kScaleKept = 4;
+  mutable unsigned kept_ = 0;
+  mutable Quaternion parentRotation_;
+  mutable Vector3 parentScale_, offset_;
+  mutable uint64_t poseVersion_ = 0;
+  uint64_t localVersion_ = 0;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Marks `object` and everything below it for destruction at the end of the frame. Null is ignored.
+void Destroy(GameObject* object);
+// Keeps the root of `object` alive across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace kg

@@ -1,0 +1,210 @@
+#include "platform/widgets/Widgets.h"
+
+#include <algorithm>
+#include <string_view>
+#include <tuple>
+
+#include "platform/engine/Engine.h"
+
+namespace kg {
+
+// ---- Canvas ----------------------------------------------------------------------------------------
+
+float Canvas::ScaleFactor() {
+  const Screen& s = Engine::Current().screen();
+  float k = std::min(static_cast<float>(s.width) / kReference.x, static_cast<float>(s.height) / kReference.y);
+  return k > 0 ? k : 1.f;
+}
+
+Vector2 Canvas::Size() {
+  const Screen& s = Engine::Current().screen();
+  float k = ScaleFactor();
+  return {std::max(kReference.x, static_cast<float>(s.width) / k),
+          std::max(kReference.y, static_cast<float>(s.height) / k)};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 pixels) { return pixels * (1.f / ScaleFactor()); }
+Vector2 Canvas::CanvasToScreen(Vector2 canvas) { return canvas * ScaleFactor(); }
+
+// ---- Layout ----------------------------------------------------------------------------------------
+
+namespace {
+
+Rect FullCanvas() {
+  Vector2 size = Canvas::Size();
+  return {0, 0, size.x, size.y};
+}
+
+// The rectangle children of `o` are laid out in.
+Rect ContentRect(const GameObject* o) {
+  if (!o || o->GetComponent<Canvas>()) return FullCanvas();
+  if (auto* rt = o->GetComponent<RectTransform>()) return rt->LayoutRect();
+  return ContentRect(o->Parent());
+}
+
+// Canvas point = offset + scale * laid-out point: the scales of an object and its parents.
+struct Affine {
+  Vector2 offset{0, 0};
+  Vector2 scale{1, 1};
+  Vector2 Apply(Vector2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
+};
+
+Affine TransformOf(const GameObject* o) {
+  if (!o || o->GetComponent<Canvas>()) return {};
+  Affine parent = TransformOf(o->Parent());
+  auto* rt = o->GetComponent<RectTransform>();
+  if (!rt) return parent;
+  Rect r = rt->LayoutRect();
+  Vector2 pivot{r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height};
+  Vector3 s = o->LocalScale();
+  // p -> parent(pivot + s * (p - pivot))
+  Affine own{{pivot.x - s.x * pivot.x, pivot.y - s.y * pivot.y}, {s.x, s.y}};
+  return {parent.Apply(own.offset), {parent.scale.x * own.scale.x, parent.scale.y * own.scale.y}};
+}
+
+}  // namespace
+
+Rect RectTransform::LayoutRect() const {
+  Rect p = ContentRect(gameObject()->Parent());
+  Vector2 amin{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};
+  Vector2 amax{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
+  Vector2 size{amax.x - amin.x + sizeDelta.x, amax.y - amin.y + sizeDelta.y};
+  Vector2 at{amin.x + (amax.x - amin.x) * pivot.x + anchoredPosition.x,
+             amin.y + (amax.y - amin.y) * pivot.y + anchoredPosition.y};
+  return {at.x - pivot.x * size.x, at.y - pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::CanvasRect() const {
+  Rect r = LayoutRect();
+  Affine t = TransformOf(gameObject());
+  Vector2 a = t.Apply({r.x, r.y}), b = t.Apply({r.x + r.width, r.y + r.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+float Material::GetFloat(const std::string& name) const {
+  auto it = floats.find(name);
+  return it == floats.end() ? 0.f : it->second;
+}
+
+// ---- Buttons and hits ------------------------------------------------------------------------------
+
+void Button::Click() {
+  auto listeners = listeners_;  // a listener may add listeners
+  for (auto& listener : listeners) Engine::Current().Guard(this, "onClick", listener);
+}
+
+bool Button::IsClickable() const {
+  return interactable && gameObject()->ActiveInHierarchy() && !gameObject()->IsDestroyed();
+}
+
+namespace {
+
+std::vector<Canvas*> CanvasesBottomUp() {
+  std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+// Topmost first: children (drawn later) before their parent, later siblings before earlier ones.
+bool Visit(GameObject* o, Vector2 p, Widgets::Hit& hit) {
+  if (!o->ActiveInHierarchy() || o->IsDestroyed()) return false;
+  const auto& children = o->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (Visit(*it, p, hit)) return true;
+  auto* rt = o->GetComponent<RectTransform>();
+  if (!rt || !rt->CanvasRect().Contains(p)) return false;
+  if (auto* button = o->GetComponent<Button>()) {
+    hit.taken = true;
+    if (button->interactable) {
+      hit.button = button;
+      return true;
+    }
+  }
+  auto* image = o->GetComponent<Image>();
+  if (image && image->enabled && image->raycastTarget) {
+    hit.taken = true;
+    return true;
+  }
+  return false;
+}
+
+void Collect(GameObject* o, std::vector<Button*>& out) {
+  if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
+  if (auto* b = o->GetComponent<Button>(); b && b->IsClickable()) out.push_back(b);
+  for (GameObject* child : o->Children()) Collect(child, out);
+}
+
+// Whether the path of `o` (names from the root joined by '/') is `name` or ends with "/" + `name`,
+// compared from the right without building the path.
+bool PathEndsWith(const GameObject* o, std::string_view name) {
+  for (; o; o = o->Parent()) {
+    std::string_view own = o->Name();
+    if (name.size() <= own.size())
+      return own.ends_with(name) && (name.size() == own.size() || own[own.size() - name.size() - 1] == '/');
+    if (!name.ends_with(own) || name[name.size() - own.size() - 1] != '/') return false;
+    name.remove_suffix(own.size() + 1);
+  }
+  return false;
+}
+
+// Where a button comes last in drawing order: the canvas drawn last among those above it, and the
+// button's place in that canvas's tree. Buttons under no active canvas are not drawn.
+struct DrawPlace {
+  size_t canvas = 0;       // index into the canvases bottom-up, plus one; 0 for none
+  std::vector<int> route;  // child indices from that canvas down to the button
+};
+
+DrawPlace PlaceOf(const Button* b, const std::vector<Canvas*>& canvases) {
+  DrawPlace place;
+  for (size_t i = canvases.size(); i > 0 && !place.canvas; --i) {
+    const GameObject* top = canvases[i - 1]->gameObject();
+    std::vector<int> route;
+    const GameObject* o = b->gameObject();
+    for (; o && o != top; o = o->Parent()) route.push_back(o->SiblingIndex());
+    if (!o) continue;
+    place.canvas = i;
+    place.route.assign(route.rbegin(), route.rend());
+  }
+  return place;
+}
+
+}  // namespace
+
+namespace Widgets {
+
+Hit HitTest(Vector2 p) {
+  Hit hit;
+  auto canvases = CanvasesBottomUp();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (Visit((*it)->gameObject(), p, hit)) break;
+  return hit;
+}
+
+std::vector<Button*> ClickableButtons() {
+  std::vector<Button*> out;
+  for (Canvas* c : CanvasesBottomUp()) Collect(c->gameObject(), out);
+  return out;
+}
+
+Button* FindClickable(const std::string& name) {
+  // The matching buttons are few: only they are placed in drawing order, to find the topmost.
+  std::vector<Canvas*> canvases;
+  Button* found = nullptr;
+  DrawPlace foundPlace;
+  for (Component* c : Engine::Current().Indexed(typeid(Button))) {
+    auto* b = static_cast<Button*>(c);
+    if (!b->IsClickable() || !PathEndsWith(b->gameObject(), name)) continue;
+    if (b->gameObject()->GetComponent<Button>() != b) continue;  // an object's first button is its button
+    if (canvases.empty()) canvases = CanvasesBottomUp();
+    DrawPlace place = PlaceOf(b, canvases);
+    // Pre-order within one canvas: a later route (or a descendant's, which extends it) is drawn later.
+    if (place.canvas && (!found || std::tie(place.canvas, place.route) > std::tie(foundPlace.canvas, foundPlace.route)))
+      found = b, foundPlace = std::move(place);
+  }
+  return found;
+}
+
+}  // namespace Widgets
+
+}  // namespace kg

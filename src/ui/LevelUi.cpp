@@ -1,0 +1,395 @@
+// The level scene's interface, laid out for a portrait phone (1080 x 1920 canvas units, origin top
+// left): the game screen (pause, wave label, speed; the build panel at the bottom), the menu elements,
+// the start offer, the improvements panel, the shop, the settings, the win and fail popups, the diamond
+// display and the full-screen fade, drawn in that order. Windows, panels and buttons carry the names
+// the runner's `click` and `dump game` use. Colours, pictures and text sizes come from content/ui.json.
+//
+// Sections: scene helpers; game screen; menu; panels (offer, improvements, shop); settings; popups.
+#include "ui/LevelUi.h"
+
+#include "core/DataBase.h"
+#include "platform/widgets/EventSystem.h"
+#include "platform/widgets/WidgetTweens.h"
+#include "progress/GameManager.h"
+#include "ui/ButtonControl.h"
+#include "ui/CurrencyInformers.h"
+#include "ui/FirstGameHints.h"
+#include "ui/LevelHud.h"
+#include "ui/LevelShop.h"
+#include "ui/PausingPanels.h"
+#include "ui/SettingsPopup.h"
+#include "ui/UiKit.h"
+#include "ui/UiScript.h"
+#include "ui/WinFailPopup.h"
+
+namespace kg {
+
+using namespace ui_kit;
+
+namespace {
+
+// ---- Scene helpers -------------------------------------------------------------------------------
+
+// Keeps its rectangle as wide as the canvas but for a margin on each side, up to `most`: a phone's
+// width on a phone, more on a tablet, whichever way it is held.
+class EdgeToEdge : public Behaviour {
+ public:
+  float margin = 0, most = 1e9f;
+  void LateUpdate() override {
+    gameObject()->GetComponent<RectTransform>()->sizeDelta.x = std::min(Canvas::Size().x - 2 * margin, most);
+  }
+};
+
+struct Builder {
+  const UiTheme& theme;
+  GameManager& game;
+  UiScript& ui;
+  GameObject* root;
+  Ref<UiScript> uiRef() const { return Ref<UiScript>(&ui); }
+
+  // A full-screen layer, hidden, with a backdrop and a centred window.
+  GameObject* Layer(const std::string& name, GameObject*& window, Vector2 size, Color color) {
+    GameObject* layer = Stretch(name, root);
+    Backdrop(layer, theme.backdrop);
+    window = Node("Window", layer, {{0.5f, 0.5f}, {0, 0}, size});
+    AddImage(window, "panel", color);
+    layer->SetActive(false);
+    return layer;
+  }
+
+  Text* Title(GameObject* window, const std::string& text, float y = 90) {
+    return Label("Title", window, {{0.5f, 0}, {0, y}, {860, 120}}, text, theme.titleSize, theme.accent);
+  }
+
+  // ---- Game screen -------------------------------------------------------------------------------
+
+  void GameScreen() {
+    MakeButton("PauseButton", root, {{0, 0}, {110, 120}, {160, 160}}, theme.iconPause, "", theme, [u = uiRef()] {
+      u->SettPause(true);
+      u->SettingsPopupOn();
+    });
+    Label("WaveCaption", root, {{0.5f, 0}, {0, 55}, {420, 60}}, "WAVE", theme.smallSize, theme.textDim);
+    ui.Level_number = Label("Level_number", root, {{0.5f, 0}, {0, 122}, {420, 90}}, "0", theme.titleSize, theme.text);
+    // The speed button reads as the speed it runs at: x1 or x2.
+    Button* speed = MakeButton("SpeedButton", root, {{1, 0}, {-110, 120}, {160, 160}}, theme.button, "", theme,
+                               [u = uiRef()] { u->SpeedUp(); });
+    ui.speedImage = AddImage(Stretch("Icon", speed->gameObject()), theme.speedX1, Color::White());
+    ui.sppedX1 = theme.speedX1;
+    ui.sppedX2 = theme.speedX2;
+
+    GameObject* refresh = Node("RefreshBtn", root, {{1, 0}, {-110, 300}, {160, 160}});
+    AddImage(refresh, "icon_refresh", Color::White());
+    refresh->SetActive(false);
+    ui.RefreshBtn = refresh;
+
+    // Under the wave number, between the pause and speed buttons: how much of the wave is beaten.
+    GameObject* bar = Node("ProgressBar", root, {{0.5f, 0}, {0, 200}, {380, 26}});
+    AddImage(bar, "bar_back", theme.panel);
+    bar->AddComponent<Slider>();
+    ui.ProgressBar = bar;
+
+    GameObject* container = Stretch("FlyTextContainer", root);
+    ui.FlyTextContainer = container;
+    BuildPanel();
+  }
+
+  // Along the bottom edge, as wide as the screen but for a margin, up to a landscape tablet's comfortable
+  // reach; the three buttons share it in thirds.
+  void BuildPanel() {
+    GameObject* panel = Node("panelControl", root, {{0.5f, 1}, {0, -40}, {1040, 340}, {0.5f, 1}});
+    AddImage(panel, "panel", theme.panel);
+    auto* width = panel->AddComponent<EdgeToEdge>();
+    width->margin = 20;
+    width->most = 1400;
+    struct Kind {
+      const char* name;
+      ButtonControlType type;
+      const char* caption;
+      const std::string& icon;
+    };
+    const Kind kinds[] = {{"AddHeroButton", ButtonControlType::addHero, "HERO", theme.iconHero},
+                          {"MergeButton", ButtonControlType::merge, "MERGE", theme.iconMerge},
+                          {"AddSlotButton", ButtonControlType::addSlot, "SLOT", theme.iconSlot}};
+    float third = 0;
+    for (const Kind& k : kinds) {
+      Button* button =
+          MakeButton(k.name, panel, {{third + 1 / 6.f, 0.5f}, {0, 0}, {320, 300}}, theme.buildOff, "", theme);
+      GameObject* o = button->gameObject();
+      auto* rect = o->GetComponent<RectTransform>();
+      rect->anchorMin.x = third;
+      rect->anchorMax.x = third + 1 / 3.f;
+      rect->sizeDelta.x = -26;
+      third += 1 / 3.f;
+      AddImage(Node("Icon", o, {{0.5f, 0}, {0, 90}, {130, 130}}), k.icon, Color::White());
+      Label("Caption", o, {{0.5f, 0}, {0, 185}, {300, 60}}, k.caption, theme.smallSize, theme.text);
+      Image* coin = AddImage(Node("Coin", o, {{0.5f, 0}, {-70, 250}, {50, 50}}), theme.iconCoin, Color::White());
+      auto* control = o->AddComponent<ButtonControl>();
+      control->costIcon = coin->gameObject();
+      control->type = k.type;
+      control->sr = o->GetComponent<Image>();
+      control->normal_on = theme.buildOn;
+      control->normal_off = theme.buildOff;
+      control->textCost = Label("Cost", o, {{0.5f, 0}, {25, 250}, {200, 60}}, "", theme.labelSize, theme.accent);
+      button->AddListener([c = Ref<ButtonControl>(control)] { c->OnClick(); });
+    }
+    ui.panelControl = panel;
+    Hints(panel);
+  }
+
+  // A new player's first-run hints over the build buttons (src/ui/FirstGameHints.h).
+  void Hints(GameObject* panel) {
+    GameObject* hint = Node("Hint", root, {{0, 0}, {0, 0}, {0, 0}});
+    auto* hints = hint->AddComponent<FirstGameHints>();
+    hints->panel = panel;
+    GameObject* caption = Node("Caption", hint, {{0, 0}, {0, 0}, {560, 96}});
+    AddImage(caption, "bar_back", theme.panel);
+    hints->captionText = AddText(Stretch("Text", caption), "", theme.smallSize + 4, theme.accent);
+    hints->caption = caption->GetComponent<RectTransform>();
+    GameObject* hand = Node("Hand", hint, {{0, 0}, {0, 0}, {110, 110}});
+    AddImage(hand, theme.iconHand, Color::White());
+    hints->hand = hand->GetComponent<RectTransform>();
+    caption->SetActive(false);
+    hand->SetActive(false);
+    struct Kind {
+      const char* button;
+      const char* key;
+      const char* text;
+    };
+    for (const Kind& k :
+         {Kind{"AddHeroButton", "hint_hero", "ADD A HERO"}, Kind{"MergeButton", "hint_merge", "MERGE TWO HEROES"},
+          Kind{"AddSlotButton", "hint_slot", "OPEN A NEW SLOT"}})
+      hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text});
+  }
+
+  // ---- Menu --------------------------------------------------------------------------------------
+
+  // The menu: reached by closing the shop (or key H), over a paused game. A tap anywhere but on its
+  // buttons plays on; its buttons open the shop and the settings again.
+  void Menu() {
+    GameObject* informer = Stretch("Informer", root);
+    informer->AddComponent<Button>()->AddListener([u = uiRef()] { u->ResumeGame(); });
+    Label("Caption", informer, {{0.5f, 0.5f}, {0, 300}, {900, 120}}, "TAP TO PLAY", theme.titleSize, theme.text);
+    ui.Informer = informer;
+    Button* settings = MakeButton("SettingsBtn", root, {{0, 0.45f}, {90, 210}, {160, 160}}, theme.iconSettings, "",
+                                  theme, [u = uiRef()] {
+                                    u->SettPause(true);
+                                    u->SettingsPopupOn();
+                                  });
+    ui.SettingsBtn = settings->gameObject();
+    ui.InformerTapToPlay = Label("InformerTapToPlay", root, {{0.5f, 0.5f}, {0, 420}, {900, 80}}, "Tap to start",
+                                 theme.labelSize, theme.textDim)
+                               ->gameObject();
+    GameObject* progress = Node("GameProgress", root, {{0.5f, 0}, {0, 540}, {800, 60}});
+    AddImage(progress, "bar_back", theme.panel);
+    ui.GameProgress = progress;
+    Button* shop = MakeButton("ShopBnt", root, {{0, 0.45f}, {90, 0}, {170, 170}}, theme.iconShop, "", theme,
+                              [u = uiRef()] { u->ShowShop(); });
+    ui.ShopBnt = shop->gameObject()->GetComponent<RectTransform>();
+    ui.BonusText = Label("BonusText", root, {{0.5f, 0}, {0, 420}, {900, 100}}, "BONUS", theme.titleSize, theme.accent)
+                       ->gameObject();
+    // The menu is away while a game runs; UiScript brings it in.
+    for (GameObject* o :
+         {ui.SettingsBtn.Get(), informer, ui.InformerTapToPlay.Get(), progress, shop->gameObject(), ui.BonusText.Get()})
+      o->SetActive(false);
+  }
+
+  // ---- Panels: start offer, improvements, shop, placeholders -------------------------------------
+
+  void StartOffer() {
+    GameObject* window = nullptr;
+    GameObject* offer = Layer("StartStuff", window, {940, 1280}, theme.panel);
+    Title(window, "START BOOST");
+    Label("Subtitle", window, {{0.5f, 0}, {0, 190}, {860, 70}}, "Spend diamonds on a lasting upgrade", theme.smallSize,
+          theme.textDim);
+    struct Kind {
+      const char* name;
+      UpgradeType type;
+      const std::string& icon;
+    };
+    const Kind kinds[] = {{"StartUnitButton", UpgradeType::addStartUnit, theme.iconHero},
+                          {"OpenSlotButton", UpgradeType::addOpenSlot, theme.iconSlot},
+                          {"CoinLootButton", UpgradeType::addMoney, theme.iconCoin}};
+    float y = 370;
+    for (const Kind& k : kinds) {
+      UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}},       {{0, 0.5f}, {110, 0}, {150, 150}},
+                                 {{0.5f, 0.5f}, {-10, -22}, {400, 80}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
+                                 {{1, 0.5f}, {-90, 0}, {120, 80}},      theme.smallSize + 4,
+                                 {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 6};
+      MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
+      y += 260;
+    }
+    MakeButton("NoThanks", window, {{0.5f, 1}, {0, -110}, {520, kMinTouch}}, theme.button, "NO, THANKS", theme,
+               [u = uiRef(), o = Ref<GameObject>(offer)] { u->SettOffPauseOff(o.Get()); });
+    ui.StartStuff = offer;
+    root->AddComponent<OfferAtStart>();
+  }
+
+  void ImprovementsPanel() {
+    GameObject* window = nullptr;
+    GameObject* panel = Layer("Improvements", window, {1000, 1720}, theme.panel);
+    Title(window, "CHOOSE A BONUS")->fontSize = theme.titleSize * 0.85f;  // clear of the close button
+    BuildCardPanel(theme, window);
+    panel->AddComponent<PauseWhileShown>();
+    MakeCloseButton("CloseImprovements", window, theme, [u = uiRef()] { u->HideImprove(); });
+    ui.Improvements = panel;
+  }
+
+  // Opened from the settings (so over a paused game) or the menu; closing it hands back to the menu
+  // (src/ui/LevelShop.cpp).
+  void Shop() {
+    GameObject* window = nullptr;
+    GameObject* shop = Layer("ShopWindow", window, {960, 1500}, theme.panel);
+    BuildShop(shop, window, theme, ui);
+    ui.ShopWindow = shop;
+  }
+
+  void Placeholders() {
+    auto hidden = [this](const std::string& name) {
+      GameObject* o = Node(name, root, {{0.5f, 0.5f}, {0, 0}, {800, 400}});
+      o->SetActive(false);
+      return o;
+    };
+    ui.PanelSkinProgress = BuildSkinProgress(root, theme);
+    ui.StarBuyPopup = hidden("StarBuyPopup");
+    GameObject* star = hidden("StarPopup");
+    ui.textStars = AddText(star, "0", theme.titleSize, theme.accent);
+    ui.StarPopup = star;
+  }
+
+  // ---- Settings ----------------------------------------------------------------------------------
+
+  void Settings() {
+    GameObject* window = nullptr;
+    GameObject* layer = Layer("SettingsPopup", window, {940, 1500}, theme.panel);
+    auto* settings = layer->AddComponent<SettingsPopup>();
+    Title(window, "SETTINGS");
+    // Closing the settings always goes back to the running game, wherever they were opened from.
+    MakeCloseButton("CloseSettings", window, theme, [u = uiRef(), o = Ref<GameObject>(layer)] {
+      u->SettOff(o.Get());
+      u->ResumeGame();
+    });
+    Switch(window, "vibration", "VIBRATION", 270);
+    Switch(window, "music", "MUSIC", 440);
+    Switch(window, "sound", "SOUND", 610);  // the effects
+    // The way to the skin shop: the settings are the game's pause.
+    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, 810}, {680, 160}}, theme.buildOn, "SKINS", theme,
+               [u = uiRef(), o = Ref<GameObject>(layer)] {
+                 u->SettOff(o.Get());
+                 u->ShowShop();
+               });
+    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 990}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
+               [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
+    settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
+    settings->GameVersion =
+        Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
+    if (game.IsCheat) {
+      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1160}, {360, kMinTouch}}, theme.button, "+100", theme,
+                 [u = uiRef()] { u->OnCheat1(); });
+      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1160}, {360, kMinTouch}}, theme.button, "SPEED", theme,
+                 [u = uiRef()] { u->OnCheat2(); });
+    }
+
+    GameObject* sure = Stretch("SureWindow", window);
+    AddImage(sure, "panel", theme.panel)->raycastTarget = true;
+    Label("Question", sure, {{0.5f, 0}, {0, 380}, {860, 200}}, "Delete all progress?", theme.titleSize, theme.text);
+    Label("Warning", sure, {{0.5f, 0}, {0, 520}, {860, 80}}, "Coins, diamonds and upgrades are lost", theme.smallSize,
+          theme.textDim);
+    MakeButton("ResetYes", sure, {{0.5f, 0}, {-210, 760}, {360, 160}}, theme.danger, "DELETE", theme,
+               [s = Ref<SettingsPopup>(settings)] { s->ResetYesPress(); });
+    MakeButton("ResetNo", sure, {{0.5f, 0}, {210, 760}, {360, 160}}, theme.button, "KEEP", theme,
+               [s = Ref<SettingsPopup>(settings)] { s->ResetNoPress(); });
+    sure->SetActive(false);
+    settings->SureWindow = sure;
+    ui.SettingsPopup = layer;
+  }
+
+  void Switch(GameObject* window, const std::string& name, const std::string& caption, float y) {
+    Label(name + "Label", window, {{0, 0}, {280, y}, {440, 120}}, caption, theme.labelSize, theme.text);
+    Button* button = MakeButton(name, window, {{1, 0}, {-230, y}, {300, kMinTouch}}, theme.switchOn, "", theme);
+    GameObject* o = button->gameObject();
+    auto* box = o->AddComponent<UiCheckbox>();
+    box->NameCheckbox = name;
+    box->CheckBoxImage = o->GetComponent<Image>();
+    box->ImageOn = theme.switchOn;
+    box->ImageOff = theme.switchOff;
+    box->txt = AddText(Stretch("State", o), "ON", theme.smallSize, theme.text);  // within the switch's face
+    button->AddListener([b = Ref<UiCheckbox>(box)] { b->CheckBoxPress(); });
+  }
+
+  // ---- Popups, diamond display, fade -------------------------------------------------------------
+
+  GameObject* Popup(const std::string& name, const std::string& title, const std::string& subtitle,
+                    const std::string& caption, Color color, bool isFail) {
+    GameObject* layer = Stretch(name, root);
+    Image* fade = Backdrop(layer, theme.backdrop);
+    GameObject* window = Node("Window", layer, {{0.5f, 0.5f}, {0, 60}, {920, 960}});
+    Image* bg = AddImage(window, "panel", color);
+    auto* animator = window->AddComponent<Animator>();
+    WidgetTweens::UseWidgetStates(*animator);
+    Title(window, title, 140);
+    Label("Subtitle", window, {{0.5f, 0}, {0, 300}, {840, 160}}, subtitle, theme.labelSize, theme.textDim);
+    Button* button = MakeButton("button", window, {{0.5f, 1}, {0, -170}, {560, 180}}, theme.buildOn, caption, theme);
+    auto* popup = layer->AddComponent<WinFailPopup>();
+    popup->button = button->gameObject();
+    popup->animator = animator;
+    popup->fade = fade;
+    button->AddListener([p = Ref<WinFailPopup>(popup)] { p->ClosePopup(); });
+    if (isFail) {
+      auto* tint = layer->AddComponent<FailPopup>();
+      tint->bg_image = bg;
+      tint->startColor_bg = theme.failStart;
+      tint->finishColor_bg = theme.failFinish;
+    }
+    layer->SetActive(false);
+    return layer;
+  }
+
+  void Popups() {
+    ui.WinPopup = Popup("WinPopup", "VICTORY", "The waves are beaten", "CONTINUE", theme.winPanel, false);
+    ui.FailPopup = Popup("FailPopup", "DEFEAT", "The heroes fell. Coins, heroes and slots are lost; +5 diamonds",
+                         "TRY AGAIN", theme.panel, true);
+
+    // Just above the popup's window, wherever the screen's height puts it.
+    GameObject* diamonds = Node("FinalDiamands", root, {{0.5f, 0.5f}, {0, -540}, {520, 130}});
+    AddImage(diamonds, "panel", theme.panel);
+    AddImage(Node("Icon", diamonds, {{0, 0.5f}, {80, 0}, {90, 90}}), theme.iconDiamond, Color::White());
+    Text* count = Label("Count", diamonds, {{0.5f, 0.5f}, {50, 0}, {340, 110}}, "0", theme.titleSize, theme.text);
+    auto show = [c = Ref<Text>(count)] {
+      if (c) c->text = CounterText(DataBase::PlayerState().diamond, c->fontSize, 300);
+    };
+    show();
+    GameManager::OnDiamondChanged.AddListener(count, show);
+    diamonds->SetActive(false);
+    ui.FinalDiamands = diamonds;
+
+    GameObject* cover = Stretch("FadeCover", root);
+    AddImage(cover, "", theme.fadeCover);
+    auto* fader = cover->AddComponent<Animator>();
+    WidgetTweens::UseWidgetStates(*fader);
+    cover->GetComponent<CanvasGroup>()->alpha = 0;
+    ui.FadeAnimator = fader;
+  }
+};
+
+}  // namespace
+
+GameObject* BuildLevelUi(const UiTheme& theme, GameManager& game) {
+  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  GameObject* root = GameObject::Create("UI");
+  root->AddComponent<Canvas>();
+  auto* ui = root->AddComponent<UiScript>();
+  Builder b{theme, game, *ui, root};
+  b.GameScreen();
+  BuildHud(theme, *ui, root);
+  b.Menu();
+  BuildLevelStrip(theme, *ui);
+  b.StartOffer();
+  b.ImprovementsPanel();
+  b.Shop();
+  b.Placeholders();
+  b.Settings();
+  b.Popups();
+  return root;
+}
+
+}  // namespace kg

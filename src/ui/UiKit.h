@@ -1,0 +1,59 @@
+// Small builders for the level scene's widgets: a rectangle node, a panel with a picture, a label, a
+// button with its face and caption. They only create objects and set fields; layout numbers are canvas
+// units of the 1080 x 1920 portrait reference (origin top left).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/PlayerState.h"
+#include "platform/widgets/Widgets.h"
+#include "ui/UiTheme.h"
+
+namespace kg {
+class ButtonUpgradeHero;
+}
+
+namespace kg::ui_kit {
+
+struct Place {
+  Vector2 anchor{0.5f, 0.5f};  // anchorMin = anchorMax
+  Vector2 position{0, 0};
+  Vector2 size{100, 100};
+  Vector2 pivot{0.5f, 0.5f};
+};
+
+// A node filling its parent.
+GameObject* Stretch(const std::string& name, GameObject* parent);
+GameObject* Node(const std::string& name, GameObject* parent, const Place& place);
+Image* AddImage(GameObject* node, const std::string& sprite, Color color);
+Text* AddText(GameObject* node, const std::string& text, float size, Color color, TextAlign align = TextAlign::Center);
+Text* Label(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size,
+            Color color);
+// A full-screen backdrop that keeps taps from what lies below.
+Image* Backdrop(GameObject* parent, Color color, const std::string& name = "Fade");
+// A button with a face picture and an optional caption; `onClick` is its first listener.
+Button* MakeButton(const std::string& name, GameObject* parent, const Place& place, const std::string& face,
+                   const std::string& caption, const UiTheme& theme, std::function<void()> onClick = {});
+
+// The smallest side of anything a finger taps, canvas units: 44 CSS pixels on the narrowest phone
+// (320 wide, the canvas 1080), with room to spare.
+inline constexpr float kMinTouch = 160;
+
+// A window's close button, an X in its top right corner.
+Button* MakeCloseButton(const std::string& name, GameObject* window, const UiTheme& theme,
+                        std::function<void()> onClick);
+
+// Where the parts of a permanent-upgrade button sit inside it.
+struct UpgradeButtonLayout {
+  Place button, icon, value, diamond, cost;
+  float valueSize = 34;
+  Place when;  // "NEXT RUN" under the value (the value of an upgrade without it sits between the two)
+  float whenSize = 28;
+};
+// A button that buys a level of `type` with diamonds; `isImprove` says which panel it closes.
+ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,
+                                     const std::string& icon, bool isImprove, const UpgradeButtonLayout& layout,
+                                     const UiTheme& theme);
+
+}  // namespace kg::ui_kit
