@@ -114,8 +114,8 @@ void PlaceManager::ClearSlot(int slot, bool isLock) {
 }
 
 void PlaceManager::Merge() {
-  GameManager& game = *GameManager::instance;
-  if (game.IsBlockMerge) return;  // one merge at a time: the flying pair's result has no hero yet
+  GameRun& run = *GameManager::instance;
+  if (run.IsBlockMerge) return;  // one merge at a time: the flying pair's result has no hero yet
   PlayerState& state = DataBase::PlayerState();
   auto pair = RunRules::MergePair(state);
   if (!pair) return;
@@ -128,7 +128,7 @@ void PlaceManager::Merge() {
   Player* p1 = heroOf(first);
   Player* p2 = heroOf(second);
   if (!p1 || !p2) throw MissingReference("merge: a hero of the pair is not on the vessel");
-  game.IsBlockMerge = true;
+  run.IsBlockMerge = true;
   int lvl = first->level, slot = first->slot;
   TargetManager::Leave(TargetManager::players, p1);
   TargetManager::Leave(TargetManager::players, p2);

@@ -15,7 +15,7 @@ namespace {
 }  // namespace
 
 void GameManager::AddMoney(float count) {
-  RunRules::Earn(DataBase::PlayerState(), count, TimeBonusIncome > 0 ? ValueBonusIncome : 0.f);
+  RunRules::Earn(DataBase::PlayerState(), count, IncomeFactor<double>());
   OnCoinsChanged.Invoke();
 }
 
