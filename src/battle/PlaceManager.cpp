@@ -77,14 +77,19 @@ int PlaceManager::GetUnlockPlace() const {
       std::count_if(places.begin(), places.end(), [](const Ref<Place>& p) { return !p->IsLock(); }));
 }
 
-Vector3 PlaceManager::AddPlayer(int level) {
+int PlaceManager::FreeSlot() const {
   const auto& units = DataBase::PlayerState().units;
   for (int i = 0; i < PlacesCount(); ++i) {
     if (places[static_cast<size_t>(i)]->IsLock()) continue;
     bool taken = std::any_of(units.begin(), units.end(), [i](const auto& u) { return u->slot == i; });
-    if (!taken) return AddPlayer(i, level);
+    if (!taken) return i;
   }
-  return Vector3::Zero();
+  return -1;
+}
+
+Vector3 PlaceManager::AddPlayer(int level) {
+  int slot = FreeSlot();
+  return slot < 0 ? Vector3::Zero() : AddPlayer(slot, level);
 }
 
 Vector3 PlaceManager::AddPlayer(int slot, int level) {

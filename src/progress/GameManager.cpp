@@ -76,7 +76,7 @@ void GameManager::Win() {
 }
 
 void GameManager::ChechLose() {
-  if (Battle().HeroesInPlay() == 0) Lose();
+  if (Battle().HeroesInRegistry() == 0) Lose();
 }
 
 Battlefield& GameManager::Battle() const {
