@@ -24,6 +24,8 @@ EnemyGroup& EnemyManager::Spawn(const Template& group) {
   return *copy->GetComponent<EnemyGroup>();
 }
 
+bool EnemyManager::NextIsBonus() const { return curWaveIndex + 1 > GameManager::instance->BonusWave; }
+
 void EnemyManager::AddGroup() {
   GameManager& game = *GameManager::instance;
   PlayerState& state = DataBase::PlayerState();
