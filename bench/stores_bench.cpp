@@ -10,6 +10,7 @@
 
 #include "app/Content.h"
 #include "core/PlayerState.h"
+#include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Statics.h"
 #include "platform/stores/Files.h"
@@ -37,13 +38,14 @@ void BM_RecordAtTheLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordAtTheLimit)->Unit(benchmark::kMillisecond);
 
-// Read from its file by the store, as at a start, then written back.
+// Read from its file by the store, as at a start, then written back: only the game's keys.
 void BM_PreferencesAtTheLimit(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "keelguard-stores-bench";
   const std::string text = ManyNames("{", kg::files::kMaxTextBytes);
   kg::Statics::ResetAll();
   kg::Engine engine(kg::Engine::Config{{}, dir / "data", dir / "config", 1});
   engine.log().SetSink([](bool, std::string_view) {});
+  engine.preferences().KeepOnly(kg::kPreferenceKeys);
   for (auto _ : state) {
     state.PauseTiming();
     kg::files::WriteAtomic(dir / "config" / "preferences.json", text);
