@@ -32,6 +32,7 @@ constexpr Picture kPictures[] = {
     {"button_blue", Picture::kButton, Hex(0x4A90C2), {}},
     {"button_grey", Picture::kButton, kButtonOff, {}},
     {"button_red", Picture::kButton, Hex(0xD9483B), {}},
+    {"button_slate", Picture::kButton, Hex(0x55657D), {}},  // a quiet face that still sets off what is on it
     {"icon_hero", Picture::kIcon, Color::White(), "person"},
     {"icon_merge", Picture::kIcon, Color::White(), "merge"},
     {"icon_slot", Picture::kIcon, Color::White(), "lock"},

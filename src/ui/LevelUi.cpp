@@ -214,7 +214,7 @@ struct Builder {
       UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}},       {{0, 0.5f}, {110, 0}, {150, 150}},
                                  {{0.5f, 0.5f}, {-10, -22}, {400, 80}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
                                  {{1, 0.5f}, {-90, 0}, {120, 80}},      theme.smallSize + 4,
-                                 {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 6};
+                                 {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 2};
       MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
       y += 260;
     }

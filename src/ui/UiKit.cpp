@@ -86,7 +86,7 @@ ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent
     value.position.y = (layout.value.position.y + layout.when.position.y) / 2;
   upgrade->textValue = Label("Value", o, value, "", layout.valueSize, theme.text);
   upgrade->textWhen = Label("When", o, layout.when, "", layout.whenSize, theme.accent);
-  AddImage(Node("Diamond", o, layout.diamond), theme.iconDiamond, Color::White());
+  upgrade->costIcon = AddImage(Node("Diamond", o, layout.diamond), theme.iconDiamond, Color::White())->gameObject();
   upgrade->textCost = Label("Cost", o, layout.cost, "", theme.labelSize, theme.accent);
   button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });
   return upgrade;

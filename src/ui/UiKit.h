@@ -47,9 +47,9 @@ Button* MakeCloseButton(const std::string& name, GameObject* window, const UiThe
 // Where the parts of a permanent-upgrade button sit inside it.
 struct UpgradeButtonLayout {
   Place button, icon, value, diamond, cost;
-  float valueSize = 34;
+  float valueSize = 38;
   Place when;  // "NEXT RUN" under the value (the value of an upgrade without it sits between the two)
-  float whenSize = 28;
+  float whenSize = 38;
 };
 // A button that buys a level of `type` with diamonds; `isImprove` says which panel it closes.
 ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,
