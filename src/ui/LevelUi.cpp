@@ -155,9 +155,10 @@ struct Builder {
       const char* key;
       const char* text;
     };
+    const auto& keys = FirstGameHints::kStepKeys;
     for (const Kind& k :
-         {Kind{"AddHeroButton", "hint_hero", "ADD A HERO"}, Kind{"MergeButton", "hint_merge", "MERGE TWO HEROES"},
-          Kind{"AddSlotButton", "hint_slot", "OPEN A NEW SLOT"}})
+         {Kind{"AddHeroButton", keys[0], "ADD A HERO"}, Kind{"MergeButton", keys[1], "MERGE TWO HEROES"},
+          Kind{"AddSlotButton", keys[2], "OPEN A NEW SLOT"}})
       hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text});
   }
 
