@@ -23,7 +23,8 @@ void Log(const std::string& line) {
 
 void Answer(httplib::Response& res, int status, const Json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  // A refusal may quote what a request sent: bytes that are not UTF-8 become U+FFFD.
+  res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
 }
 
 // The media type without its parameters, in lower case: "text/plain;charset=UTF-8" is "text/plain".
