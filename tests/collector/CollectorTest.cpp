@@ -324,8 +324,8 @@ TEST_P(Collector, DropsARequestThatNeverFinishes) {
     answer.append(buffer, static_cast<std::size_t>(n));
   }
   close(s);
-  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
-  EXPECT_NE(answer.find("not sent within 1 s"), std::string::npos) << answer;
+  EXPECT_EQ(answer.rfind("HTTP/1.1 408", 0), 0u) << answer;
+  EXPECT_NE(answer.find("not sent whole within 1 s"), std::string::npos) << answer;
   EXPECT_EQ(db_->Count(), 6) << "only the finished batch is stored";
 }
 
