@@ -164,8 +164,8 @@ void WebHost::StartStep() {
         engine_ = std::make_unique<Engine>(std::move(config_));
         engine_->log().SetSink(ConsoleLine);
         // The page's script keeps and sends the events (web/analytics.js); it knows the collector.
-        engine_->analytics().Forward({.version = engine_->app().version, .content = content_->Hash()},
-                                     engine_->clock(), engine_->log());
+        engine_->analytics().Forward({.version = engine_->app().version, .content = content_->Hash()}, engine_->clock(),
+                                     engine_->log());
         InstallCallbacks();
         Resize();
         RegisterScenes(*engine_, *content_);

@@ -28,9 +28,9 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr size_t kBatchCount = 20;    // a batch leaves when this many wait...
+constexpr size_t kBatchCount = 20;        // a batch leaves when this many wait...
 constexpr milliseconds kBatchWait{5000};  // ...or when the oldest has waited this long
-constexpr size_t kBatchMost = 100;    // events in one request
+constexpr size_t kBatchMost = 100;        // events in one request
 constexpr milliseconds kFirstRetry{500}, kLastRetry{60000};
 constexpr milliseconds kClosingTime{2000};  // how long the end of the app waits for a last send
 
@@ -114,7 +114,8 @@ bool AnalyticsOutbox::State::Post(httplib::Client& client) {
   }
   queue.BatchFailed();
   if (!unreachableSaid)
-    Say(Format("analytics: the collector at {} does not take events ({}); they wait on the device and are sent once "
+    Say(
+        Format("analytics: the collector at {} does not take events ({}); they wait on the device and are sent once "
                "it does",
                settings.collector, answer ? "HTTP " + std::to_string(status) : httplib::to_string(answer.error())));
   unreachableSaid = true;
