@@ -46,6 +46,16 @@ bool ParseReal(const std::string& text, double& out) {
   return errno == 0 && *end == '\0' && std::isfinite(out);
 }
 
+// Why a button named `name` that is there takes no tap: what lies over its middle. Empty when there is
+// no such button at all.
+std::string CoveredBy(const std::string& name) {
+  Button* under = Widgets::FindClickable(name, false);
+  auto* rect = under ? under->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return "";
+  GameObject* by = Widgets::HitTest(rect->CanvasRect().Center()).by;
+  return " (" + under->gameObject()->Path() + " lies under " + (by ? by->Path() : std::string("nothing")) + ")";
+}
+
 }  // namespace
 
 std::vector<ScriptCommand> ParseScript(std::istream& in) {
@@ -205,8 +215,8 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
     } else if (v == "click") {
       Button* button = Widgets::FindClickable(c.args[0]);
       if (!button || !EventSystem::current) {
-        std::cerr << "error: script line " << c.line << ": click: no active interactable button whose path ends with "
-                  << c.args[0] << "\n";
+        std::cerr << "error: script line " << c.line << ": click: no button a tap reaches whose path ends with "
+                  << c.args[0] << CoveredBy(c.args[0]) << "\n";
         exitCode = 3;
         break;
       }
