@@ -175,7 +175,7 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   EXPECT_FALSE(ui.StartStuff->ActiveSelf());
   EXPECT_EQ(Time::TimeScale(), 1.f) << "closing the offer ends the pause";
 
-  // Bought to its last level: the labels turn empty on the next frame.
+  // Bought to its last level: on the next frame it says MAX, with no price and no diamond.
   auto* slot = ui.StartStuff->Find("OpenSlotButton")->GetComponent<ButtonUpgradeHero>();
   slot->isImprove = true;
   l.state().diamond = 1000;
@@ -184,8 +184,9 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   while (!l.game().IsUpgradeMaxHero(UpgradeType::addOpenSlot)) l.game().BuyUpgradeHero(UpgradeType::addOpenSlot);
   l.Tick();
   EXPECT_EQ(slot->textCost->text, "");
-  EXPECT_EQ(slot->textValue->text, "");
+  EXPECT_EQ(slot->textValue->text, "MAX");
   EXPECT_EQ(slot->textWhen->text, "");
+  EXPECT_FALSE(slot->costIcon->ActiveSelf());
   EXPECT_EQ(slot->bg->sprite, slot->bg_off);
 
   // On the card panel its own upgrade button closes that panel instead.
