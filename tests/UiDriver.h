@@ -44,10 +44,10 @@ inline bool Tap(TestHost& host, const std::string& name) {
   return true;
 }
 
-// A return after the app was closed begins with a loss, whose fail popup covers the game screen: taps
+// A loss's fail popup covers the game screen (a return after the app was closed begins with one): taps
 // its button once it shows, lets the scene reload, and turns the next run's start offer down when it
 // opens. False when the popup's button never showed.
-inline bool PlayOnAfterTheReturnsLoss(TestHost& host) {
+inline bool PlayOnAfterALoss(TestHost& host) {
   host.Seconds(1.5f);
   if (!Click(host, "FailPopup/Window/button")) return false;
   host.Seconds(1.2f);

@@ -120,7 +120,7 @@ TEST(Settings, VibrationOffGivesNoMorePulsesAndHoldsAfterARestart) {
   EXPECT_EQ(haptics.PulseCount(), pulses);
 
   l.RestartApp();
-  ASSERT_TRUE(test::PlayOnAfterTheReturnsLoss(l));
+  ASSERT_TRUE(test::PlayOnAfterALoss(l));
   ASSERT_TRUE(Click(l, "SpeedButton"));
   EXPECT_EQ(l.engine().haptics().PulseCount(), 0) << "the stored setting holds from the app's start";
 
@@ -159,7 +159,7 @@ TEST(Settings, TheMusicAndSoundSwitchesActAtOnceAndHoldAfterARestart) {
   l.Tick(2);
   EXPECT_TRUE(l.engine().audio().MusicOn()) << "from the app's start";
   EXPECT_FALSE(l.engine().audio().EffectsOn());
-  ASSERT_TRUE(test::PlayOnAfterTheReturnsLoss(l));
+  ASSERT_TRUE(test::PlayOnAfterALoss(l));
   ASSERT_TRUE(Click(l, "PauseButton"));
   l.Tick();
   EXPECT_EQ(box("music")->txt->text, "ON");

@@ -58,7 +58,7 @@ TEST(ProgressReset, EndsInARunningGameOfAFreshRecordAndDeletesOnlyInsideTheDataF
   fs::create_directories(host.DataDir() / "cache" / "deep");
   std::ofstream(host.DataDir() / "cache" / "deep" / "x") << "x";
   Events events(host.engine());
-  ASSERT_TRUE(test::PlayOnAfterTheReturnsLoss(host));
+  ASSERT_TRUE(test::PlayOnAfterALoss(host));
 
   ConfirmReset(host);
   host.Tick(4);
