@@ -126,6 +126,32 @@ TEST(Preferences, AreIntegersInOneJsonFile) {
   EXPECT_FALSE(host.engine().preferences().HasKey("show_ps"));
 }
 
+// A save is a flush to the disk: one that would write what the file already holds writes nothing
+// (its inode stays), and a change after it is written.
+TEST(Preferences, ASaveThatChangesNothingWritesNothing) {
+  TestHost host;
+  fs::path file = host.Folder() / "config" / "preferences.json";
+  files::WriteAtomic(file, R"({"sound":0})");
+  Preferences& p = host.engine().preferences();
+  auto inode = [&] {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto first = inode();
+  p.SetInt("sound", 0);
+  p.Save();
+  p.Save();
+  EXPECT_EQ(inode(), first);
+  p.SetInt("sound", 1);
+  p.Save();
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(files::ReadText(file), R"({"sound":1})");
+  const auto second = inode();
+  p.Save();
+  EXPECT_EQ(inode(), second);
+}
+
 TEST(Preferences, AFileThatCannotBeReadIsNeitherWaitedForNorWrittenOver) {
   TestHost host;
   fs::path file = host.Folder() / "config" / "preferences.json";

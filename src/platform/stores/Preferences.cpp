@@ -21,6 +21,7 @@ void Preferences::EnsureLoaded() {
     unwritable_ = true;
     return;
   }
+  stored_ = text;
   if (!text) return;
   auto parsed = json::Parse(*text);
   if (!parsed || !parsed->is_object()) {
@@ -66,8 +67,11 @@ void Preferences::Save() {
   if (file_.empty() || unwritable_) return;
   json::Json json = json::Json::object();
   for (auto& [key, value] : values_) json[key] = value;
+  std::string text = json.dump();
+  if (stored_ == text) return;
   try {
-    preferences_backend::Write(file_, json.dump());
+    preferences_backend::Write(file_, text);
+    stored_ = std::move(text);
   } catch (const std::exception& e) {
     Debug::LogError(std::string("preferences: ") + e.what());
   }
