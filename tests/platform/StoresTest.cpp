@@ -28,6 +28,11 @@ TEST(SaveStore, KeepsOneFilePerKeyAndThePreviousValueBesideIt) {
   for (auto& e : fs::directory_iterator(host.DataDir())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"player_state", "player_state.prev"})) << "no temporary file is left";
+  // The previous value is the old file kept under a second name: the next save leaves it alone.
+  store.Save("player_state", std::string("three"));
+  EXPECT_EQ(store.Load("player_state"), "three");
+  EXPECT_EQ(store.LoadPrevious("player_state"), "two");
+  EXPECT_EQ(fs::hard_link_count(host.DataDir() / "player_state"), 1u);
 }
 
 TEST(SaveStore, FloatsAreWrittenShortAndReadBackExactly) {

@@ -56,7 +56,7 @@ void SaveStore::Save(const std::string& key, const std::string& text) {
     Debug::LogError(Format("save store: {}; kept it as \"{}\"", e.what(), kept));
   }
   // An empty value is no copy worth keeping: it never replaces the previous one.
-  if (old && !old->empty()) files::WriteAtomic(folder_ / (key + ".prev"), *old);
+  if (old && !old->empty()) storage_backend::KeepCopy(path, folder_ / (key + ".prev"), *old);
   files::WriteAtomic(path, text);
   storage_backend::Persist();
 }
