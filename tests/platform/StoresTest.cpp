@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "FileFaults.h"
 #include "TestHost.h"
 #include "platform/stores/Files.h"
@@ -60,6 +62,9 @@ TEST(SaveStore, AFailedWriteLeavesTheOldValueAndSaysSo) {
   TestHost host;
   SaveStore& store = host.engine().saveStore();
   store.Save("k", std::string("old"));
+  EXPECT_THROW(store.Save("k", std::string(files::kMaxTextBytes + 1, 'x')), std::runtime_error)
+      << "a value too large to be read back is never written";
+  EXPECT_EQ(store.Load("k"), "old");
   fs::create_directory(host.DataDir() / ".k.tmp");  // the temporary file cannot be made
   EXPECT_THROW(store.Save("k", std::string("new")), std::runtime_error);
   EXPECT_EQ(store.Load("k"), "old");
@@ -114,6 +119,20 @@ TEST(SaveStore, WhatCannotBeReadIsKeptAsideAndAnEmptyValueNeverBecomesThePreviou
   EXPECT_TRUE(fs::is_fifo(host.DataDir() / "gameSpeed.unreadable-1"));
   EXPECT_THROW(store.Save("gameSpeed", std::numeric_limits<float>::infinity()), std::invalid_argument);
   EXPECT_EQ(store.LoadFloat("gameSpeed"), 1.f);
+}
+
+TEST(SaveStore, AFolderWhereThePreviousCopyBelongsIsKeptAsideAndSavingGoesOn) {
+  TestHost host;
+  SaveStore& store = host.engine().saveStore();
+  fs::create_directories(host.DataDir() / "player_state.prev");
+  std::ofstream(host.DataDir() / "player_state.prev" / "inside") << "kept";
+  for (const char* text : {"one", "two", "three"}) store.Save("player_state", std::string(text));
+  EXPECT_EQ(store.Load("player_state"), "three");
+  EXPECT_EQ(store.LoadPrevious("player_state"), "two");
+  EXPECT_EQ(files::ReadText(host.DataDir() / "player_state.prev.unreadable-1" / "inside"), "kept");
+  ASSERT_EQ(host.Errors().size(), 1u);
+  EXPECT_NE(host.Errors()[0].find("is a folder; kept it as \"player_state.prev.unreadable-1\""), std::string::npos)
+      << host.Errors()[0];
 }
 
 TEST(Preferences, AreIntegersInOneJsonFile) {
@@ -171,6 +190,22 @@ TEST(Preferences, AFileThatCannotBeReadIsNeitherWaitedForNorWrittenOver) {
   EXPECT_TRUE(fs::is_fifo(file));
 }
 
+TEST(Preferences, OnlyTheKeysGivenAreReadOrSet) {
+  TestHost host;
+  files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"sound":0,"other":1,"more":2})");
+  Preferences& p = host.engine().preferences();
+  constexpr std::string_view kept[] = {"sound", "hints"};
+  p.KeepOnly(kept);
+  EXPECT_EQ(p.GetInt("sound", 1), 0);
+  EXPECT_FALSE(p.HasKey("other"));
+  ASSERT_EQ(host.Errors().size(), 1u) << "one line for all that is left out";
+  EXPECT_NE(host.Errors()[0].find("more: not a preference of the game"), std::string::npos) << host.Errors()[0];
+  EXPECT_THROW(p.SetInt("other", 1), std::invalid_argument);
+  p.SetInt("hints", 1);
+  p.Save();
+  EXPECT_EQ(files::ReadText(host.Folder() / "config" / "preferences.json"), R"({"hints":1,"sound":0})");
+}
+
 TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
   TestHost host;
   files::WriteAtomic(host.Folder() / "config" / "preferences.json",
@@ -181,6 +216,8 @@ TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
   files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"a":4294967296,"b":2})");
   EXPECT_FALSE(host.engine().preferences().HasKey("a"));
   EXPECT_EQ(host.engine().preferences().GetInt("b"), 2);
+  ASSERT_EQ(host.Errors().size(), 2u);
+  EXPECT_NE(host.Errors()[1].find("\"a\""), std::string::npos) << host.Errors()[1];
 }
 
 TEST(Files, EmptyFolderRemovesWhatIsInsideAndNeverFollowsALink) {
