@@ -217,7 +217,7 @@ TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
   EXPECT_FALSE(host.engine().preferences().HasKey("a"));
   EXPECT_EQ(host.engine().preferences().GetInt("b"), 2);
   ASSERT_EQ(host.Errors().size(), 2u);
-  EXPECT_NE(host.Errors()[1].find("\"a\""), std::string::npos) << host.Errors()[1];
+  EXPECT_NE(host.Errors()[1].find("a: not a 32-bit integer"), std::string::npos) << host.Errors()[1];
 }
 
 TEST(Files, EmptyFolderRemovesWhatIsInsideAndNeverFollowsALink) {
