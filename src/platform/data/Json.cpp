@@ -34,8 +34,8 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 
 }  // namespace
 
-std::optional<Json> Parse(std::string_view text, std::string* why) {
-  Json parsed = Json::parse(text, nullptr, /*allowExceptions=*/false, kMaxDepth);
+std::optional<Json> Parse(std::string_view text, std::string* why, std::vector<std::string>* repeated) {
+  Json parsed = Json::parse(text, nullptr, /*allowExceptions=*/false, kMaxDepth, repeated);
   if (!parsed.is_discarded()) return parsed;
   // Too deep is the reason whenever the text nests too deep, even where it is not JSON either.
   if (why)

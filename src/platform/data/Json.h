@@ -61,9 +61,11 @@ std::string_view NameOf(E value) {
 // The reading entry for every JSON text the app reads (saves, preferences, content), whatever
 // library backs it: the text as one whole JSON value, or nothing, with the reason in `why`, when it
 // is not JSON or nests arrays and objects deeper than kMaxDepth. The reader stops at that depth, so
-// no text can exhaust the stack of the reader or of the code that walks the value afterwards.
+// no text can exhaust the stack of the reader or of the code that walks the value afterwards. A name
+// repeated in its object keeps its last value; `repeated`, when given, gets where each repeat is.
 inline constexpr int kMaxDepth = 64;
-std::optional<Json> Parse(std::string_view text, std::string* why = nullptr);
+std::optional<Json> Parse(std::string_view text, std::string* why = nullptr,
+                          std::vector<std::string>* repeated = nullptr);
 
 // A value as it stands in the text, cut short for an error line.
 std::string Excerpt(const Json& j);
