@@ -1,5 +1,7 @@
 #include "platform/data/Json.h"
 
+#include <algorithm>
+
 #include "platform/data/Format.h"
 
 namespace kg::json {
@@ -46,6 +48,17 @@ std::optional<Json> Parse(std::string_view text, std::string* why, std::vector<s
 
 // The first letters tell most names apart, before the whole names are compared.
 bool IsNamed(const std::string& key, const char* name) { return key[0] == name[0] && key == name; }
+
+void ReadParts(const Json& j, std::initializer_list<std::pair<const char*, float*>> parts, Problems& problems,
+               const Path& path) {
+  for (const auto& [key, value] : j.items()) {
+    auto part = std::find_if(parts.begin(), parts.end(), [&key = key](const auto& p) { return key == p.first; });
+    if (part == parts.end())
+      problems.Add(path.Text(), "unknown member \"" + key + "\"");
+    else
+      Read(value, *part->second, problems, Path(path, part->first));
+  }
+}
 
 std::string Path::Text() const {
   if (!parent_) return name_;
