@@ -12,7 +12,7 @@ bool DataBase::isInit = false;
 RecordLimits DataBase::limits_;
 bool DataBase::saveBlocked_ = false;
 bool DataBase::saveFailing_ = false;
-const Statics::OnReset resetDataBase{[] { DataBase::ResetStatics(); }};
+const Statics::OnReset resetDataBase{"DataBase", [] { DataBase::ResetStatics(); }, [] { return DataBase::IsReset(); }};
 
 void DataBase::ResetStatics() {
   _playerState = kg::PlayerState{};

@@ -12,6 +12,7 @@
 #include "core/DataBase.h"
 #include "platform/data/Json.h"
 #include "platform/engine/Time.h"
+#include "platform/services/AnalyticsForwarder.h"
 #include "platform/widgets/Widgets.h"
 
 namespace kg {
@@ -162,6 +163,9 @@ void WebHost::StartStep() {
       if (!engine_) {
         engine_ = std::make_unique<Engine>(std::move(config_));
         engine_->log().SetSink(ConsoleLine);
+        // The page's script keeps and sends the events (web/analytics.js); it knows the collector.
+        engine_->analytics().Forward({.version = engine_->app().version, .content = content_->Hash()}, engine_->clock(),
+                                     engine_->log());
         InstallCallbacks();
         Resize();
         RegisterScenes(*engine_, *content_);
@@ -353,7 +357,7 @@ bool WebHost::Resize() {
   bool changed = width != canvasWidth || height != canvasHeight;
   if (changed) emscripten_set_canvas_element_size(kCanvas, width, height);
   cssScale_ = cssWidth > 0 ? width / cssWidth : ratio;
-  viewport_ = render::FitPortrait(width, height);
+  viewport_ = render::FitScreen(width, height);
   engine_->screen() = {viewport_.width, viewport_.height};
   return changed;
 }

@@ -11,7 +11,7 @@
 namespace kg {
 
 Ref<LevelManager> LevelManager::instance;
-const Statics::OnReset resetLevelManager{[] { LevelManager::ResetStatics(); }};
+const Statics::OnResetInstance resetLevelManager{"LevelManager::instance", LevelManager::instance};
 
 void LevelManager::Awake() {
   if (instance) {

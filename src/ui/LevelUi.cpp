@@ -30,6 +30,16 @@ namespace {
 
 // ---- Scene helpers -------------------------------------------------------------------------------
 
+// Keeps its rectangle as wide as the canvas but for a margin on each side, up to `most`: a phone's
+// width on a phone, more on a tablet, whichever way it is held.
+class EdgeToEdge : public Behaviour {
+ public:
+  float margin = 0, most = 1e9f;
+  void LateUpdate() override {
+    gameObject()->GetComponent<RectTransform>()->sizeDelta.x = std::min(Canvas::Size().x - 2 * margin, most);
+  }
+};
+
 struct Builder {
   const UiTheme& theme;
   GameManager& game;
@@ -83,22 +93,33 @@ struct Builder {
     BuildPanel();
   }
 
+  // Along the bottom edge, as wide as the screen but for a margin, up to a landscape tablet's comfortable
+  // reach; the three buttons share it in thirds.
   void BuildPanel() {
     GameObject* panel = Node("panelControl", root, {{0.5f, 1}, {0, -40}, {1040, 340}, {0.5f, 1}});
     AddImage(panel, "panel", theme.panel);
+    auto* width = panel->AddComponent<EdgeToEdge>();
+    width->margin = 20;
+    width->most = 1400;
     struct Kind {
       const char* name;
       ButtonControlType type;
       const char* caption;
       const std::string& icon;
-      float x;
     };
-    const Kind kinds[] = {{"AddHeroButton", ButtonControlType::addHero, "HERO", theme.iconHero, -345},
-                          {"MergeButton", ButtonControlType::merge, "MERGE", theme.iconMerge, 0},
-                          {"AddSlotButton", ButtonControlType::addSlot, "SLOT", theme.iconSlot, 345}};
+    const Kind kinds[] = {{"AddHeroButton", ButtonControlType::addHero, "HERO", theme.iconHero},
+                          {"MergeButton", ButtonControlType::merge, "MERGE", theme.iconMerge},
+                          {"AddSlotButton", ButtonControlType::addSlot, "SLOT", theme.iconSlot}};
+    float third = 0;
     for (const Kind& k : kinds) {
-      Button* button = MakeButton(k.name, panel, {{0.5f, 0.5f}, {k.x, 0}, {320, 300}}, theme.buildOff, "", theme);
+      Button* button =
+          MakeButton(k.name, panel, {{third + 1 / 6.f, 0.5f}, {0, 0}, {320, 300}}, theme.buildOff, "", theme);
       GameObject* o = button->gameObject();
+      auto* rect = o->GetComponent<RectTransform>();
+      rect->anchorMin.x = third;
+      rect->anchorMax.x = third + 1 / 3.f;
+      rect->sizeDelta.x = -26;
+      third += 1 / 3.f;
       AddImage(Node("Icon", o, {{0.5f, 0}, {0, 90}, {130, 130}}), k.icon, Color::White());
       Label("Caption", o, {{0.5f, 0}, {0, 185}, {300, 60}}, k.caption, theme.smallSize, theme.text);
       Image* coin = AddImage(Node("Coin", o, {{0.5f, 0}, {-70, 250}, {50, 50}}), theme.iconCoin, Color::White());
@@ -134,9 +155,10 @@ struct Builder {
       const char* key;
       const char* text;
     };
+    const auto& keys = FirstGameHints::kStepKeys;
     for (const Kind& k :
-         {Kind{"AddHeroButton", "hint_hero", "ADD A HERO"}, Kind{"MergeButton", "hint_merge", "MERGE TWO HEROES"},
-          Kind{"AddSlotButton", "hint_slot", "OPEN A NEW SLOT"}})
+         {Kind{"AddHeroButton", keys[0], "ADD A HERO"}, Kind{"MergeButton", keys[1], "MERGE TWO HEROES"},
+          Kind{"AddSlotButton", keys[2], "OPEN A NEW SLOT"}})
       hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text});
   }
 
@@ -193,7 +215,7 @@ struct Builder {
       UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}},       {{0, 0.5f}, {110, 0}, {150, 150}},
                                  {{0.5f, 0.5f}, {-10, -22}, {400, 80}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
                                  {{1, 0.5f}, {-90, 0}, {120, 80}},      theme.smallSize + 4,
-                                 {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 6};
+                                 {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 2};
       MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
       y += 260;
     }
@@ -247,52 +269,49 @@ struct Builder {
       u->SettOff(o.Get());
       u->ResumeGame();
     });
-    Switch(window, "vibration", "VIBRATION", 270);
-    Switch(window, "music", "MUSIC", 440);
-    Switch(window, "sound", "SOUND", 610);  // the effects
+    // One row per switch, stacked from under the title; the buttons follow the last.
+    struct Setting {
+      const char* name;
+      const char* caption;
+    };
+    float y = 200;
+    for (const Setting& row :
+         {Setting{"vibration", "VIBRATION"}, Setting{"music", "MUSIC"}, Setting{"sound", "SOUND"} /* the effects */}) {
+      MakeSwitchRow(row.name, window, {{0.5f, 0}, {0, y}, {800, kMinTouch}, {0.5f, 0}}, row.caption, theme);
+      y += kMinTouch + 10;
+    }
+    y += 60;
     // The way to the skin shop: the settings are the game's pause.
-    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, 810}, {680, 160}}, theme.buildOn, "SKINS", theme,
+    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, y}, {680, 160}, {0.5f, 0}}, theme.buildOn, "SKINS", theme,
                [u = uiRef(), o = Ref<GameObject>(layer)] {
                  u->SettOff(o.Get());
                  u->ShowShop();
                });
-    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 990}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
+    y += 180;
+    MakeButton("ResetButton", window, {{0.5f, 0}, {0, y}, {680, 160}, {0.5f, 0}}, theme.button, "RESET PROGRESS", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
+    y += 180;
     settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
     settings->GameVersion =
         Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
     if (game.IsCheat) {
-      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1160}, {360, kMinTouch}}, theme.button, "+100", theme,
+      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, y}, {360, kMinTouch}, {0.5f, 0}}, theme.button, "+100", theme,
                  [u = uiRef()] { u->OnCheat1(); });
-      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1160}, {360, kMinTouch}}, theme.button, "SPEED", theme,
+      MakeButton("Cheat2", window, {{0.5f, 0}, {200, y}, {360, kMinTouch}, {0.5f, 0}}, theme.button, "SPEED", theme,
                  [u = uiRef()] { u->OnCheat2(); });
     }
 
-    GameObject* sure = Stretch("SureWindow", window);
-    AddImage(sure, "panel", theme.panel)->raycastTarget = true;
-    Label("Question", sure, {{0.5f, 0}, {0, 380}, {860, 200}}, "Delete all progress?", theme.titleSize, theme.text);
-    Label("Warning", sure, {{0.5f, 0}, {0, 520}, {860, 80}}, "Coins, diamonds and upgrades are lost", theme.smallSize,
-          theme.textDim);
-    MakeButton("ResetYes", sure, {{0.5f, 0}, {-210, 760}, {360, 160}}, theme.danger, "DELETE", theme,
+    GameObject* sure = ModalWindow("SureWindow", window, {900, 720}, theme);
+    GameObject* question = sure->Find("Window");
+    Label("Question", question, {{0.5f, 0}, {0, 150}, {820, 200}}, "Delete all progress?", theme.titleSize, theme.text);
+    Label("Warning", question, {{0.5f, 0}, {0, 300}, {820, 80}}, "Coins, diamonds and upgrades are lost",
+          theme.smallSize, theme.textDim);
+    MakeButton("ResetYes", question, {{0.5f, 1}, {-210, -140}, {360, 160}}, theme.danger, "DELETE", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetYesPress(); });
-    MakeButton("ResetNo", sure, {{0.5f, 0}, {210, 760}, {360, 160}}, theme.button, "KEEP", theme,
+    MakeButton("ResetNo", question, {{0.5f, 1}, {210, -140}, {360, 160}}, theme.button, "KEEP", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetNoPress(); });
-    sure->SetActive(false);
     settings->SureWindow = sure;
     ui.SettingsPopup = layer;
-  }
-
-  void Switch(GameObject* window, const std::string& name, const std::string& caption, float y) {
-    Label(name + "Label", window, {{0, 0}, {280, y}, {440, 120}}, caption, theme.labelSize, theme.text);
-    Button* button = MakeButton(name, window, {{1, 0}, {-230, y}, {300, kMinTouch}}, theme.switchOn, "", theme);
-    GameObject* o = button->gameObject();
-    auto* box = o->AddComponent<UiCheckbox>();
-    box->NameCheckbox = name;
-    box->CheckBoxImage = o->GetComponent<Image>();
-    box->ImageOn = theme.switchOn;
-    box->ImageOff = theme.switchOff;
-    box->txt = AddText(Stretch("State", o), "ON", theme.smallSize, theme.text);  // within the switch's face
-    button->AddListener([b = Ref<UiCheckbox>(box)] { b->CheckBoxPress(); });
   }
 
   // ---- Popups, diamond display, fade -------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/EnemyManager.h"
 #include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "platform/data/NumberFormat.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
@@ -29,7 +31,8 @@ float WaveBanner::PieceSize(float coins) {
 void WaveBanner::OnEnable() {
   GameManager& game = *GameManager::instance;
   int index = DataBase::PlayerState().indexGroup;
-  title->text = "WAVE " + std::to_string(index + 1);
+  const EnemyManager* waves = EnemyManager::instance.Get();
+  title->text = waves && waves->NextIsBonus() ? "BONUS WAVE" : "WAVE " + std::to_string(index + 1);
   // The bonus grows by a factor per wave; from wave 916 at the default factor that passes the
   // largest float, so it stops there.
   coins = std::min(game.BonusWaveCoins * std::pow(game.FactorBonusWaveCoins, static_cast<float>(index - 1)),
@@ -69,7 +72,10 @@ void WaveBanner::SendPiece(float value) {
       .SetEase(Ease::InBack)
       .SetUnscaled()
       .OnComplete([self, value] {
-        if (GameManager::instance->IsGame()) GameManager::instance->AddMoney(value);  // a lost run's bonus pays nothing
+        if (GameManager::instance->IsGame()) {  // a lost run's bonus pays nothing
+          GameManager::instance->AddMoney(value);
+          GameEvents::OnBonusPaid.Invoke();
+        }
         Destroy(self.Get());
       });
 }

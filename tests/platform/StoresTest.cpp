@@ -185,6 +185,8 @@ TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
   files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"a":4294967296,"b":2})");
   EXPECT_FALSE(host.engine().preferences().HasKey("a"));
   EXPECT_EQ(host.engine().preferences().GetInt("b"), 2);
+  ASSERT_EQ(host.Errors().size(), 2u);
+  EXPECT_NE(host.Errors()[1].find("a: not a 32-bit integer"), std::string::npos) << host.Errors()[1];
 }
 
 TEST(Files, EmptyFolderRemovesWhatIsInsideAndNeverFollowsALink) {
