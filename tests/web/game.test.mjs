@@ -212,10 +212,17 @@ describe("the web build", () => {
     assert.deepEqual(cached, ["keelguard-" + version]);
     await own.stop();  // no server any more: whatever loads now comes from the cache
     await context.setOffline(true);
+    const warnings = [];
+    page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
     await page.reload();
     await waitFirstFrame(page);
     await until(page, "frames", (f) => f.drawn > 5);
+    // The update the page asks for on every load fails offline; once one asked after it has failed, so
+    // has the page's (the browser runs a registration's updates one after another).
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}));
+    await page.waitForTimeout(100);
     assert.deepEqual(errors, []);
+    assert.deepEqual(warnings.filter((w) => w.includes("offline play")), [], "offline play works: nothing to warn of");
     await context.close();
   });
 
