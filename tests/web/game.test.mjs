@@ -2,8 +2,8 @@
 // its loading screen keeps the page's colour until the first frame, taps on the build buttons buy,
 // touch reaches the skin shop and back, progress survives a reload, the page pauses and saves when
 // hidden, a lost WebGL context comes back, analytics reach the page, the record is written as
-// natively, a window that stops the game stops the frames, and the game starts offline after one
-// visit. No test may leave an error in the console. Run scripts/build-web.sh first.
+// natively, a window that stops the game stops the frames (a busy wave's too), and the game starts
+// offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -194,6 +194,27 @@ describe("the web build", () => {
     assert.equal(later.ticked - still.ticked, 0, "frames of game logic over a still second");
     await tapButton(page, "CloseSettings");
     await until(page, "game", (g) => !g.windows.includes("SettingsPopup"));
+    await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // A busy wave: enemies on the hills, five heroes shooting. A paused screen of it draws no frame either.
+  test("draws and ticks nothing while a window stops a busy wave, until a tap", async () => {
+    const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+    await bringSave(context, { ...returningPlayer, indexGroup: 15, indexWinGroup: 14, slots: [0, 1, 2, 3, 4],
+      units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) });
+    const errors = [];
+    const page = await openGame(context, env.server.url, errors);
+    await until(page, "game", (g) => g.enemies >= 5 && g.heroes.length === 5);
+    await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
+    await tapButton(page, "PauseButton");
+    await until(page, "frames", (f) => f.still, 3000);
+    const still = await inspect(page, "frames");
+    await page.waitForTimeout(1000);
+    const later = await inspect(page, "frames");
+    assert.deepEqual([later.drawn - still.drawn, later.ticked - still.ticked], [0, 0], "frames drawn and ticked over a still second");
+    await tapButton(page, "CloseSettings");
     await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
     assert.deepEqual(errors, []);
     await context.close();
