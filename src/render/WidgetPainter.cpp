@@ -55,17 +55,22 @@ constexpr Picture kPictures[] = {
     {"icon_lock", Picture::kIcon, Color::White(), "lock"},
     {"frame_selected", Picture::kFrame, Color::White(), {}},
     {"skin_next", Picture::kIcon, Color::White(), "person"},
-    // Bonus cards.
-    {"card_damage", Picture::kIcon, kGold, "bolt"},
-    {"card_speed", Picture::kIcon, Hex(0x7FD3F7), "speed"},
+    // Bonus cards: each kind its own picture; the timed bonuses warmer than the lasting ones.
+    {"card_damage", Picture::kIcon, kGold, "bolt"},                // harder hits
+    {"card_damage_rush", Picture::kIcon, Hex(0xFF8A4C), "flame"},  // damage for a while
+    {"card_speed", Picture::kIcon, Hex(0x7FD3F7), "speed"},        // faster shots
+    {"card_rapid", Picture::kIcon, Hex(0xFFB648), "gauge"},        // rapid fire for a while
+    {"card_range", Picture::kIcon, Hex(0x7FD3F7), "range"},        // longer range
+    {"card_range_rush", Picture::kIcon, Hex(0x9BE38F), "radar"},   // range for a while
+    {"card_income", Picture::kIcon, kGold, "rising"},              // more coins per kill
+    {"card_coin_rush", Picture::kIcon, Hex(0xFFB648), "coin"},     // coins for a while
+    {"card_coins", Picture::kIcon, kGold, "wallet"},               // a bag of coins at once
     {"card_hero", Picture::kIcon, Color::White(), "person"},
-    {"card_slot", Picture::kIcon, kGold, "lock"},
+    {"card_slot", Picture::kIcon, kGold, "unlock"},
     {"card_merge", Picture::kIcon, Color::White(), "merge"},
     {"card_heal", Picture::kIcon, Hex(0x7BD88F), "heal"},
     {"card_health", Picture::kIcon, Hex(0xF0584B), "heart"},
     {"card_shield", Picture::kIcon, kGem, "shield"},
-    {"card_coins", Picture::kIcon, kGold, "coin"},
-    {"card_range", Picture::kIcon, Hex(0x7FD3F7), "range"},
 };
 
 // A skin's picture: a hero figure in the skin's colour, on a round plate that sets it off from any
@@ -190,6 +195,11 @@ void Paint(UiBatch& batch, const GameObject& object, float alpha) {
 }
 
 }  // namespace
+
+bool KnowsPicture(std::string_view sprite) {
+  const Picture* picture = FindPicture(sprite);
+  return picture && picture != &kUnknownIcon;
+}
 
 void PaintWidgets(UiBatch& batch) {
   std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();

@@ -11,6 +11,9 @@ void GroundPos::Start() {
 }
 
 void GroundPos::Update() {
+  // No game time, no motion: placing and blending again would move the unit by float rounding every
+  // frame, and a paused screen would never show the same picture twice.
+  if (Time::DeltaTime() <= 0) return;
   GameObject* unit = gameObject();
   GameObject& target = emu.Checked();
   if (stickToGround) {

@@ -1,7 +1,7 @@
 // GroundPos: keeps a walking unit on uneven ground. While ground-bound it stands the unit on the
 // surface below it and leans it softly to the slope; within 5 units of the vessel's line (world z
 // below 5) it leaves the ground for good with one jump onto the centre line at height 1. Runs in the
-// per-frame update; the jump is two tweens.
+// per-frame update, only in frames that advance game time; the jump is two tweens.
 #pragma once
 
 #include <cstdint>
