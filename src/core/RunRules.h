@@ -16,9 +16,9 @@
 namespace kg::RunRules {
 
 // ---- coins and diamonds ----
-// Adds `count` coins times the record's income multiplier and an income bonus in percent (0: none),
-// in double, saturated at the largest float rather than becoming infinite.
-void Earn(PlayerState& state, float count, float bonusPercent = 0);
+// Adds `count` coins times the record's income multiplier and a bonus factor, in double, saturated at
+// the largest float rather than becoming infinite.
+void Earn(PlayerState& state, float count, double bonusFactor = 1);
 // Takes `coins` away; coins stop at 0.
 void Pay(PlayerState& state, int coins);
 // Adds (or, negative, takes) diamonds; diamonds stay within 0 and the largest int.
@@ -95,6 +95,9 @@ void MultiplyRun(PlayerState& state, CardType type, float factor);
 int UpgradeLevel(const PlayerState& state, UpgradeType type);
 // The record's entry of an upgrade, added at level 0 when missing.
 UpgradeInfo& UpgradeRecord(PlayerState& state, UpgradeType type);
+// The bought level of an upgrade rises by one (its entry added at level 0 first when missing); returns
+// the new level.
+int RaiseUpgrade(PlayerState& state, UpgradeType type);
 
 // ---- skins ----
 // The first skin not owned becomes owned and selected; with all owned, nothing.

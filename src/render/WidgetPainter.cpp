@@ -19,7 +19,7 @@ using namespace palette;
 
 struct Picture {
   std::string_view name;
-  enum Kind { kCard, kButton, kPill, kIcon, kFrame, kLabel, kSkin } kind;
+  enum Kind { kCard, kButton, kPill, kIcon, kFrame, kLabel, kSkin, kSwitch } kind;
   Color color;            // multiplied by the image's colour
   std::string_view icon;  // for kIcon: the icon font glyph; for kLabel: the text
 };
@@ -32,6 +32,7 @@ constexpr Picture kPictures[] = {
     {"button_blue", Picture::kButton, Hex(0x4A90C2), {}},
     {"button_grey", Picture::kButton, kButtonOff, {}},
     {"button_red", Picture::kButton, Hex(0xD9483B), {}},
+    {"button_slate", Picture::kButton, Hex(0x55657D), {}},  // a quiet face that still sets off what is on it
     {"icon_hero", Picture::kIcon, Color::White(), "person"},
     {"icon_merge", Picture::kIcon, Color::White(), "merge"},
     {"icon_slot", Picture::kIcon, Color::White(), "lock"},
@@ -49,22 +50,27 @@ constexpr Picture kPictures[] = {
     {"icon_hit", Picture::kIcon, Hex(0xFF8A4C), "hit"},
     {"speed_x1", Picture::kLabel, Color::White(), "\u00d71"},  // the speed it runs at: x1, x2
     {"speed_x2", Picture::kLabel, kGold, "\u00d72"},
-    {"switch_on", Picture::kIcon, kButton, "toggle_on"},
-    {"switch_off", Picture::kIcon, kButtonOff, "toggle_off"},
+    {"switch_on", Picture::kSwitch, kButton, "on"},  // the knob at the right
+    {"switch_off", Picture::kSwitch, kButtonOff, {}},
     {"icon_lock", Picture::kIcon, Color::White(), "lock"},
     {"frame_selected", Picture::kFrame, Color::White(), {}},
     {"skin_next", Picture::kIcon, Color::White(), "person"},
-    // Bonus cards.
-    {"card_damage", Picture::kIcon, kGold, "bolt"},
-    {"card_speed", Picture::kIcon, Hex(0x7FD3F7), "speed"},
+    // Bonus cards: each kind its own picture; the timed bonuses warmer than the lasting ones.
+    {"card_damage", Picture::kIcon, kGold, "bolt"},                // harder hits
+    {"card_damage_rush", Picture::kIcon, Hex(0xFF8A4C), "flame"},  // damage for a while
+    {"card_speed", Picture::kIcon, Hex(0x7FD3F7), "speed"},        // faster shots
+    {"card_rapid", Picture::kIcon, Hex(0xFFB648), "gauge"},        // rapid fire for a while
+    {"card_range", Picture::kIcon, Hex(0x7FD3F7), "range"},        // longer range
+    {"card_range_rush", Picture::kIcon, Hex(0x9BE38F), "radar"},   // range for a while
+    {"card_income", Picture::kIcon, kGold, "rising"},              // more coins per kill
+    {"card_coin_rush", Picture::kIcon, Hex(0xFFB648), "coin"},     // coins for a while
+    {"card_coins", Picture::kIcon, kGold, "wallet"},               // a bag of coins at once
     {"card_hero", Picture::kIcon, Color::White(), "person"},
-    {"card_slot", Picture::kIcon, kGold, "lock"},
+    {"card_slot", Picture::kIcon, kGold, "unlock"},
     {"card_merge", Picture::kIcon, Color::White(), "merge"},
     {"card_heal", Picture::kIcon, Hex(0x7BD88F), "heal"},
     {"card_health", Picture::kIcon, Hex(0xF0584B), "heart"},
     {"card_shield", Picture::kIcon, kGem, "shield"},
-    {"card_coins", Picture::kIcon, kGold, "coin"},
-    {"card_range", Picture::kIcon, Hex(0x7FD3F7), "range"},
 };
 
 // A skin's picture: a hero figure in the skin's colour, on a round plate that sets it off from any
@@ -128,6 +134,15 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
                  kOutline.WithAlpha(0.5f * alpha));
       break;
     }
+    case Picture::kSwitch: {  // a track in the state's colour, its knob at the right when on
+      Rect track{r.Center().x - shortSide, r.y, shortSide * 2, shortSide};
+      float inset = shortSide * 0.1f, knob = shortSide - 2 * inset;
+      batch.RoundedRect(track, shortSide / 2, color);
+      float x = picture->icon.empty() ? track.x + inset : track.x + track.width - inset - knob;
+      batch.RoundedRect({x, r.y + inset + knob * 0.06f, knob, knob}, knob / 2, kOutline.WithAlpha(0.3f * alpha));
+      batch.RoundedRect({x, r.y + inset, knob, knob}, knob / 2, Color{1, 1, 1, alpha});
+      break;
+    }
     case Picture::kLabel:
       batch.Text(picture->icon, r.Center(), shortSide * 0.45f, color, TextAlign::Center, shortSide * 0.03f,
                  kOutline.WithAlpha(0.85f * alpha));
@@ -180,6 +195,11 @@ void Paint(UiBatch& batch, const GameObject& object, float alpha) {
 }
 
 }  // namespace
+
+bool KnowsPicture(std::string_view sprite) {
+  const Picture* picture = FindPicture(sprite);
+  return picture && picture != &kUnknownIcon;
+}
 
 void PaintWidgets(UiBatch& batch) {
   std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();

@@ -12,111 +12,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "CollectorProcess.h"
-#include "TempFolders.h"
+#include "CollectorFixture.h"
 
 namespace collector::test {
 namespace {
-
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-using Rows = std::vector<std::vector<std::string>>;
-
-enum class Backend { Sqlite, Postgres };
-void PrintTo(Backend b, std::ostream* out) { *out << (b == Backend::Sqlite ? "sqlite" : "postgres"); }
-
-// A fresh, empty database of one backend, and a way to read it back.
-class Database {
- public:
-  explicit Database(Backend backend, const std::string& name) : backend_(backend) {
-    if (backend == Backend::Sqlite) {
-      target_ = (kg::test::FreshFolder("collector-" + name) / "events.db").string();
-      return;
-    }
-    const char* server = std::getenv("KEELGUARD_POSTGRES_URL");
-    if (!server) throw std::runtime_error("no KEELGUARD_POSTGRES_URL: run these through scripts/with-postgres.sh");
-    std::string base = server;
-    static int made = 0;
-    std::string db = "kg_test_" + std::to_string(getpid()) + "_" + std::to_string(++made);
-    Exec(base, "CREATE DATABASE " + db);
-    target_ = base.substr(0, base.rfind('/') + 1) + db;
-  }
-
-  const std::string& Target() const { return target_; }
-
-  Rows Query(const std::string& sql) const {
-    Rows rows;
-    if (backend_ == Backend::Sqlite) {
-      sqlite3* db = nullptr;
-      if (sqlite3_open_v2(target_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void* out, int n, char** values, char**) {
-              auto& r = static_cast<Rows*>(out)->emplace_back();
-              for (int i = 0; i < n; ++i) r.emplace_back(values[i] ? values[i] : "NULL");
-              return 0;
-            },
-            &rows, nullptr);
-      }
-      sqlite3_close(db);
-      return rows;
-    }
-    PGconn* c = PQconnectdb(target_.c_str());
-    PGresult* r = PQexec(c, sql.c_str());
-    for (int i = 0; i < PQntuples(r); ++i) {
-      auto& row = rows.emplace_back();
-      for (int j = 0; j < PQnfields(r); ++j) row.emplace_back(PQgetisnull(r, i, j) ? "NULL" : PQgetvalue(r, i, j));
-    }
-    PQclear(r);
-    PQfinish(c);
-    return rows;
-  }
-
-  long Count() const {
-    Rows r = Query("SELECT count(*) FROM events");
-    return r.empty() ? -1 : std::stol(r[0][0]);
-  }
-
-  static void Exec(const std::string& url, const std::string& sql) {
-    PGconn* c = PQconnectdb(url.c_str());
-    PGresult* r = PQexec(c, sql.c_str());
-    std::string error = PQresultStatus(r) == PGRES_COMMAND_OK ? "" : PQerrorMessage(c);
-    PQclear(r);
-    PQfinish(c);
-    if (!error.empty()) throw std::runtime_error(sql + ": " + error);
-  }
-
- private:
-  Backend backend_;
-  std::string target_;
-};
-
-class Collector : public ::testing::TestWithParam<Backend> {
- protected:
-  void SetUp() override {
-    name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name_) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
-    db_ = std::make_unique<Database>(GetParam(), name_);
-    log_ = kg::test::FreshFolder("collector-log-" + name_) / "collector.log";
-  }
-
-  void Start(std::vector<std::string> args = {}) {
-    args.insert(args.begin(), {"--db", db_->Target()});
-    process_ = std::make_unique<CollectorProcess>(args, log_);
-  }
-
-  httplib::Result Post(const std::string& body, const std::string& type = "application/json") {
-    httplib::Client client("127.0.0.1", process_->Port());
-    client.set_read_timeout(10);
-    return client.Post("/v1/events", body, type.c_str());
-  }
-  httplib::Result Post(const Json& batch) { return Post(batch.dump()); }
-
-  std::string name_;
-  std::unique_ptr<Database> db_;
-  fs::path log_;
-  std::unique_ptr<CollectorProcess> process_;
-};
 
 // The six events of one short game, each with its own parameters.
 Json AGame(const std::string& install, const std::string& session, long long firstSeq = 1) {
@@ -194,6 +93,7 @@ struct RefusalCase {
   int status;
   std::function<std::string(Json)> body;  // made from a good batch of one game
   const char* field = "";                 // the field the answer must name
+  const char* event = "merge";            // the event it names for a 422; null: not checked
 };
 
 TEST_P(Collector, RefusesABadBatchWholeAndSaysWhy) {
@@ -213,7 +113,7 @@ TEST_P(Collector, RefusesABadBatchWholeAndSaysWhy) {
          b[3]["event"] = "win_wave";
          return b.dump();
        },
-       "event"},
+       "event", "win_wave"},
       {"a missing parameter", 422,
        [](Json b) {
          b[3]["params"].erase("unit_level");
@@ -310,6 +210,27 @@ TEST_P(Collector, RefusesABadBatchWholeAndSaysWhy) {
          return b.dump();
        },
        "dropped"},
+      {"a version with a line break", 422,
+       [](Json b) {
+         b[3]["version"] = "0.1\n";
+         return b.dump();
+       },
+       "version"},
+      {"text that is not UTF-8", 400,
+       [](Json b) {
+         std::string text = b.dump();
+         return text.replace(text.find("\"merge\""), 7, "\"m\xff\xfe\"");
+       }},
+      // Cut short for the answer in the middle of a character.
+      {"a long unknown event name", 422,
+       [](Json b) {
+         std::string name;
+         for (int i = 0; i < 40; ++i) name += "\u20ac";  // three bytes each: 64 bytes end inside one
+         b[3]["event"] = name;
+         return b.dump();
+       },
+       "event", nullptr},
+      {"lists nested deep", 400, [](Json) { return std::string(200000, '[') + std::string(200000, ']'); }},
   };
   Start();
   for (const RefusalCase& c : cases) {
@@ -321,7 +242,9 @@ TEST_P(Collector, RefusesABadBatchWholeAndSaysWhy) {
     ASSERT_TRUE(answer.contains("error")) << r->body;
     if (c.status == 422) {
       EXPECT_EQ(answer["index"], 3);
-      EXPECT_EQ(answer["event"], c.field == std::string("event") ? "win_wave" : "merge");
+      if (c.event) {
+        EXPECT_EQ(answer["event"], c.event);
+      }
       EXPECT_EQ(answer["field"], c.field);
       std::string message = answer["error"];
       EXPECT_NE(message.find("event 3"), std::string::npos) << message;
@@ -401,8 +324,8 @@ TEST_P(Collector, DropsARequestThatNeverFinishes) {
     answer.append(buffer, static_cast<std::size_t>(n));
   }
   close(s);
-  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
-  EXPECT_NE(answer.find("not sent within 1 s"), std::string::npos) << answer;
+  EXPECT_EQ(answer.rfind("HTTP/1.1 408", 0), 0u) << answer;
+  EXPECT_NE(answer.find("not sent whole within 1 s"), std::string::npos) << answer;
   EXPECT_EQ(db_->Count(), 6) << "only the finished batch is stored";
 }
 
@@ -478,7 +401,6 @@ TEST_P(Collector, RefusesADatabaseFromANewerCollector) {
   }
 }
 
-std::string BackendName(const ::testing::TestParamInfo<Backend>& info) { return ::testing::PrintToString(info.param); }
 INSTANTIATE_TEST_SUITE_P(Sqlite, Collector, ::testing::Values(Backend::Sqlite), BackendName);
 INSTANTIATE_TEST_SUITE_P(Postgres, Collector, ::testing::Values(Backend::Postgres), BackendName);
 

@@ -38,4 +38,8 @@ std::string UnsafeToEmpty(const fs::path& folder);
 // flushed and it does nothing. Called after every change to the save store's folder.
 namespace kg::storage_backend {
 void Persist();
-}
+// Makes `copy` hold what `path` holds now, `text`, replacing it atomically. Natively the copy is a
+// second name for the file already on the disk (nothing is written or flushed again) where the file
+// system allows it; otherwise, and in the browser, `text` is written.
+void KeepCopy(const std::filesystem::path& path, const std::filesystem::path& copy, const std::string& text);
+}  // namespace kg::storage_backend

@@ -118,12 +118,14 @@ bool Visit(GameObject* o, Vector2 p, Widgets::Hit& hit) {
     hit.taken = true;
     if (button->interactable) {
       hit.button = button;
+      hit.by = o;
       return true;
     }
   }
   auto* image = o->GetComponent<Image>();
   if (image && image->enabled && image->raycastTarget) {
     hit.taken = true;
+    hit.by = o;
     return true;
   }
   return false;
@@ -131,7 +133,7 @@ bool Visit(GameObject* o, Vector2 p, Widgets::Hit& hit) {
 
 void Collect(GameObject* o, std::vector<Button*>& out) {
   if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
-  if (auto* b = o->GetComponent<Button>(); b && b->IsClickable()) out.push_back(b);
+  if (auto* b = o->GetComponent<Button>(); b && Widgets::Reachable(b)) out.push_back(b);
   for (GameObject* child : o->Children()) Collect(child, out);
 }
 
@@ -181,13 +183,19 @@ Hit HitTest(Vector2 p) {
   return hit;
 }
 
+bool Reachable(const Button* button) {
+  if (!button->IsClickable()) return false;
+  auto* rect = button->gameObject()->GetComponent<RectTransform>();
+  return rect && HitTest(rect->CanvasRect().Center()).button == button;
+}
+
 std::vector<Button*> ClickableButtons() {
   std::vector<Button*> out;
   for (Canvas* c : CanvasesBottomUp()) Collect(c->gameObject(), out);
   return out;
 }
 
-Button* FindClickable(const std::string& name) {
+Button* FindClickable(const std::string& name, bool reachableOnly) {
   // The matching buttons are few: only they are placed in drawing order, to find the topmost.
   std::vector<Canvas*> canvases;
   Button* found = nullptr;
@@ -196,6 +204,7 @@ Button* FindClickable(const std::string& name) {
     auto* b = static_cast<Button*>(c);
     if (!b->IsClickable() || !PathEndsWith(b->gameObject(), name)) continue;
     if (b->gameObject()->GetComponent<Button>() != b) continue;  // an object's first button is its button
+    if (reachableOnly && !Reachable(b)) continue;
     if (canvases.empty()) canvases = CanvasesBottomUp();
     DrawPlace place = PlaceOf(b, canvases);
     // Pre-order within one canvas: a later route (or a descendant's, which extends it) is drawn later.

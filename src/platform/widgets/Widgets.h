@@ -118,15 +118,20 @@ namespace Widgets {
 struct Hit {
   Button* button = nullptr;  // the button that gets the tap, if any
   bool taken = false;        // a widget is under the point: the tap does not reach the world
+  GameObject* by = nullptr;  // the widget that gets or stops the tap: the button, or an image over it
 };
 // What a tap at canvas point `p` reaches: the topmost active interactable button under it, unless an
 // image marked as a raycast target lies above it. Buttons that are not interactable let the tap through
 // to what lies below, but still keep it from the world.
 Hit HitTest(Vector2 p);
-// Every active, interactable button in drawing order.
+// Whether a tap at the middle of the button, as drawn, reaches it: it is clickable and nothing that
+// takes taps lies over that point (an open panel, its backdrop, another button).
+bool Reachable(const Button* button);
+// Every button a tap can reach (Reachable), in drawing order.
 std::vector<Button*> ClickableButtons();
-// The topmost of them whose object path (names joined by '/') is `name` or ends with "/" + `name`.
-Button* FindClickable(const std::string& name);
+// The topmost of them whose object path (names joined by '/') is `name` or ends with "/" + `name`;
+// with `reachableOnly` false, the topmost active interactable one, covered or not.
+Button* FindClickable(const std::string& name, bool reachableOnly = true);
 }  // namespace Widgets
 
 }  // namespace kg
