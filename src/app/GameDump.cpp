@@ -93,8 +93,8 @@ std::string DescribeGame() {
   UiScript* ui = UiScript::instance.Get();
   g["waveLabel"] = ui && ui->Level_number ? ui->Level_number->text : "";
   g["IsBonusWave"] = game && game->IsBonusWave;
-  g["players"] = TargetManager::players.size();
-  g["enemies"] = TargetManager::enemies.size();
+  g["players"] = TargetManager::Count(TargetManager::players);
+  g["enemies"] = TargetManager::Count(TargetManager::enemies);
   json::Json heroes = json::Json::array();
   if (PlaceManager* places = PlaceManager::instance.Get())
     for (const auto& p : places->players)

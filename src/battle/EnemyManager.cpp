@@ -16,7 +16,7 @@
 namespace kg {
 
 Ref<EnemyManager> EnemyManager::instance;
-const Statics::OnReset resetEnemyManager{[] { EnemyManager::instance = nullptr; }};
+const Statics::OnResetInstance resetEnemyManager{"EnemyManager::instance", EnemyManager::instance};
 
 EnemyGroup& EnemyManager::Spawn(const Template& group) {
   GameObject* copy = group.Instantiate(startPoint->Position(), Quaternion::Identity(), gameObject());

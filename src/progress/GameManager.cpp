@@ -14,13 +14,16 @@ namespace kg {
 Ref<GameManager> GameManager::instance;
 Event<> GameManager::OnCoinsChanged;
 Event<> GameManager::OnDiamondChanged;
-const Statics::OnReset resetGameManager{[] { GameManager::ResetStatics(); }};
+const Statics::OnReset resetGameManager{"GameManager", [] { GameManager::ResetStatics(); },
+                                        [] { return GameManager::IsReset(); }};
 
 void GameManager::ResetStatics() {
   instance = nullptr;
   OnCoinsChanged.Clear();
   OnDiamondChanged.Clear();
 }
+
+bool GameManager::IsReset() { return instance == nullptr && OnCoinsChanged.Empty() && OnDiamondChanged.Empty(); }
 
 void GameManager::Awake() { instance = this; }
 
@@ -34,13 +37,8 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (!isGame_) return;
-  float dt = Time::DeltaTime();
-  TimeBonusDamage -= dt;
-  TimeBonusIncome -= dt;
-  TimeBonusShield -= dt;
-  TimeBonusRange -= dt;
-  TimeBonusSpeed -= dt;
-  if (TimeBonusShield <= 0 && shield->ActiveSelf()) shield->SetActive(false);
+  CountDown(Time::DeltaTime());
+  if (!IsShielded() && shield->ActiveSelf()) shield->SetActive(false);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -78,7 +76,7 @@ void GameManager::Win() {
 }
 
 void GameManager::ChechLose() {
-  if (Battle().HeroesInPlay() == 0) Lose();
+  if (Battle().HeroesInRegistry() == 0) Lose();
 }
 
 Battlefield& GameManager::Battle() const {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "FileFaults.h"
 #include "TestHost.h"
 #include "platform/stores/Files.h"
@@ -55,6 +57,9 @@ TEST(SaveStore, AFailedWriteLeavesTheOldValueAndSaysSo) {
   TestHost host;
   SaveStore& store = host.engine().saveStore();
   store.Save("k", std::string("old"));
+  EXPECT_THROW(store.Save("k", std::string(files::kMaxTextBytes + 1, 'x')), std::runtime_error)
+      << "a value too large to be read back is never written";
+  EXPECT_EQ(store.Load("k"), "old");
   fs::create_directory(host.DataDir() / ".k.tmp");  // the temporary file cannot be made
   EXPECT_THROW(store.Save("k", std::string("new")), std::runtime_error);
   EXPECT_EQ(store.Load("k"), "old");
@@ -111,6 +116,20 @@ TEST(SaveStore, WhatCannotBeReadIsKeptAsideAndAnEmptyValueNeverBecomesThePreviou
   EXPECT_EQ(store.LoadFloat("gameSpeed"), 1.f);
 }
 
+TEST(SaveStore, AFolderWhereThePreviousCopyBelongsIsKeptAsideAndSavingGoesOn) {
+  TestHost host;
+  SaveStore& store = host.engine().saveStore();
+  fs::create_directories(host.DataDir() / "player_state.prev");
+  std::ofstream(host.DataDir() / "player_state.prev" / "inside") << "kept";
+  for (const char* text : {"one", "two", "three"}) store.Save("player_state", std::string(text));
+  EXPECT_EQ(store.Load("player_state"), "three");
+  EXPECT_EQ(store.LoadPrevious("player_state"), "two");
+  EXPECT_EQ(files::ReadText(host.DataDir() / "player_state.prev.unreadable-1" / "inside"), "kept");
+  ASSERT_EQ(host.Errors().size(), 1u);
+  EXPECT_NE(host.Errors()[0].find("is a folder; kept it as \"player_state.prev.unreadable-1\""), std::string::npos)
+      << host.Errors()[0];
+}
+
 TEST(Preferences, AreIntegersInOneJsonFile) {
   TestHost host;
   Preferences& p = host.engine().preferences();
@@ -140,6 +159,22 @@ TEST(Preferences, AFileThatCannotBeReadIsNeitherWaitedForNorWrittenOver) {
   EXPECT_TRUE(fs::is_fifo(file));
 }
 
+TEST(Preferences, OnlyTheKeysGivenAreReadOrSet) {
+  TestHost host;
+  files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"sound":0,"other":1,"more":2})");
+  Preferences& p = host.engine().preferences();
+  constexpr std::string_view kept[] = {"sound", "hints"};
+  p.KeepOnly(kept);
+  EXPECT_EQ(p.GetInt("sound", 1), 0);
+  EXPECT_FALSE(p.HasKey("other"));
+  ASSERT_EQ(host.Errors().size(), 1u) << "one line for all that is left out";
+  EXPECT_NE(host.Errors()[0].find("more: not a preference of the game"), std::string::npos) << host.Errors()[0];
+  EXPECT_THROW(p.SetInt("other", 1), std::invalid_argument);
+  p.SetInt("hints", 1);
+  p.Save();
+  EXPECT_EQ(files::ReadText(host.Folder() / "config" / "preferences.json"), R"({"hints":1,"sound":0})");
+}
+
 TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
   TestHost host;
   files::WriteAtomic(host.Folder() / "config" / "preferences.json",
@@ -150,6 +185,8 @@ TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
   files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"a":4294967296,"b":2})");
   EXPECT_FALSE(host.engine().preferences().HasKey("a"));
   EXPECT_EQ(host.engine().preferences().GetInt("b"), 2);
+  ASSERT_EQ(host.Errors().size(), 2u);
+  EXPECT_NE(host.Errors()[1].find("a: not a 32-bit integer"), std::string::npos) << host.Errors()[1];
 }
 
 TEST(Files, EmptyFolderRemovesWhatIsInsideAndNeverFollowsALink) {

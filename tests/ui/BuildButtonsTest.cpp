@@ -8,6 +8,7 @@
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
+#include "platform/widgets/EventSystem.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 #include "ui/ButtonUpgradeHero.h"
@@ -74,6 +75,25 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   float before = l.state().money;
   ASSERT_TRUE(Click(l, "AddSlotButton"));
   EXPECT_FLOAT_EQ(l.state().money, before);
+}
+
+// The price check and the placing read one line-up: a hero that stands on the record's last free slot
+// but has not had its first frame yet still takes the slot. Two taps in one frame (a script's queued
+// clicks, two fingers) with one free slot buy one hero; the second places nothing and pays nothing.
+TEST(BuildButtons, TwoHeroTapsInOneFrameWithOneFreeSlotPayOnce) {
+  Level l;
+  PlaceManager::instance->AddSlot();
+  l.state().money = 1000;
+  l.Tick();
+  Button* hero = Widgets::FindClickable("AddHeroButton");
+  ASSERT_TRUE(hero);
+  EventSystem::current->QueueClick(hero);
+  EventSystem::current->QueueClick(hero);
+  l.Tick();
+  EXPECT_FLOAT_EQ(l.state().money, 995) << "5 for the second hero, nothing for a third that has no slot";
+  EXPECT_EQ(l.events.Count("buy_unit"), 1);
+  EXPECT_EQ(l.state().units.size(), 2u);
+  EXPECT_EQ(PlaceManager::instance->players.size(), 2u);
 }
 
 TEST(BuildButtons, LookInactiveWhenShortOfCoinsAndIgnoreTapsWithoutAGame) {
