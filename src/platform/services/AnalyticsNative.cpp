@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/data/Format.h"
+#include "platform/data/Json.h"
 #include "platform/services/AnalyticsForwarder.h"
 #include "platform/services/AnalyticsQueue.h"
 #include "platform/stores/Files.h"
@@ -107,9 +108,16 @@ bool AnalyticsOutbox::State::Post(httplib::Client& client) {
     return true;
   }
   if (status >= 400 && status < 500 && status != 408 && status != 429) {
-    queue.BatchDone();
-    Say(Format("analytics: the collector at {} refused a batch of {} events (HTTP {}: {}); they are dropped",
-               settings.collector, count, status, answer->body.substr(0, 200)));
+    // A 422 names the one event it refused: only that one goes, the others are sent again.
+    auto refusal = status == 422 ? json::Parse(answer->body) : std::nullopt;
+    const json::Json* index = refusal && refusal->is_object() ? refusal->Find("index") : nullptr;
+    auto at = index ? json::WholeIn(*index, 0, static_cast<long long>(count) - 1) : std::nullopt;
+    if (at)
+      queue.BatchRefused(static_cast<size_t>(*at));
+    else
+      queue.BatchDone();
+    Say(Format("analytics: the collector at {} refused {} (HTTP {}: {}); dropped", settings.collector,
+               at ? "an event" : Format("a batch of {} events", count), status, answer->body.substr(0, 200)));
     return true;
   }
   queue.BatchFailed();

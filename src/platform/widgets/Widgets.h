@@ -57,6 +57,27 @@ class RectTransform : public Component {
   Rect CanvasRect() const;
 };
 
+// What a walk down a widget tree hands each object from its parent: the rectangle the parent lays its
+// children out in, and the scales of the parent and those above it (canvas point = offset + scale *
+// laid-out point). LayoutRect and CanvasRect climb to the canvas for every object they are asked of; a
+// walk that hands frames down (the hit test, the painter) pays once per object, with the same
+// arithmetic and so the same bits.
+struct WidgetPlace;
+struct WidgetFrame {
+  Rect content;
+  Vector2 offset{0, 0}, scale{1, 1};
+
+  // What `parent` hands its children (the full canvas, unscaled, for no parent or a canvas).
+  static WidgetFrame Of(const GameObject* parent);
+  // The object `o` that this frame was handed to, with its RectTransform (or null) and whether it
+  // carries a Canvas.
+  WidgetPlace Place(const GameObject& o, const RectTransform* rect, bool isCanvas) const;
+};
+struct WidgetPlace {
+  Rect layout, canvas;  // the object's LayoutRect and CanvasRect, when it has a RectTransform
+  WidgetFrame inside;   // what it hands its children
+};
+
 // Multiplies the alpha of everything at and below its object.
 class CanvasGroup : public Component {
  public:
