@@ -45,6 +45,7 @@ TEST(Runner, BadInputGetsAClearMessageAndExitCode2WithNothingWritten) {
       {"--frames nine", "--frames"},
       {"--no-such-flag", "--no-such-flag"},
       {"--bot=nobody", "--bot: nobody not in {idle,builder,spender}"},
+      {"--collector ftp://127.0.0.1:21", "--collector: expected http://HOST:PORT"},
       {"--script " + (dir / "missing.txt").string(), "missing.txt"},
       {"--script " + (dir / "unknown.txt").string(), "line 2: fly: unknown command"},
       {"--script " + (dir / "nul.txt").string(), "script line 2: a NUL byte"},
