@@ -43,7 +43,7 @@ class Canvas final : public Behaviour {
 // left; 1, 1 bottom right). With anchorMin == anchorMax the rectangle has size `sizeDelta` and its
 // pivot sits `anchoredPosition` away from the anchor point; stretched anchors add `sizeDelta` to the
 // stretched size. The object's local scale (x, y) scales the rectangle and its children about the pivot.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -79,7 +79,7 @@ struct WidgetPlace {
 };
 
 // Multiplies the alpha of everything at and below its object.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1.f;
 };
@@ -91,7 +91,7 @@ struct Material {
   void SetFloat(const std::string& name, float value) { floats[name] = value; }
 };
 
-class Image : public Component {
+class Image final : public Component {
  public:
   std::string sprite;  // picture by name; empty draws a plain rectangle of `color`
   Color color = Color::White();
@@ -103,7 +103,7 @@ class Image : public Component {
 
 enum class TextAlign { Left, Center, Right };
 
-class Text : public Component {
+class Text final : public Component {
  public:
   std::string text;
   Color color = Color::White();
@@ -128,7 +128,7 @@ class Button final : public Component {
   std::vector<std::function<void()>> listeners_;
 };
 
-class Slider : public Component {
+class Slider final : public Component {
  public:
   float minValue = 0.f, maxValue = 1.f;
   float value = 0.f;
