@@ -73,7 +73,7 @@ TEST(GameSounds, EveryMomentOfAGameIsHeardAndThePauseHoldsTheGamesSounds) {
   s.indexGroup = 10;
   s.money = 1000;
   host.Boot();
-  host.Seconds(15);
+  host.Seconds(8);
   for (int level = 0; level < 4; ++level)
     EXPECT_GT(audio.PlayCount(sounds::kShot[static_cast<size_t>(level)]), 0) << "a shot of level " << level;
   for (std::string_view sound : {sounds::kHit, sounds::kEnemyDeath}) EXPECT_GT(audio.PlayCount(sound), 0) << sound;

@@ -29,11 +29,11 @@ using test::BattleHost;
 using test::Unit;
 
 // A wave that stands still with `count` enemies at world z (far beyond everyone's reach by default).
-constexpr float kStartZ = 60;  // where content/battle.json starts the waves
 WaveSpec Idle(const char* kind, int count, float z = 200) {
+  static const float startZ = Content::Load(Content::DefaultFolder()).Battle().startZ;  // where waves start
   WaveSpec w;
   w.speed = 0;
-  w.rows = {{kind, count, z - kStartZ, 3}};
+  w.rows = {{kind, count, z - startZ, 3}};
   return w;
 }
 
@@ -227,7 +227,7 @@ TEST(Waves, ThinningAfterALossRemovesHealthAndHandsOnTheMoney) {
 TEST(Waves, TheLastThinnedWaveRemovesNothingButStillHalvesBosses) {
   BattleHost host;
   WaveSpec w = Idle("walker", 2);
-  w.rows.push_back({"boss", 1, 200 - kStartZ, 3});
+  w.rows.push_back({"boss", 1, w.rows[0].z, 3});
   host.Start([](PlayerState& s) { s.indexGroup = 7, s.indexWinGroup = 6, s.LoseWave = 3; }, {w});
   EXPECT_EQ(FindObjectsOfType<Enemy>().size(), 3u);
   EXPECT_TRUE(host.Logged("Delete enemy 0"));
