@@ -13,6 +13,7 @@ declare -A below=(
   [app]="platform core progress world battle ui"
   [render]="platform"
   [main]="platform core progress world battle ui app render"
+  [collector]=""
 )
 bad=0
 for dir in src/*/; do

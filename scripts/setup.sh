@@ -12,6 +12,7 @@ packages=(
   libopenal-dev sox
   fonts-comfortaa fonts-material-design-icons-iconfont
   emscripten chromium python3 python3-matplotlib fonttools brotli
+  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql python3-psycopg2 wrk
 )
 # Node and npm for the browser tests: Debian's, unless the machine already has its own.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -1,5 +1,7 @@
 // A headless engine host for tests: fresh temporary data and config folders, a captured log, and the
-// game's static state forgotten, as for a new app process.
+// game's static state forgotten, as for a new app process. An error line fails the test unless the test
+// looked at it: lines logged after the test last read `Errors()` are reported when
+// the host ends. A test that lets errors happen without reading them says so with `AllowErrors()`.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@ class TestHost {
   ~TestHost() {
     engine_.reset();
     Statics::ResetAll();
+    if (allowErrors_) return;
+    for (size_t i = errorsSeen_; i < errors_.size(); ++i) ADD_FAILURE() << "unexpected error line: " << errors_[i];
   }
 
   // A new app process on the same folders; `restored`: one that brings back a process the system ended.
@@ -43,12 +47,13 @@ class TestHost {
   void Seconds(float seconds, float dt = 1.f / 60.f) { Tick(static_cast<int>(seconds / dt + 0.5f), dt); }
 
   const std::vector<std::string>& Lines() const { return lines_; }
-  const std::vector<std::string>& Errors() const { return errors_; }
-  bool Logged(const std::string& line) const { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
-  void ClearLog() {
-    lines_.clear();
-    errors_.clear();
+  // The error lines so far; reading them makes them expected.
+  const std::vector<std::string>& Errors() const {
+    errorsSeen_ = errors_.size();
+    return errors_;
   }
+  void AllowErrors() { allowErrors_ = true; }
+  bool Logged(const std::string& line) const { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
   const std::filesystem::path& DataDir() const { return dataDir_; }
   const std::filesystem::path& Folder() const { return folder_; }
 
@@ -69,6 +74,8 @@ class TestHost {
   std::filesystem::path folder_, dataDir_;
   std::unique_ptr<Engine> engine_;
   std::vector<std::string> lines_, errors_;
+  mutable size_t errorsSeen_ = 0;  // errors_ before this index were read by the test
+  bool allowErrors_ = false;
 };
 
 }  // namespace kg::test

@@ -100,7 +100,7 @@ std::string DescribeGame() {
   UiScript* ui = UiScript::instance.Get();
   g["waveLabel"] = ui && ui->Level_number ? ui->Level_number->text : "";
   g["IsBonusWave"] = game && game->IsBonusWave;
-  g["players"] = TargetManager::players.size();
+  g["players"] = TargetManager::Count(TargetManager::players);
   json::Json enemies = json::Json::array();
   for (const auto& unit : TargetManager::enemies)
     if (unit) {

@@ -23,7 +23,7 @@ void BattleLink::Merge() { PlaceManager::instance->Merge(); }
 void BattleLink::AddPlayerHealth(float factor, bool isMax) { PlaceManager::instance->AddPlayerHealth(factor, isMax); }
 int BattleLink::GetUnlockPlace() const { return PlaceManager::instance->GetUnlockPlace(); }
 int BattleLink::PlacesCount() const { return PlaceManager::instance->PlacesCount(); }
-int BattleLink::HeroesInPlay() const { return static_cast<int>(TargetManager::players.size()); }
+int BattleLink::HeroesInPlay() const { return TargetManager::Count(TargetManager::players); }
 
 void BattleLink::Lose() {
   TargetManager::instance->Clear();

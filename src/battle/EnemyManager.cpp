@@ -16,13 +16,15 @@
 namespace kg {
 
 Ref<EnemyManager> EnemyManager::instance;
-const Statics::OnReset resetEnemyManager{[] { EnemyManager::instance = nullptr; }};
+const Statics::OnResetInstance resetEnemyManager{"EnemyManager::instance", EnemyManager::instance};
 
 EnemyGroup& EnemyManager::Spawn(const Template& group) {
   GameObject* copy = group.Instantiate(startPoint->Position(), Quaternion::Identity(), gameObject());
   copy->SetRotation(Quaternion::Euler(gameObject()->Rotation().EulerAngles()));
   return *copy->GetComponent<EnemyGroup>();
 }
+
+bool EnemyManager::NextIsBonus() const { return curWaveIndex + 1 > GameManager::instance->BonusWave; }
 
 void EnemyManager::AddGroup() {
   GameManager& game = *GameManager::instance;

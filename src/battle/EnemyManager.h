@@ -31,6 +31,8 @@ class EnemyManager : public Behaviour {
   void Awake() override { instance = this; }
   void StartGame() { AddGroup(); }
   void EndWave();
+  // Whether the wave spawned next is the bonus wave.
+  bool NextIsBonus() const;
   // Also cancels the next wave that the end of the last one scheduled: a lost run sends no more.
   void Lose() {
     curWaveIndex = 0;

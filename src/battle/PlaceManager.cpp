@@ -18,7 +18,7 @@
 namespace kg {
 
 Ref<PlaceManager> PlaceManager::instance;
-const Statics::OnReset resetPlaceManager{[] { PlaceManager::instance = nullptr; }};
+const Statics::OnResetInstance resetPlaceManager{"PlaceManager::instance", PlaceManager::instance};
 
 void PlaceManager::StartGame() {
   PlayerState& state = DataBase::PlayerState();

@@ -1,5 +1,6 @@
 #include "battle/TargetManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Statics.h"
@@ -9,13 +10,16 @@ namespace kg {
 Ref<TargetManager> TargetManager::instance;
 TargetList TargetManager::players;
 TargetList TargetManager::enemies;
-const Statics::OnReset resetTargetManager{[] { TargetManager::ResetStatics(); }};
+const Statics::OnReset resetTargetManager{"TargetManager", [] { TargetManager::ResetStatics(); },
+                                          [] { return TargetManager::IsReset(); }};
 
 void TargetManager::ResetStatics() {
   instance = nullptr;
   players.clear();
   enemies.clear();
 }
+
+bool TargetManager::IsReset() { return instance == nullptr && players.empty() && enemies.empty(); }
 
 void TargetManager::Awake() { instance = this; }
 
@@ -33,10 +37,16 @@ void TargetManager::Leave(TargetList& list, const ITarget* unit) {
     }
 }
 
+int TargetManager::Count(const TargetList& list) {
+  return static_cast<int>(
+      std::count_if(list.begin(), list.end(), [](const Ref<ITarget>& unit) { return unit.IsAlive(); }));
+}
+
 std::vector<GameObject*> TargetManager::GetTarget(Vector3 pos, float distanceAttack, bool isEnemy) const {
   const TargetList& side = isEnemy ? players : enemies;
   std::vector<GameObject*> result;
   for (const auto& unit : side) {
+    if (!unit) continue;
     GameObject* object = unit->GetTransform();
     if (std::abs(pos.z - object->Position().z) < distanceAttack) result.push_back(object);
   }
@@ -51,20 +61,22 @@ void TargetManager::Clear() {
 void TargetManager::DamageAllEnemy(Vector3 pos, float rangeExplosion, float damage) {
   std::vector<Ref<ITarget>> hit;
   for (const auto& unit : enemies)
-    if (Vector3::Distance(pos, unit->GetTransform()->Position()) < rangeExplosion) hit.push_back(unit);
+    if (unit && Vector3::Distance(pos, unit->GetTransform()->Position()) < rangeExplosion) hit.push_back(unit);
   for (auto& unit : hit)
     if (unit) unit->Damage(damage, false);
 }
 
 float TargetManager::CalcAllHpPlayer() const {
   float sum = 0;
-  for (const auto& unit : players) sum += unit->GetHp();
+  for (const auto& unit : players)
+    if (unit) sum += unit->GetHp();
   return sum;
 }
 
 float TargetManager::CalcAllDamagePlayer() const {
   float sum = 0;
-  for (const auto& unit : players) sum += unit->GetDmg();
+  for (const auto& unit : players)
+    if (unit) sum += unit->GetDmg();
   return sum;
 }
 

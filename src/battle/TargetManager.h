@@ -1,7 +1,8 @@
 // TargetManager: the two registries of units that can be hit, one per side, in joining order, and
 // the questions the battle asks of them: units of the other side within a distance along z, the
 // enemies an explosion reaches, the heroes' total health and damage. The lists are static: they
-// outlive scene loads. No per-frame work.
+// outlive scene loads. A unit destroyed without leaving stays in its list as a dead entry, which every
+// question skips. No per-frame work.
 #pragma once
 
 #include <vector>
@@ -39,7 +40,10 @@ class TargetManager : public Behaviour {
     list.push_back(std::move(ref));
   }
   static void Leave(TargetList& list, const ITarget* unit);
+  // The live units of a list.
+  static int Count(const TargetList& list);
   static void ResetStatics();
+  static bool IsReset();
 };
 
 }  // namespace kg

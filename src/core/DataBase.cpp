@@ -12,7 +12,7 @@ bool DataBase::isInit = false;
 RecordLimits DataBase::limits_;
 bool DataBase::saveBlocked_ = false;
 bool DataBase::saveFailing_ = false;
-const Statics::OnReset resetDataBase{[] { DataBase::ResetStatics(); }};
+const Statics::OnReset resetDataBase{"DataBase", [] { DataBase::ResetStatics(); }, [] { return DataBase::IsReset(); }};
 
 void DataBase::ResetStatics() {
   _playerState = kg::PlayerState{};
@@ -21,10 +21,10 @@ void DataBase::ResetStatics() {
   saveBlocked_ = saveFailing_ = false;
 }
 
-// Reads the stored record. Nothing when there is none (or it is empty with no copy to fall back on).
-// Damaged text (unreadable, not a record, empty beside a previous copy, members out of range) is kept
-// aside under a new name and said so; the game goes on with what could be read of it, else with the
-// previous copy, else with nothing.
+// Reads the stored record. Nothing when there is none (or it is empty or missing with no copy to fall
+// back on). Damaged text (unreadable, not a record, empty or missing beside a previous copy, members out
+// of range) is kept aside under a new name and said so; the game goes on with what could be read of it,
+// else with the previous copy, else with nothing.
 std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std::string& key) {
   auto previous = [&]() -> std::optional<kg::PlayerState> {
     kg::PlayerState copy;
@@ -42,7 +42,10 @@ std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std:
   try {
     text = store.Load(key);
   } catch (const KeyNotFound&) {
-    return std::nullopt;
+    // A record gone (deleted, or a link to nothing) beside a readable copy is a record lost: were the
+    // game to start afresh, its second save would write over that copy.
+    if (!previous()) return std::nullopt;
+    damage = "is missing";
   } catch (const std::exception& e) {
     damage = e.what();
   }
@@ -64,20 +67,21 @@ std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std:
 
   std::string aside;
   try {
-    aside = Format("kept it as \"{}\"", store.KeepAside(key));
+    std::string kept = store.KeepAside(key);
+    aside = kept.empty() ? "" : Format("; kept it as \"{}\"", kept);
   } catch (const std::exception& e) {
     saveBlocked_ = true;
-    aside = Format("it cannot be kept aside ({}), so progress will not be kept in this session", e.what());
+    aside = Format("; it cannot be kept aside ({}), so progress will not be kept in this session", e.what());
   }
   if (record) {
     Debug::LogError(
         Format("save: \"{}\" has members that could not be read as they stand ({}); they keep "
-               "their defaults or the nearest allowed value; {}",
+               "their defaults or the nearest allowed value{}",
                key, problems.Joined(), aside));
     return record;
   }
   record = previous();
-  Debug::LogError(Format("save: \"{}\" could not be read ({}); {}; went on with {}", key, damage, aside,
+  Debug::LogError(Format("save: \"{}\" could not be read ({}){}; went on with {}", key, damage, aside,
                          record ? "the previous copy" : "a new record"));
   return record;
 }

@@ -34,6 +34,7 @@ class DataBase {
 
   // A new app process: forget the live record, so that the next access loads it again.
   static void ResetStatics();
+  static bool IsReset() { return !isInit && !saveBlocked_ && !saveFailing_; }
 
  private:
   static const char* KeyOf(bool isTemp) { return isTemp ? "player_state_t" : "player_state"; }

@@ -23,28 +23,43 @@ Event<bool> GameEvents::OnPickup;
 Event<> GameEvents::OnWindBack;
 Event<bool> GameEvents::OnPopup;
 Event<> GameEvents::OnButtonTap;
-const Statics::OnReset resetGameEvents{[] { GameEvents::ResetStatics(); }};
+const Statics::OnReset resetGameEvents{"GameEvents", [] { GameEvents::ResetStatics(); },
+                                       [] { return GameEvents::IsReset(); }};
+
+namespace {
+// Calls `f` on every event, of whatever arguments.
+template <class F>
+void ForEachEvent(F&& f) {
+  f(GameEvents::OnShot);
+  f(GameEvents::OnHit);
+  f(GameEvents::OnEnemyKilled);
+  f(GameEvents::OnExplosion);
+  f(GameEvents::OnEnemyDied);
+  f(GameEvents::OnHeroPlaced);
+  f(GameEvents::OnSlotOpened);
+  f(GameEvents::OnMerge);
+  f(GameEvents::OnWaveStarted);
+  f(GameEvents::OnWaveEnded);
+  f(GameEvents::OnPurchase);
+  f(GameEvents::OnUpgradeBought);
+  f(GameEvents::OnCardChosen);
+  f(GameEvents::OnLoss);
+  f(GameEvents::OnWin);
+  f(GameEvents::OnPickup);
+  f(GameEvents::OnWindBack);
+  f(GameEvents::OnPopup);
+  f(GameEvents::OnButtonTap);
+}
+}  // namespace
 
 void GameEvents::ResetStatics() {
-  OnShot.Clear();
-  OnHit.Clear();
-  OnEnemyKilled.Clear();
-  OnExplosion.Clear();
-  OnEnemyDied.Clear();
-  OnHeroPlaced.Clear();
-  OnSlotOpened.Clear();
-  OnMerge.Clear();
-  OnWaveStarted.Clear();
-  OnWaveEnded.Clear();
-  OnPurchase.Clear();
-  OnUpgradeBought.Clear();
-  OnCardChosen.Clear();
-  OnLoss.Clear();
-  OnWin.Clear();
-  OnPickup.Clear();
-  OnWindBack.Clear();
-  OnPopup.Clear();
-  OnButtonTap.Clear();
+  ForEachEvent([](auto& event) { event.Clear(); });
+}
+
+bool GameEvents::IsReset() {
+  bool empty = true;
+  ForEachEvent([&empty](const auto& event) { empty = empty && event.Empty(); });
+  return empty;
 }
 
 }  // namespace kg

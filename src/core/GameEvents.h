@@ -40,6 +40,7 @@ struct GameEvents {
   static Event<> OnButtonTap;  // a button of the interface was tapped
 
   static void ResetStatics();
+  static bool IsReset();
 };
 
 }  // namespace kg

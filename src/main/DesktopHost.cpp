@@ -58,7 +58,7 @@ bool DesktopHost::CloseRequested() const { return glfwWindowShouldClose(window_)
 
 Vector2 DesktopHost::ToScreen(double x, double y) const {
   // Window coordinates to framebuffer pixels (they differ on high-density screens), then to the
-  // portrait area with the origin at its top left.
+  // game's area with the origin at its top left.
   int windowWidth = 1, windowHeight = 1;
   glfwGetWindowSize(window_, &windowWidth, &windowHeight);
   double sx = static_cast<double>(viewport_.framebufferWidth) / std::max(windowWidth, 1);
@@ -120,7 +120,7 @@ float DesktopHost::BeginFrame(Engine& engine, float fixedStep) {
   UpdatePause(engine);
   int width = 0, height = 0;
   glfwGetFramebufferSize(window_, &width, &height);
-  viewport_ = render::FitPortrait(std::max(width, 1), std::max(height, 1));
+  viewport_ = render::FitScreen(std::max(width, 1), std::max(height, 1));
   engine.screen() = {viewport_.width, viewport_.height};
 
   double now = glfwGetTime();

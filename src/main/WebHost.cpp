@@ -353,7 +353,7 @@ bool WebHost::Resize() {
   bool changed = width != canvasWidth || height != canvasHeight;
   if (changed) emscripten_set_canvas_element_size(kCanvas, width, height);
   cssScale_ = cssWidth > 0 ? width / cssWidth : ratio;
-  viewport_ = render::FitPortrait(width, height);
+  viewport_ = render::FitScreen(width, height);
   engine_->screen() = {viewport_.width, viewport_.height};
   return changed;
 }

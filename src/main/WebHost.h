@@ -58,7 +58,7 @@ class WebHost {
   bool CreateContext();
   bool Resize();  // true when the drawing buffer's size changed
   void MakeRenderer();
-  // A point in CSS pixels on the canvas, as screen pixels of the portrait area (origin top left).
+  // A point in CSS pixels on the canvas, as screen pixels of the game's area (origin top left).
   Vector2 ToScreen(double cssX, double cssY) const;
   void OnTouch(int eventType, const EmscriptenTouchEvent& event);
   void OnMouse(int eventType, const EmscriptenMouseEvent& event);

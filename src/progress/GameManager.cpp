@@ -14,13 +14,16 @@ namespace kg {
 Ref<GameManager> GameManager::instance;
 Event<> GameManager::OnCoinsChanged;
 Event<> GameManager::OnDiamondChanged;
-const Statics::OnReset resetGameManager{[] { GameManager::ResetStatics(); }};
+const Statics::OnReset resetGameManager{"GameManager", [] { GameManager::ResetStatics(); },
+                                        [] { return GameManager::IsReset(); }};
 
 void GameManager::ResetStatics() {
   instance = nullptr;
   OnCoinsChanged.Clear();
   OnDiamondChanged.Clear();
 }
+
+bool GameManager::IsReset() { return instance == nullptr && OnCoinsChanged.Empty() && OnDiamondChanged.Empty(); }
 
 void GameManager::Awake() { instance = this; }
 

@@ -94,6 +94,7 @@ class GameManager : public Behaviour, public GameTuning {
   void GetNewSkin();
 
   static void ResetStatics();
+  static bool IsReset();
 
  private:
   void UpdateUpgradeHeroProgress(UpgradeType type);

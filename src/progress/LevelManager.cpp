@@ -11,7 +11,7 @@
 namespace kg {
 
 Ref<LevelManager> LevelManager::instance;
-const Statics::OnReset resetLevelManager{[] { LevelManager::ResetStatics(); }};
+const Statics::OnResetInstance resetLevelManager{"LevelManager::instance", LevelManager::instance};
 
 void LevelManager::Awake() {
   if (instance) {
@@ -42,17 +42,33 @@ void LevelManager::EnsureGameSpeed() {
     return;
   }
   // Only 1 and 2 are speeds the game sets; anything else (a damaged or hand-edited value) would come
-  // back at every start, so it is replaced.
+  // back at every start, so it is replaced. Nothing here stops the level's start: the speed that is
+  // in play reads what cannot be read as 1.
   float speed = 0;
   try {
     speed = store.LoadFloat("gameSpeed");
   } catch (const std::exception&) {
   }
   if (speed == 1.f || speed == 2.f) return;
-  std::string text = store.Load("gameSpeed");
-  std::string quoted = json::Json(text).dump();  // quoted and escaped; bytes that are not UTF-8 become U+FFFD
-  Debug::LogError(Format("save: \"gameSpeed\" holds {}, which is neither 1 nor 2; it is set to 1", quoted));
-  store.Save("gameSpeed", 1.0f);
+  std::string held;
+  try {
+    // Quoted and escaped; bytes that are not UTF-8 become U+FFFD.
+    held = Format("holds {}, which is neither 1 nor 2", json::Json(store.Load("gameSpeed")).dump());
+  } catch (const std::exception& e) {  // too large to read, or unreadable: kept, as damage is
+    try {
+      held = Format("cannot be read ({}); kept it as \"{}\"", e.what(), store.KeepAside("gameSpeed"));
+    } catch (const std::exception& aside) {
+      Debug::LogError(Format("save: \"gameSpeed\" cannot be read ({}) nor kept aside ({}); the speed is 1", e.what(),
+                             aside.what()));
+      return;
+    }
+  }
+  try {
+    store.Save("gameSpeed", 1.0f);
+    Debug::LogError(Format("save: \"gameSpeed\" {}; it is set to 1", held));
+  } catch (const std::exception& e) {
+    Debug::LogError(Format("save: \"gameSpeed\" {}; it cannot be set to 1 ({})", held, e.what()));
+  }
 }
 
 void LevelManager::StartLevel() {

@@ -20,8 +20,6 @@ class LevelManager : public Behaviour {
   void NextLevel();
   void Restart() { StartLevel(); }
 
-  static void ResetStatics() { instance = nullptr; }
-
  private:
   void StartLevel();
   void ResetLevel();

@@ -1,4 +1,4 @@
-// The frame: letterbox, sky and scene, health bars, then the interface on the portrait canvas.
+// The frame: letterbox, sky and scene, health bars, then the interface on the canvas.
 #include "render/Renderer.h"
 
 #include "platform/engine/Engine.h"
@@ -12,19 +12,14 @@
 
 namespace kg::render {
 
-Viewport FitPortrait(int framebufferWidth, int framebufferHeight) {
+Viewport FitScreen(int framebufferWidth, int framebufferHeight) {
   Viewport v;
   v.framebufferWidth = framebufferWidth;
   v.framebufferHeight = framebufferHeight;
-  if (framebufferWidth * 16 > framebufferHeight * 9) {
-    // Wider than 9:16 (a tablet, a desktop window, landscape): the 9:16 area, centred, rounded down.
-    v.height = framebufferHeight;
-    v.width = framebufferHeight * 9 / 16;
-  } else {
-    // A phone, 9:16 or taller: all of it. The canvas keeps its width and grows in height.
-    v.width = framebufferWidth;
-    v.height = framebufferHeight;
-  }
+  v.width = framebufferWidth;
+  v.height = framebufferHeight;
+  // Wider than the widest tablet (16:10): that shape, centred, rounded down.
+  if (framebufferWidth * 10 > framebufferHeight * 16) v.width = framebufferHeight * 16 / 10;
   v.width = std::max(v.width, 1);
   v.height = std::max(v.height, 1);
   v.x = (framebufferWidth - v.width) / 2;
@@ -85,7 +80,7 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   camera.fieldOfView = ScreenFieldOfView(camera.fieldOfView, aspect);
   scene_->Draw(engine, camera, aspect, stats_);
 
-  // The canvas fills the portrait area; the widget layer lays itself out on the same size.
+  // The canvas fills the viewport; the widget layer lays itself out on the same size.
   Vector2 canvas = Canvas::Size();
   batch_.Clear();
   DrawHealthBars(camera, aspect, canvas);

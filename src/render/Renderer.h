@@ -26,15 +26,16 @@ struct RendererConfig {
   std::string iconFont;
 };
 
-// Where the portrait canvas sits in the framebuffer (GL pixels, origin bottom left); the rest is bars.
+// Where the game's canvas sits in the framebuffer (GL pixels, origin bottom left); the rest is bars.
 struct Viewport {
   int x = 0, y = 0, width = 1080, height = 1920;
   int framebufferWidth = 1080, framebufferHeight = 1920;
 };
 
-// The portrait area of a framebuffer: all of it when it is 9:16 or taller (a phone: the canvas grows in
-// height), else the largest 9:16 area, centred between bars.
-Viewport FitPortrait(int framebufferWidth, int framebufferHeight);
+// The game's area of a framebuffer: all of it from the tallest phone to a landscape tablet (the canvas
+// grows along the axis with room to spare: a phone's in height, a tablet's in width), up to 16:10
+// wider than tall; a wider screen (a desktop window) gets the largest 16:10 area, centred between bars.
+Viewport FitScreen(int framebufferWidth, int framebufferHeight);
 
 class Renderer {
  public:

@@ -6,7 +6,7 @@
 namespace kg {
 
 Ref<GameProgress> GameProgress::instance;
-const Statics::OnReset resetGameProgress{[] { GameProgress::instance = nullptr; }};
+const Statics::OnResetInstance resetGameProgress{"GameProgress::instance", GameProgress::instance};
 
 void GameProgress::SetLevel() {
   int level = DataBase::PlayerState().level;

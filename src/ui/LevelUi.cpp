@@ -30,6 +30,16 @@ namespace {
 
 // ---- Scene helpers -------------------------------------------------------------------------------
 
+// Keeps its rectangle as wide as the canvas but for a margin on each side, up to `most`: a phone's
+// width on a phone, more on a tablet, whichever way it is held.
+class EdgeToEdge : public Behaviour {
+ public:
+  float margin = 0, most = 1e9f;
+  void LateUpdate() override {
+    gameObject()->GetComponent<RectTransform>()->sizeDelta.x = std::min(Canvas::Size().x - 2 * margin, most);
+  }
+};
+
 struct Builder {
   const UiTheme& theme;
   GameManager& game;
@@ -83,22 +93,33 @@ struct Builder {
     BuildPanel();
   }
 
+  // Along the bottom edge, as wide as the screen but for a margin, up to a landscape tablet's comfortable
+  // reach; the three buttons share it in thirds.
   void BuildPanel() {
     GameObject* panel = Node("panelControl", root, {{0.5f, 1}, {0, -40}, {1040, 340}, {0.5f, 1}});
     AddImage(panel, "panel", theme.panel);
+    auto* width = panel->AddComponent<EdgeToEdge>();
+    width->margin = 20;
+    width->most = 1400;
     struct Kind {
       const char* name;
       ButtonControlType type;
       const char* caption;
       const std::string& icon;
-      float x;
     };
-    const Kind kinds[] = {{"AddHeroButton", ButtonControlType::addHero, "HERO", theme.iconHero, -345},
-                          {"MergeButton", ButtonControlType::merge, "MERGE", theme.iconMerge, 0},
-                          {"AddSlotButton", ButtonControlType::addSlot, "SLOT", theme.iconSlot, 345}};
+    const Kind kinds[] = {{"AddHeroButton", ButtonControlType::addHero, "HERO", theme.iconHero},
+                          {"MergeButton", ButtonControlType::merge, "MERGE", theme.iconMerge},
+                          {"AddSlotButton", ButtonControlType::addSlot, "SLOT", theme.iconSlot}};
+    float third = 0;
     for (const Kind& k : kinds) {
-      Button* button = MakeButton(k.name, panel, {{0.5f, 0.5f}, {k.x, 0}, {320, 300}}, theme.buildOff, "", theme);
+      Button* button =
+          MakeButton(k.name, panel, {{third + 1 / 6.f, 0.5f}, {0, 0}, {320, 300}}, theme.buildOff, "", theme);
       GameObject* o = button->gameObject();
+      auto* rect = o->GetComponent<RectTransform>();
+      rect->anchorMin.x = third;
+      rect->anchorMax.x = third + 1 / 3.f;
+      rect->sizeDelta.x = -26;
+      third += 1 / 3.f;
       AddImage(Node("Icon", o, {{0.5f, 0}, {0, 90}, {130, 130}}), k.icon, Color::White());
       Label("Caption", o, {{0.5f, 0}, {0, 185}, {300, 60}}, k.caption, theme.smallSize, theme.text);
       Image* coin = AddImage(Node("Coin", o, {{0.5f, 0}, {-70, 250}, {50, 50}}), theme.iconCoin, Color::White());

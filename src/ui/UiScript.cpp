@@ -21,7 +21,7 @@
 namespace kg {
 
 Ref<UiScript> UiScript::instance;
-const Statics::OnReset resetUiScript{[] { UiScript::instance = nullptr; }};
+const Statics::OnResetInstance resetUiScript{"UiScript::instance", UiScript::instance};
 
 namespace {
 void Show(const Ref<GameObject>& element) { element->SetActive(true); }

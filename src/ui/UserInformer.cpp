@@ -11,7 +11,7 @@
 namespace kg {
 
 Ref<UserInformer> UserInformer::instance;
-const Statics::OnReset resetUserInformer{[] { UserInformer::instance = nullptr; }};
+const Statics::OnResetInstance resetUserInformer{"UserInformer::instance", UserInformer::instance};
 
 void UserInformer::Awake() {
   instance = this;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/EnemyManager.h"
 #include "core/DataBase.h"
 #include "platform/data/NumberFormat.h"
 #include "platform/engine/Time.h"
@@ -29,7 +30,8 @@ float WaveBanner::PieceSize(float coins) {
 void WaveBanner::OnEnable() {
   GameManager& game = *GameManager::instance;
   int index = DataBase::PlayerState().indexGroup;
-  title->text = "WAVE " + std::to_string(index + 1);
+  const EnemyManager* waves = EnemyManager::instance.Get();
+  title->text = waves && waves->NextIsBonus() ? "BONUS WAVE" : "WAVE " + std::to_string(index + 1);
   // The bonus grows by a factor per wave; from wave 916 at the default factor that passes the
   // largest float, so it stops there.
   coins = std::min(game.BonusWaveCoins * std::pow(game.FactorBonusWaveCoins, static_cast<float>(index - 1)),

@@ -12,7 +12,7 @@
 namespace kg {
 
 Ref<BgManager> BgManager::instance;
-const Statics::OnReset resetBgManager{[] { BgManager::instance = nullptr; }};
+const Statics::OnResetInstance resetBgManager{"BgManager::instance", BgManager::instance};
 
 int BgManager::ArtIndex(int tilesAhead) const {
   if (arts.empty()) throw MissingReference("BgManager.arts has no tile template");

@@ -6,7 +6,7 @@
 namespace kg {
 
 Ref<CameraController> CameraController::instance;
-const Statics::OnReset resetCameraController{[] { CameraController::instance = nullptr; }};
+const Statics::OnResetInstance resetCameraController{"CameraController::instance", CameraController::instance};
 
 void CameraController::Update() {
   GameObject* followed = target.Get();

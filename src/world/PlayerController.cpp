@@ -7,7 +7,7 @@
 namespace kg {
 
 Ref<PlayerController> PlayerController::instance;
-const Statics::OnReset resetPlayerController{[] { PlayerController::instance = nullptr; }};
+const Statics::OnResetInstance resetPlayerController{"PlayerController::instance", PlayerController::instance};
 
 void PlayerController::Update() {
   if (!GameManager::instance->IsGame()) return;

@@ -6,7 +6,7 @@
 namespace kg {
 
 Ref<Util> Util::instance;
-const Statics::OnReset resetUtil{[] { Util::ResetStatics(); }};
+const Statics::OnResetInstance resetUtil{"Util::instance", Util::instance};
 
 Util& Util::Instance() {
   if (instance) return *instance;

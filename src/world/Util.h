@@ -21,8 +21,6 @@ class Util : public Behaviour {
   // Copies the pose of each part of `source` onto the part of `ragdollPart` with the same name.
   void ConfigureRagdollPosition(GameObject* ragdollPart, GameObject* source);
 
-  static void ResetStatics() { instance = nullptr; }
-
  private:
   void StartDelayCall(const Ref<Behaviour>& host, float time, std::function<void()> action);
 };

@@ -79,5 +79,26 @@ TEST_F(Targeting, SumsAndClear) {
   EXPECT_TRUE(TargetManager::players.empty() && TargetManager::enemies.empty());
 }
 
+// Units destroyed without leaving (a test or a scene clean-up that removes them by hand) stay listed as
+// dead entries: every question passes over them instead of failing on them.
+TEST_F(Targeting, UnitsDestroyedWithoutLeavingArePassedOver) {
+  Dummy* goneEnemy = Unit("gone", {0, 0, 1}, TargetManager::enemies);
+  Dummy* enemy = Unit("enemy", {0, 0, 2}, TargetManager::enemies);
+  Dummy* goneHero = Unit("goneHero", {}, TargetManager::players);
+  Unit("hero", {}, TargetManager::players)->dmg = 4;
+  Destroy(goneEnemy->gameObject());
+  Destroy(goneHero->gameObject());
+  host.Tick();
+  ASSERT_EQ(TargetManager::enemies.size(), 2u) << "still listed";
+  EXPECT_EQ(manager->GetTarget({0, 0, 0}, 10.f, false), std::vector<GameObject*>{enemy->gameObject()});
+  EXPECT_EQ(manager->GetTarget({0, 0, 0}, 10.f, true).size(), 1u);
+  manager->DamageAllEnemy({0, 0, 0}, 10.f, 1.f);
+  EXPECT_EQ(enemy->hits, 1);
+  EXPECT_EQ(manager->CalcAllHpPlayer(), 10.f);
+  EXPECT_EQ(manager->CalcAllDamagePlayer(), 4.f);
+  EXPECT_EQ(TargetManager::Count(TargetManager::enemies), 1);
+  EXPECT_EQ(TargetManager::Count(TargetManager::players), 1);
+}
+
 }  // namespace
 }  // namespace kg

@@ -220,6 +220,31 @@ TEST(DamagedSave, AnEmptyRecordBesideAGoodPreviousCopyGoesOnWithTheCopyAndKeepsI
       << "the copy is never replaced by the empty text";
 }
 
+TEST(DamagedSave, AMissingRecordBesideAGoodPreviousCopyGoesOnWithTheCopyAndNeverOverwritesIt) {
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link to nothing" : "no file");
+    TestHost host;
+    SaveStore& store = host.engine().saveStore();
+    store.Save("player_state", std::string(R"({"diamond":40})"));
+    store.Save("player_state", std::string(R"({"diamond":41})"));
+    fs::remove(host.DataDir() / "player_state");
+    if (link) fs::create_symlink(host.DataDir() / "nowhere", host.DataDir() / "player_state");
+    EXPECT_EQ(DataBase::PlayerState().diamond, 40);
+    ASSERT_EQ(host.Errors().size(), 1u);
+    EXPECT_NE(host.Errors()[0].find("is missing"), std::string::npos) << host.Errors()[0];
+    EXPECT_NE(host.Errors()[0].find("the previous copy"), std::string::npos) << host.Errors()[0];
+    EXPECT_EQ(fs::is_symlink(host.DataDir() / "player_state.unreadable-1"), link) << "a link is kept as it stood";
+    DataBase::PlayerState().diamond = 50;
+    DataBase::SavePlayerState(false);
+    DataBase::SavePlayerState(false);
+    EXPECT_NE(files::ReadText(host.DataDir() / "player_state.prev")->find(R"("diamond":)"), std::string::npos);
+    EXPECT_EQ(files::ReadText(host.DataDir() / "player_state.prev")->find(R"("diamond":0)"), std::string::npos)
+        << "no new record ever replaces the copy";
+    host.Restart();
+    EXPECT_EQ(DataBase::PlayerState().diamond, 50);
+  }
+}
+
 TEST(DamagedSave, SomethingOtherThanAFileIsKeptAsideWithoutWaitingForIt) {
   for (bool pipeIsPrevious : {false, true}) {
     TestHost host;

@@ -161,7 +161,7 @@ namespace kg {
 namespace {
 
 // A field of boxes and spheres of every size and turn, some under two scaled and turned parents that
-// move between the probes, so cached bounds must follow. Each parent holds a long run of consecutive
+// move (and turn, or not) between the probes, so cached bounds must follow. Each parent holds a long run of consecutive
 // pieces (as a ground tile holds its boxes: the world tests such a run's joint bounds first), one with a
 // hole where a piece was switched off, and the first parent a few more pieces among the others.
 struct Field {
@@ -207,11 +207,14 @@ struct Field {
     colliders[8]->SetEnabled(false);
     colliders.erase(colliders.begin() + 8);
   }
-  void Move() {
+  // Every third move turns the parents too; the others only move them (their pieces' bounds move
+  // along), and every third of those also moves one piece of its own.
+  void Move(int trial) {
     for (GameObject* parent : parents) {
       parent->SetPosition(Point(3));
-      parent->SetRotation(Turn());
+      if (trial % 3 == 0) parent->SetRotation(Turn());
     }
+    if (trial % 3 == 2) colliders[static_cast<size_t>(random.Range(0, 59))]->gameObject()->SetLocalPosition(Point(10));
   }
 };
 
@@ -228,7 +231,7 @@ TEST(Physics, TheBroadPhaseFindsExactlyWhatTheExactTestsFind) {
   const uint32_t ground = Layers::Mask({"Ground"});
   int rayHits = 0, contacts = 0;
   for (int trial = 0; trial < 300; ++trial) {
-    field.Move();
+    field.Move(trial);
     // A ray: the nearest solid hit, the later collider winning a tie, as the exact tests give it.
     Vector3 origin = field.Point(15), direction = field.Point(1), unit = direction.Normalized();
     float length = field.In(1, 40);

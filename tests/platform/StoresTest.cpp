@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "FileFaults.h"
 #include "TestHost.h"
 #include "platform/stores/Files.h"
@@ -111,6 +113,20 @@ TEST(SaveStore, WhatCannotBeReadIsKeptAsideAndAnEmptyValueNeverBecomesThePreviou
   EXPECT_EQ(store.LoadFloat("gameSpeed"), 1.f);
 }
 
+TEST(SaveStore, AFolderWhereThePreviousCopyBelongsIsKeptAsideAndSavingGoesOn) {
+  TestHost host;
+  SaveStore& store = host.engine().saveStore();
+  fs::create_directories(host.DataDir() / "player_state.prev");
+  std::ofstream(host.DataDir() / "player_state.prev" / "inside") << "kept";
+  for (const char* text : {"one", "two", "three"}) store.Save("player_state", std::string(text));
+  EXPECT_EQ(store.Load("player_state"), "three");
+  EXPECT_EQ(store.LoadPrevious("player_state"), "two");
+  EXPECT_EQ(files::ReadText(host.DataDir() / "player_state.prev.unreadable-1" / "inside"), "kept");
+  ASSERT_EQ(host.Errors().size(), 1u);
+  EXPECT_NE(host.Errors()[0].find("is a folder; kept it as \"player_state.prev.unreadable-1\""), std::string::npos)
+      << host.Errors()[0];
+}
+
 TEST(Preferences, AreIntegersInOneJsonFile) {
   TestHost host;
   Preferences& p = host.engine().preferences();
@@ -150,6 +166,8 @@ TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {
   files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"a":4294967296,"b":2})");
   EXPECT_FALSE(host.engine().preferences().HasKey("a"));
   EXPECT_EQ(host.engine().preferences().GetInt("b"), 2);
+  ASSERT_EQ(host.Errors().size(), 2u);
+  EXPECT_NE(host.Errors()[1].find("\"a\""), std::string::npos) << host.Errors()[1];
 }
 
 TEST(Files, EmptyFolderRemovesWhatIsInsideAndNeverFollowsALink) {

@@ -97,16 +97,19 @@ TEST(AppStart, AnAppTheSystemEndedAndRestoresGoesOnWithItsRun) {
   EXPECT_EQ(DataBase::PlayerState().diamond, 5);
 }
 
-TEST(Loss, WindsTheRecordBackAndPays) {
+// The controller's own tuning, other than the shipped and the rules' defaults: 4 waves and 5 tiles back.
+TEST(Loss, WindsTheRecordBackByTheControllersTuningAndPays) {
   struct Case {
     int indexWinGroup, indexArt;
     int wantWin, wantGroup, wantArt;
   };
-  const Case cases[] = {{1, 1, -1, 0, 0}, {10, 35, 7, 8, 33}, {-1, 0, -1, 0, 0}};
+  const Case cases[] = {{1, 1, -1, 0, 0}, {10, 35, 6, 7, 30}, {-1, 0, -1, 0, 0}};
   for (const Case& c : cases) {
     GameHost host;
     host.Boot();
     host.Tick(2);
+    GameManager::instance->WaveResetLose = 4;
+    GameManager::instance->WaveResetIndexArt = 5;
     PlayerState& s = DataBase::PlayerState();
     s.indexWinGroup = c.indexWinGroup;
     s.indexArt = c.indexArt;

@@ -27,7 +27,7 @@ GlContext::GlContext(int width, int height) {
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  viewport_ = render::FitPortrait(width, height);
+  viewport_ = render::FitScreen(width, height);
 }
 
 GlContext::~GlContext() {

@@ -246,6 +246,25 @@ TEST(WaveBonus, TheBannerPaysItsBonusThroughTheIncomeFactorAlsoWhilePaused) {
   EXPECT_NEAR(s.money - before, 2 * bonus, 1e-4);
 }
 
+// The banner names the wave that comes: after the last ordinary wave before a bonus wave, the bonus wave.
+TEST(WaveBonus, TheBannerNamesTheWaveThatComes) {
+  Level l;
+  DataBase::PlayerState().indexGroup = 5;
+  EnemyManager& waves = *EnemyManager::instance;
+  const int bonusAfter = GameManager::instance->BonusWave;
+  struct Case {
+    int spawnedSinceBonus;
+    const char* title;
+  };
+  for (const Case& c : {Case{bonusAfter - 1, "WAVE 6"}, Case{bonusAfter, "BONUS WAVE"}, Case{0, "WAVE 6"}}) {
+    waves.curWaveIndex = c.spawnedSinceBonus;
+    UiScript::instance->ShowWaveBanner();
+    EXPECT_EQ(UiScript::instance->waveBanner->GetComponent<WaveBanner>()->title->text, c.title)
+        << c.spawnedSinceBonus << " ordinary waves since the last bonus wave";
+    UiScript::instance->waveBanner->SetActive(false);
+  }
+}
+
 // Where a new number goes, beside numbers 100 wide and 50 high: right above the numbers in its way,
 // up to a stack of four; over a taller stack, back on its spot.
 TEST(FlyTexts, ANewNumberStacksAboveTheNumbersInItsWay) {

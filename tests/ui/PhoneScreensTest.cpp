@@ -60,8 +60,7 @@ std::vector<json::Json> Visible() {
 }
 
 // The screens the game is laid out for, as the engine gets them: CSS pixels of what the browser draws
-// on (the whole of a phone, the centred 9:16 area of anything wider), so that one screen pixel is one
-// CSS pixel.
+// on (all of a phone or a tablet, either way up), so that one screen pixel is one CSS pixel.
 struct Phone {
   const char* name;
   int width, height;
@@ -71,7 +70,9 @@ const Phone kPhones[] = {
     {"320 x 568", 319, 568},           // a small phone, a hair wider than 9:16
     {"360 x 640", 360, 640},           // 9:16
     {"390 x 844", 390, 844},           // a tall phone: the canvas grows to 1080 x 2337
-    {"768 x 1024 tablet", 576, 1024},  // 3:4: the 9:16 area, centred
+    {"768 x 1024 tablet", 768, 1024},  // 3:4: the canvas grows to 1440 x 1920
+    {"1024 x 768 tablet", 1024, 768},  // sideways: 2560 x 1920
+    {"1180 x 820 tablet", 1180, 820},  // a wider one sideways: 2763 x 1920
 };
 
 // A finger's smallest target, CSS pixels.
@@ -147,6 +148,34 @@ TEST_P(PhoneScreens, EveryScreenReadsAndTapsRightWithARichRecord) {
   GameManager::instance->Lose();
   host.Seconds(1.5f);
   ExpectReadable("the fail popup");
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+// The game screen's pieces lie apart and inside the canvas, with the longest counters a player carries:
+// on a tablet they keep to the edges, the build panel across the bottom.
+TEST_P(PhoneScreens, TheGameScreensPiecesLieApartInsideTheCanvas) {
+  test::StartedGame host;
+  host.engine().screen() = {GetParam().width, GetParam().height};
+  DataBase::PlayerState().money = 123456792.0f;
+  DataBase::PlayerState().diamond = 98765;
+  GameManager::OnCoinsChanged.Invoke();
+  GameManager::OnDiamondChanged.Invoke();
+  host.Seconds(0.5f);
+  const char* pieces[] = {"PauseButton",  "Level_number",    "SpeedButton",  "ProgressBar",
+                          "CoinInformer", "DiamondInformer", "UserInformer", "panelControl"};
+  Vector2 canvas = Canvas::Size();
+  std::vector<Rect> rects;
+  for (const char* piece : pieces) {
+    json::Json w = test::UiWidget(piece);
+    ASSERT_FALSE(w.is_null()) << piece << " is not shown";
+    Rect r = RectOf(w["rect"]);
+    EXPECT_TRUE(Contains({0, 0, canvas.x, canvas.y}, r)) << piece << " leaves the canvas: " << w.dump();
+    for (size_t i = 0; i < rects.size(); ++i) EXPECT_FALSE(Overlap(rects[i], r)) << piece << " lies over " << pieces[i];
+    rects.push_back(r);
+  }
+  // The build panel spans the screen but for its margins, up to a comfortable reach.
+  Rect panel = RectOf(test::UiWidget("panelControl")["rect"]);
+  EXPECT_NEAR(panel.width, std::min(canvas.x - 40, 1400.f), 1);
   EXPECT_TRUE(host.Errors().empty());
 }
 

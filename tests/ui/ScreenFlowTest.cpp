@@ -41,14 +41,24 @@ TEST(GameSpeed, TheSpeedButtonTogglesAndTheSettingOutlivesTheApp) {
 }
 
 TEST(GameSpeed, AStoredValueOtherThan1Or2IsReplacedBy1WithOneErrorLineAndNeverLocksTheGame) {
-  for (const char* stored : {"abc", "1\n", "2\n", "3", "nan", "", "-1", "\xff"}) {
-    SCOPED_TRACE(testing::PrintToString(std::string(stored)));
+  struct Case {
+    std::string stored;
+    const char* says;
+  };
+  const std::string tooLarge = "a file of 2 GB";
+  const Case cases[] = {{"abc", "holds"}, {"1\n", "holds"},  {"2\n", "holds"},
+                        {"3", "holds"},   {"nan", "holds"},  {"", "holds"},
+                        {"-1", "holds"},  {"\xff", "holds"}, {tooLarge, "cannot be read"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.stored));
     GameHost host;
-    host.engine().saveStore().Save("gameSpeed", std::string(stored));
+    host.engine().saveStore().Save("gameSpeed", c.stored);
+    if (c.stored == tooLarge) std::filesystem::resize_file(host.DataDir() / "gameSpeed", uintmax_t{2} << 30);
     host.Boot();
     host.Tick(2);
     ASSERT_EQ(host.Errors().size(), 1u);
-    EXPECT_NE(host.Errors()[0].find("\"gameSpeed\" holds"), std::string::npos) << host.Errors()[0];
+    EXPECT_NE(host.Errors()[0].find(std::string("\"gameSpeed\" ") + c.says), std::string::npos) << host.Errors()[0];
+    EXPECT_NE(host.Errors()[0].find("it is set to 1"), std::string::npos) << host.Errors()[0];
     EXPECT_EQ(host.engine().saveStore().Load("gameSpeed"), "1");
     EXPECT_EQ(Time::TimeScale(), 1.f);
     UiScript& ui = *UiScript::instance;

@@ -1,9 +1,10 @@
-// Every window of the game on four screens, played by touch in headless Chromium: a small phone, a
-// common one, a tall one and a tablet. For each it saves a screenshot (build-web/screens/) and checks,
-// with the interface dump the page answers, that the canvas fills a phone (a tablet gets the centred
-// portrait), that no text is clipped or runs over another text or an icon, and that every button is a
-// finger's size (44 CSS pixels). A phone held sideways is asked to turn upright while the game waits;
-// a desktop window keeps the portrait between bars. Run scripts/build-web.sh first.
+// Every window of the game on six screens, played by touch in headless Chromium: a small phone, a
+// common one, a tall one and a tablet held upright and sideways (two shapes). For each it saves a
+// screenshot (build-web/screens/) and checks, with the interface dump the page answers, that the canvas
+// fills the screen, that no text is clipped or runs over another text or an icon, and that every
+// button is a finger's size (44 CSS pixels). A phone held sideways is asked to turn upright while the
+// game waits; a desktop window wider than 16:10 keeps a 16:10 area between bars. Run
+// scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -16,7 +17,16 @@ const screens = [
   { name: "360x640", width: 360, height: 640, deviceScaleFactor: 3, phone: true },
   { name: "390x844", width: 390, height: 844, deviceScaleFactor: 3, phone: true },
   { name: "tablet-768x1024", width: 768, height: 1024, deviceScaleFactor: 2, phone: false },
+  { name: "tablet-1024x768", width: 1024, height: 768, deviceScaleFactor: 2, phone: false },
+  { name: "tablet-1180x820", width: 1180, height: 820, deviceScaleFactor: 2, phone: false },
 ];
+
+// The canvas of a screen that the game fills: the 1080 x 1920 reference, grown along the axis with
+// room to spare.
+function canvasOf(width, height) {
+  const k = Math.min(width / 1080, height / 1920);
+  return [Math.max(1080, width / k), Math.max(1920, height / k)];
+}
 
 // A player far along: every counter long, every window with something in it, the start offer open.
 const rich = {
@@ -82,9 +92,10 @@ describe("every window on every screen", () => {
       await until(page, "game", showing("StartStuff"));
       await page.waitForTimeout(500);  // the offer grows in
       const ui = await look("start-offer");
-      // A phone's canvas keeps the reference width and takes the screen's height; a tablet's is 9:16.
-      const expected = screen.phone ? Math.max(1920, 1080 * screen.height / screen.width) : 1920;
-      assert.ok(Math.abs(ui.canvas[1] - expected) < 2, `canvas ${ui.canvas} on ${screen.name}, expected 1080 x ${expected}`);
+      // A phone's canvas keeps the reference width and grows in height, a tablet's grows in width.
+      const expected = canvasOf(screen.width, screen.height);
+      assert.ok(Math.abs(ui.canvas[0] - expected[0]) < 3 && Math.abs(ui.canvas[1] - expected[1]) < 3,
+        `canvas ${ui.canvas} on ${screen.name}, expected ${expected}`);
       const box = await page.locator("#canvas").boundingBox();
       assert.deepEqual([box.width, box.height], [screen.width, screen.height], "the canvas covers the page");
 
@@ -150,13 +161,13 @@ describe("every window on every screen", () => {
     await context.close();
   });
 
-  test("a desktop window wider than tall keeps the portrait between bars", async () => {
+  test("a desktop window wider than 16:10 keeps a 16:10 area between bars", async () => {
     const context = await env.browser.newContext({ viewport: { width: 1280, height: 720 } });
     const errors = [];
     const page = await openGame(context, env.server.url, errors);
     assert.equal(await page.locator("#turn").isVisible(), false);
     const ui = await inspect(page, "ui");
-    assert.deepEqual(ui.canvas, [1080, 1920]);
+    assert.deepEqual(ui.canvas, canvasOf(1152, 720));
     const { width, height, pixel } = pixelsOf(await page.screenshot());
     const bar = pixel(10, height >> 1).join(), middle = pixel(width >> 1, height >> 1).join();
     assert.equal(bar, pixel(width - 10, height >> 1).join(), "the same bar left and right");

@@ -4,6 +4,7 @@
 // added while the event is being raised is called from the next raise on. Raising allocates nothing.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -29,6 +30,10 @@ class Event {
       Entry& e = listeners_[i];
       if (!e.dropped && e.owner.IsAlive()) e.listener(args...);
     }
+  }
+  // No listener is kept (listeners dropped by Clear while the event was raised count as gone).
+  bool Empty() const {
+    return std::all_of(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.dropped; });
   }
   // Forgets every listener; while the event is being raised, the listeners not yet called are skipped.
   void Clear() {

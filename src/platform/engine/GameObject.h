@@ -78,6 +78,9 @@ class GameObject final : public Object {
     WorldPose();
     return poseVersion_;
   }
+  // Changes whenever the local position, rotation or scale or the parent changes: with the parent's
+  // world pose, everything the world pose is made of.
+  uint64_t LocalVersion() const { return localVersion_; }
   Vector3 InverseTransformPoint(Vector3 world) const;
   // Rotates by `degrees` about `axis` given in the object's own coordinates.
   void Rotate(Vector3 axis, float degrees) { SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis)); }
@@ -144,6 +147,7 @@ class GameObject final : public Object {
   void CollidersMoved();  // tells physics
   void LocalChanged(unsigned lost) {
     kept_ &= ~lost;
+    ++localVersion_;
     MarkPoseDirty();
   }
   // A dirty object's descendants are dirty too, so marking stops where it finds one already marked.
@@ -176,6 +180,7 @@ class GameObject final : public Object {
   mutable Quaternion parentRotation_;
   mutable Vector3 parentScale_, offset_;
   mutable uint64_t poseVersion_ = 0;
+  uint64_t localVersion_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -8,7 +8,7 @@
 namespace kg {
 
 Ref<Camera> Camera::main;
-const Statics::OnReset resetCamera{[] { Camera::main = nullptr; }};
+const Statics::OnResetInstance resetCamera{"Camera::main", Camera::main};
 
 void ParticleSystem::Play() {
   ++playCount;

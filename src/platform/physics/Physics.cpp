@@ -34,7 +34,7 @@ uint32_t Mask(std::initializer_list<const char*> names) {
 
 void Collider::OnEnable() { Engine::Current().physics().Register(this); }
 void Collider::ShapeChanged() {
-  if (slot_ >= 0) Engine::Current().physics().Moved(layer_);
+  if (slot_ >= 0) Engine::Current().physics().Reshaped(layer_);
 }
 void Collider::OnDisable() { Engine::Current().physics().Unregister(this); }
 void Rigidbody::OnEnable() { Engine::Current().physics().Register(this); }
@@ -210,7 +210,7 @@ void PhysicsWorld::Register(Collider* c) {
     ++live_[layer];
     occupied_ |= 1u << layer;
     ++c->gameObject()->colliders_;
-    Moved(layer);
+    Reshaped(layer);
   }
   fresh_.push_back(c);
 }
@@ -222,7 +222,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->slot_ = -1;
     holed_ |= 1u << layer;
     --c->gameObject()->colliders_;
-    Moved(layer);
+    Reshaped(layer);
     if (--live_[layer] == 0) occupied_ &= ~(1u << layer);
   }
   std::erase(fresh_, c);
@@ -259,7 +259,7 @@ void PhysicsWorld::Squeeze() {
     auto& list = layers_[layer];
     std::erase(list, nullptr);
     for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
-    Moved(layer);
+    Reshaped(layer);
   }
   holed_ = 0;
   if (!bodiesHoled_) return;
@@ -271,8 +271,16 @@ void PhysicsWorld::Squeeze() {
 const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
   Snapshot& s = snapshots_[layer];
   if (s.epoch == epoch_[layer]) return s;
+  if (s.shapes != shapes_[layer] || !MoveWithParents(layers_[layer], s)) Gather(layer, s);
+  s.epoch = epoch_[layer];
+  s.shapes = shapes_[layer];
+  return s;
+}
+
+void PhysicsWorld::Gather(int layer, Snapshot& s) const {
   const auto& list = layers_[layer];
   s.bounds.resize(list.size());
+  s.localVersions.resize(list.size());
   s.runs.clear();
   const float inf = std::numeric_limits<float>::infinity();
   const Bounds none{Vector3::One() * inf, Vector3::One() * -inf};
@@ -280,7 +288,10 @@ const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
   for (size_t i = 0; i < list.size(); ++i) {
     const Bounds& b = s.bounds[i] = list[i] ? list[i]->WorldBounds() : none;
     const GameObject* parent = list[i] ? list[i]->gameObject()->Parent() : nullptr;
-    if (s.runs.empty() || !parent || parent != runParent) s.runs.push_back({none, static_cast<uint32_t>(i), 0});
+    s.localVersions[i] = list[i] ? list[i]->gameObject()->LocalVersion() : 0;
+    if (s.runs.empty() || !parent || parent != runParent)
+      s.runs.push_back(
+          {none, static_cast<uint32_t>(i), 0, parent, parent ? parent->WorldPose() : GameObject::Pose{}, none});
     runParent = parent;
     Run& run = s.runs.back();
     run.end = static_cast<uint32_t>(i + 1);
@@ -290,8 +301,41 @@ const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
     run.bounds.max = {std::max(run.bounds.max.x, b.max.x), std::max(run.bounds.max.y, b.max.y),
                       std::max(run.bounds.max.z, b.max.z)};
   }
-  s.epoch = epoch_[layer];
-  return s;
+  s.gathered = s.bounds;
+  for (Run& run : s.runs) run.gathered = run.bounds;
+}
+
+namespace {
+
+float MaxAbs(Vector3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y)), std::abs(v.z)); }
+
+}  // namespace
+
+bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot& s) {
+  if (list.size() != s.bounds.size()) return false;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] && list[i]->gameObject()->LocalVersion() != s.localVersions[i]) return false;
+  // Nothing changed below the runs' parents: a collider's world pose is its parent's, and a parent
+  // that only moved moves its colliders by as much.
+  for (const Run& run : s.runs) {
+    if (!run.parent) continue;
+    const GameObject::Pose& now = run.parent->WorldPose();
+    if (!SameBits(now.rotation, run.gatheredUnder.rotation) || !SameBits(now.scale, run.gatheredUnder.scale))
+      return false;
+  }
+  for (Run& run : s.runs) {
+    if (!run.parent) continue;
+    const Vector3 from = run.gatheredUnder.position, to = run.parent->WorldPose().position;
+    const Vector3 delta = to - from;
+    // Room for what rounding makes of world poses derived anew from the moved parent: a few units in
+    // the last place of the largest value involved (the run's bounds hold every collider's).
+    const float reach = std::max(MaxAbs(run.gathered.min), MaxAbs(run.gathered.max)) + MaxAbs(from) + MaxAbs(to);
+    const Vector3 room = Vector3::One() * (reach * 4e-6f);
+    const Vector3 low = delta - room, high = delta + room;
+    run.bounds = {run.gathered.min + low, run.gathered.max + high};
+    for (uint32_t i = run.begin; i < run.end; ++i) s.bounds[i] = {s.gathered[i].min + low, s.gathered[i].max + high};
+  }
+  return true;
 }
 
 void PhysicsWorld::ObjectDestroyed(GameObject& object) {

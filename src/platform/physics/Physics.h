@@ -225,8 +225,14 @@ class PhysicsWorld : public EngineModule {
  public:
   Vector3 gravity{0, -9.81f, 0};
   bool drawn = true;  // something draws the scene (see Rigidbody::decorative)
-  // Something on the layer moved or changed shape: its bounds are gathered again when next asked.
+  // Something on the layer moved: its bounds are brought up to date when next asked (moved along
+  // with their parent where that is all that changed).
   void Moved(int layer) { ++epoch_[layer & 31]; }
+  // A collider on the layer changed shape, came or went: its bounds are gathered again.
+  void Reshaped(int layer) {
+    ++epoch_[layer & 31];
+    ++shapes_[layer & 31];
+  }
   void Register(Collider* c);
   void Unregister(Collider* c);
   void Register(Rigidbody* b);
@@ -256,16 +262,24 @@ class PhysicsWorld : public EngineModule {
   // The bounds of the layer's colliders, by their place in the layer (holes never overlap), and the
   // runs of consecutive colliders under one parent (a ground tile's boxes), each with bounds that hold
   // all of theirs: what misses a run's bounds misses each of its colliders, so a test skips the run.
+  // A run whose parent only moved (the scrolling ground, every frame), with nothing below it changed,
+  // moves its bounds by as much instead of gathering them again.
   struct Run {
     Bounds bounds;
     uint32_t begin, end;
+    const GameObject* parent;
+    GameObject::Pose gatheredUnder;  // the parent's world pose when the bounds were gathered
+    Bounds gathered;
   };
   struct Snapshot {
-    uint64_t epoch = ~uint64_t{0};
-    std::vector<Bounds> bounds;
+    uint64_t epoch = ~uint64_t{0}, shapes = ~uint64_t{0};
+    std::vector<Bounds> bounds, gathered;
+    std::vector<uint64_t> localVersions;  // of each collider's object, when gathered
     std::vector<Run> runs;
   };
   const Snapshot& BoundsOf(int layer) const;
+  void Gather(int layer, Snapshot& s) const;
+  static bool MoveWithParents(const std::vector<Collider*>& list, Snapshot& s);
 
   // In the order registered. A removal leaves a hole (null) until the next step squeezes it out,
   // so that removing one of many bullets costs no shifting.
@@ -276,8 +290,8 @@ class PhysicsWorld : public EngineModule {
   std::vector<Rigidbody*> bodies_;
   bool bodiesHoled_ = false;
   // Each layer's bounds in one array, scanned by every ray and contact test without visiting the
-  // colliders; kept while nothing on the layer moves (for the ground: once a frame).
-  uint64_t epoch_[32] = {};
+  // colliders; kept while nothing on the layer moves, and moved along with a parent that only moved.
+  uint64_t epoch_[32] = {}, shapes_[32] = {};
   mutable Snapshot snapshots_[32];
   std::vector<Contact> touching_;       // pairs overlapping after the last step
   std::vector<const Collider*> fresh_;  // registered since the last step: they enter nothing yet

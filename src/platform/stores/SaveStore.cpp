@@ -56,9 +56,27 @@ void SaveStore::Save(const std::string& key, const std::string& text) {
     Debug::LogError(Format("save store: {}; kept it as \"{}\"", e.what(), kept));
   }
   // An empty value is no copy worth keeping: it never replaces the previous one.
-  if (old && !old->empty()) files::WriteAtomic(folder_ / (key + ".prev"), *old);
+  if (old && !old->empty()) KeepPrevious(key, *old);
   files::WriteAtomic(path, text);
   storage_backend::Persist();
+}
+
+void SaveStore::KeepPrevious(const std::string& key, const std::string& old) {
+  const std::string previous = key + ".prev";
+  std::error_code ec;
+  // A folder where the copy belongs would fail every write for ever: it is kept aside as damage is.
+  if (fs::is_directory(fs::symlink_status(folder_ / previous, ec))) {
+    try {
+      std::string kept = KeepAside(previous);
+      Debug::LogError(Format("save store: {} is a folder; kept it as \"{}\"", (folder_ / previous).string(), kept));
+    } catch (const std::runtime_error& e) {
+      if (!toldWithoutPrevious_)
+        Debug::LogError(Format("save store: {}; \"{}\" is saved without its previous copy", e.what(), key));
+      toldWithoutPrevious_ = true;
+      return;
+    }
+  }
+  files::WriteAtomic(folder_ / previous, old);
 }
 
 void SaveStore::Save(const std::string& key, float value) {
@@ -75,9 +93,10 @@ std::optional<std::string> SaveStore::LoadPrevious(const std::string& key) const
 std::string SaveStore::KeepAside(const std::string& key) const {
   fs::path path = PathOf(key);
   std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return "";
   for (int n = 1;; ++n) {
     std::string name = Format("{}.unreadable-{}", key, n);
-    if (fs::exists(folder_ / name, ec)) continue;
+    if (fs::exists(fs::symlink_status(folder_ / name, ec))) continue;  // a link to nothing is taken as well
     fs::rename(path, folder_ / name, ec);
     if (ec) throw std::runtime_error("cannot keep " + path.string() + " aside: " + ec.message());
     storage_backend::Persist();

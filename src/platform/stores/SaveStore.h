@@ -28,15 +28,16 @@ class SaveStore {
   // Throws KeyNotFound when missing, std::runtime_error when the text is not a number.
   float LoadFloat(const std::string& key) const;
   // Throws std::runtime_error when the write fails (the old value then stays). A value that cannot
-  // be read is kept aside (with an error line) before it is replaced.
+  // be read is kept aside (with an error line) before it is replaced, and so is a folder where its
+  // previous copy belongs.
   void Save(const std::string& key, const std::string& text);
   // Throws std::invalid_argument for a value that is not finite: the store never holds one.
   void Save(const std::string& key, float value);
 
   // The last non-empty value that a write of `key` replaced, if any; throws as Load does.
   std::optional<std::string> LoadPrevious(const std::string& key) const;
-  // Keeps the current value of `key` under a new name beside it ("KEY.unreadable-N") so that nothing
-  // overwrites it; returns that name.
+  // Keeps what stands at `key` (whatever it is: a link is moved as a link) under a new name beside it
+  // ("KEY.unreadable-N") so that nothing overwrites it; returns that name, or "" when nothing is there.
   std::string KeepAside(const std::string& key) const;
 
   // Shortest text that reads back as the same 32-bit float.
@@ -44,7 +45,10 @@ class SaveStore {
 
  private:
   std::filesystem::path PathOf(const std::string& key) const;
+  // Writes `old`, the value a write of `key` replaces, as "KEY.prev".
+  void KeepPrevious(const std::string& key, const std::string& old);
   std::filesystem::path folder_;
+  bool toldWithoutPrevious_ = false;  // a save without the previous copy says so once
 };
 
 }  // namespace kg

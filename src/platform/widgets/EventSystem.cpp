@@ -5,7 +5,7 @@
 namespace kg {
 
 Ref<EventSystem> EventSystem::current;
-const Statics::OnReset resetEventSystem{[] { EventSystem::current = nullptr; }};
+const Statics::OnResetInstance resetEventSystem{"EventSystem::current", EventSystem::current};
 
 void EventSystem::Awake() {
   current = this;
