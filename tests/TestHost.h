@@ -53,6 +53,12 @@ class TestHost {
     return errors_;
   }
   void AllowErrors() { allowErrors_ = true; }
+  // Forgets the lines so far, read or not: what follows is looked at afresh.
+  void ClearLog() {
+    lines_.clear();
+    errors_.clear();
+    errorsSeen_ = 0;
+  }
   bool Logged(const std::string& line) const { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
   const std::filesystem::path& DataDir() const { return dataDir_; }
   const std::filesystem::path& Folder() const { return folder_; }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 
@@ -320,6 +321,19 @@ Content Content::FromTexts(const Texts& texts) {
     c.limits_.upgradeLevels[static_cast<size_t>(type)] = highest(type);
   // Each start-unit level bought also raises the open-slot level, past its own table.
   c.limits_.upgradeLevels[static_cast<size_t>(UpgradeType::addOpenSlot)] += highest(UpgradeType::addStartUnit);
+  // FNV-1a over the files' names and texts, in the order of kFiles.
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](std::string_view bytes) {
+    for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    hash = (hash ^ 0xff) * 1099511628211ull;  // an end mark: "ab" + "c" differs from "a" + "bc"
+  };
+  for (const char* name : kFiles) {
+    mix(name);
+    mix(text(name));
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  c.hash_ = hex;
   return c;
 }
 

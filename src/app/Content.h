@@ -45,6 +45,8 @@ class Content {
   const SoundBank& Sounds() const { return sounds_; }
   // What a stored player record may hold with this content: hero levels, slots, upgrade levels.
   const RecordLimits& Limits() const { return limits_; }
+  // 16 hex digits that change with any byte of the files: which content a player's events come from.
+  const std::string& Hash() const { return hash_; }
 
  private:
   static json::Json ParseFile(const std::string& name, const std::string& text);
@@ -59,6 +61,7 @@ class Content {
   BattleContent battle_;
   SoundBank sounds_;
   RecordLimits limits_;
+  std::string hash_;
 };
 
 }  // namespace kg

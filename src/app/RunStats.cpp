@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
+#include "battle/Player.h"
 #include "core/DataBase.h"
+#include "core/GameEvents.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "progress/GameManager.h"
+#include "ui/ButtonControl.h"
+#include "ui/UiScript.h"
 
 namespace kg {
 
@@ -36,12 +42,24 @@ std::array<int, 3> UpgradeLevels(const PlayerState& state) {
 // To `scale` parts of a unit; dividing last keeps the printed number short.
 double Rounded(double x, double scale) { return std::round(x * scale) / scale; }
 double Seconds(double s) { return Rounded(s, 100); }
+double Coins(double c) { return Rounded(c, 10); }
+
+bool ShopShowing() {
+  UiScript* ui = UiScript::instance.Get();
+  return ui && ui->ShopWindow && ui->ShopWindow->ActiveInHierarchy();
+}
 
 }  // namespace
 
 RunStats::RunStats(const Clock& clock) : clock_(clock) {
   GameManager::OnCoinsChanged.AddListener(&listener_, [this] { CoinsChanged(); });
   GameManager::OnDiamondChanged.AddListener(&listener_, [this] { DiamondsChanged(); });
+  GameEvents::OnPickup.AddListener(&listener_, [this](bool isCoin) {
+    if (isCoin) Claim(pickups);
+  });
+  GameEvents::OnBonusPaid.AddListener(&listener_, [this] { Claim(waveBonus); });
+  GameEvents::OnCardChosen.AddListener(&listener_, [this](CardType type) { moneyCard_ = type == CardType::money; });
+  GameEvents::OnPurchase.AddListener(&listener_, [this](ButtonControlType type) { Claim(type); });
 }
 
 // The first change seen is the controller showing the stored amount: the baseline, not a gain.
@@ -53,8 +71,39 @@ void RunStats::CoinsChanged() {
     coinsEarned_ += earned, coinsSpent_ += spent;
     // Coins still streaming in from the last wave's bonus after a loss belong to the run that lost.
     if (!runs_.empty()) runs_.back().coinsEarned += earned, runs_.back().coinsSpent += spent;
+    SettlePending();
+    // A coin card pays as it is applied, after the card's event; pickups and build actions tell theirs after.
+    if (earned > 0 && moneyCard_)
+      sources_[cards] += earned, moneyCard_ = false;
+    else
+      pendingGain_ = earned;
+    // The shop takes a skin's price with no event of its own, while it shows.
+    if (spent > 0 && ShopShowing()) {
+      sinks_[skins] += spent;
+      coinPurchases_.push_back({clock_.unscaledTime, "skin", spent});
+    } else {
+      pendingSpend_ = spent;
+    }
   }
   money_ = money;
+}
+
+void RunStats::Claim(Source source) {
+  sources_[source] += pendingGain_;
+  pendingGain_ = 0;
+}
+
+void RunStats::Claim(ButtonControlType type) {
+  Sink sink = type == ButtonControlType::addHero ? heroes : type == ButtonControlType::merge ? merges : slots;
+  sinks_[sink] += pendingSpend_;
+  coinPurchases_.push_back({clock_.unscaledTime, json::NameOf(type), pendingSpend_});
+  pendingSpend_ = 0;
+}
+
+void RunStats::SettlePending() {
+  sources_[otherSource] += pendingGain_;
+  sinks_[otherSink] += pendingSpend_;
+  pendingGain_ = pendingSpend_ = 0;
 }
 
 void RunStats::DiamondsChanged() {
@@ -107,16 +156,58 @@ void RunStats::Observe(const std::string& name, const AnalyticsParams& params) {
   }
 }
 
+void RunStats::MeasureWave(Wave& w) {
+  // After the frame's end the thinned enemies are gone and the balanced ones hold their new health.
+  w.health = 0;
+  for (Enemy* e : EnemyManager::instance->gameObject()->GetComponentsInChildren<Enemy>(true))
+    w.health += e->GetHealth();
+  // The guns' steady fire: each hero's damage over its time between shots, with the run's lasting
+  // multipliers (the timed bonuses come and go within a wave).
+  float perSecond = 0;
+  for (Player* p : FindObjectsOfType<Player>())
+    if (p->speedAttack > 0) perSecond += p->damage / p->speedAttack;
+  const PlayerState& state = DataBase::PlayerState();
+  w.dps = perSecond * state.Damage * state.SpeedAttack;
+}
+
+void RunStats::WatchAffordable() {
+  GameManager* game = GameManager::instance.Get();
+  bool waiting = false;
+  // Only play counts: a window over the game (time scale 0) gives the player something to do.
+  if (game && game->IsGame() && clock_.timeScale > 0) {
+    if (buttons_.empty() || std::any_of(buttons_.begin(), buttons_.end(), [](auto& b) { return !b; })) {
+      buttons_.clear();
+      for (ButtonControl* b : FindObjectsOfType<ButtonControl>(true)) buttons_.emplace_back(b);
+    }
+    waiting =
+        !buttons_.empty() && std::none_of(buttons_.begin(), buttons_.end(), [](auto& b) { return b->IsPossible(); });
+  }
+  double now = clock_.unscaledTime;
+  if (waiting) {
+    if (!waitStart_) waitStart_ = now - clock_.unscaledDeltaTime;
+    waitEnd_ = now;
+  } else if (waitStart_) {
+    waits_.push_back({*waitStart_, waitEnd_ - *waitStart_});
+    waitStart_.reset();
+  }
+}
+
 void RunStats::AfterTick() {
   if (spawnPending_ && EnemyManager::instance) {
     const EnemyManager::Adjustment& a = EnemyManager::instance->lastSpawn;
     Wave& w = waves_.back();
     w.players = a.players, w.enemies = a.enemies, w.ratio = a.ratio, w.removed = a.removed;
+    MeasureWave(w);
   }
   spawnPending_ = false;
+  SettlePending();
+  moneyCard_ = false;
   if (GameManager::instance) upgradeLevels_ = UpgradeLevels(DataBase::PlayerState());
+  WatchAffordable();
   if (clock_.unscaledTime >= nextSample_) {
     coinSamples_.push_back({clock_.unscaledTime, coinsEarned_, coinsSpent_});
+    diamondSamples_.push_back(
+        {clock_.unscaledTime, static_cast<double>(diamondsEarned_), static_cast<double>(diamondsSpent_)});
     nextSample_ += kSampleSeconds;
   }
 }
@@ -134,15 +225,15 @@ json::Json RunStats::Report() const {
                     {"waves", run.waves},
                     {"start", Seconds(run.start)},
                     {"seconds", Seconds(run.lost ? run.seconds : now - run.start)},
-                    {"coins_earned", Rounded(run.coinsEarned, 10)},
-                    {"coins_spent", Rounded(run.coinsSpent, 10)},
+                    {"coins_earned", Coins(run.coinsEarned)},
+                    {"coins_spent", Coins(run.coinsSpent)},
                     {"lost", run.lost}});
   }
   r["waves_reached"] = reached;
   r["waves_per_run"] = wavesPerRun;
   r["losses"] = std::count_if(runs_.begin(), runs_.end(), [](const Run& run) { return run.lost; });
-  r["coins_earned"] = Rounded(coinsEarned_, 10);
-  r["coins_spent"] = Rounded(coinsSpent_, 10);
+  r["coins_earned"] = Coins(coinsEarned_);
+  r["coins_spent"] = Coins(coinsSpent_);
   r["diamonds_earned"] = diamondsEarned_;
   r["diamonds_spent"] = diamondsSpent_;
   r["runs"] = runs;
@@ -155,17 +246,39 @@ json::Json RunStats::Report() const {
                      {"players", w.players},
                      {"enemies", w.enemies},
                      {"balance", Rounded(w.ratio, 1000)},
-                     {"thinned", w.removed}});
+                     {"thinned", w.removed},
+                     {"health", Coins(w.health)},
+                     {"dps", Coins(w.dps)}});
   r["waves"] = waves;
-  json::Json coins = json::Json::array();
-  for (const auto& [t, earned, spent] : coinSamples_)
-    coins.push_back({Seconds(t), Rounded(earned, 10), Rounded(spent, 10)});
-  coins.push_back({Seconds(now), Rounded(coinsEarned_, 10), Rounded(coinsSpent_, 10)});
-  r["coins"] = coins;
+  auto samples = [now](const std::vector<std::array<double, 3>>& list, double earned, double spent) {
+    json::Json out = json::Json::array();
+    for (const auto& [t, e, s] : list) out.push_back({Seconds(t), Coins(e), Coins(s)});
+    out.push_back({Seconds(now), Coins(earned), Coins(spent)});
+    return out;
+  };
+  r["coins"] = samples(coinSamples_, coinsEarned_, coinsSpent_);
   json::Json upgrades = json::Json::array();
   for (const Purchase& p : purchases_)
     upgrades.push_back({{"t", Seconds(p.time)}, {"upgrade", json::NameOf(p.type)}, {"level", p.level}});
   r["upgrades"] = upgrades;
+  r["diamonds"] = samples(diamondSamples_, diamondsEarned_, diamondsSpent_);
+  json::Json bought = json::Json::array();
+  for (const CoinPurchase& p : coinPurchases_)
+    bought.push_back({{"t", Seconds(p.time)}, {"what", p.what}, {"coins", Coins(p.coins)}});
+  r["purchases"] = bought;
+  r["coin_sources"] = {{"pickups", Coins(sources_[pickups])},
+                       {"wave_bonus", Coins(sources_[waveBonus])},
+                       {"cards", Coins(sources_[cards])},
+                       {"other", Coins(sources_[otherSource] + pendingGain_)}};
+  r["coin_sinks"] = {{"heroes", Coins(sinks_[heroes])},
+                     {"merges", Coins(sinks_[merges])},
+                     {"slots", Coins(sinks_[slots])},
+                     {"skins", Coins(sinks_[skins])},
+                     {"other", Coins(sinks_[otherSink] + pendingSpend_)}};
+  json::Json waits = json::Json::array();
+  for (const auto& [start, seconds] : waits_) waits.push_back({Seconds(start), Seconds(seconds)});
+  if (waitStart_) waits.push_back({Seconds(*waitStart_), Seconds(waitEnd_ - *waitStart_)});
+  r["waits"] = waits;
   return r;
 }
 

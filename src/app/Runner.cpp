@@ -19,6 +19,7 @@
 #include "platform/data/Json.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Statics.h"
+#include "platform/services/AnalyticsForwarder.h"
 #include "platform/widgets/EventSystem.h"
 
 namespace kg {
@@ -133,6 +134,14 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   engine.screen() = {options.width, options.height};
   Statics::ResetAll();
   engine.analytics().OpenFile(options.analytics);
+  if (!options.collector.empty()) {
+    // The waiting events are kept beside the saves.
+    std::filesystem::path queue = options.dataDir.empty() ? "" : std::filesystem::path(options.dataDir) / kQueueFile;
+    engine.analytics().Forward({options.collector, queue, KEELGUARD_VERSION, content.Hash()}, engine.clock(),
+                               engine.log());
+    if (!engine.analytics().Sharing())
+      engine.log().Write("analytics: SHARE STATS is off in the settings, so nothing is sent to " + options.collector);
+  }
   RunStats stats(engine.clock());
   engine.analytics().SetObserver(
       [&stats](const std::string& name, const AnalyticsParams& params) { stats.Observe(name, params); });

@@ -41,6 +41,7 @@ struct RunnerOptions {
   std::string script;             // a file, "-" for standard input, empty for none
   std::optional<BotProfile> bot;  // none: no built-in player
   std::string analytics;
+  std::string collector;  // where the analytics forwarder sends ("http://HOST:PORT"); empty: nowhere
   bool report = false;
   int width = 1080, height = 1920;  // a headless run's screen, pixels (a window host sets its own)
   std::string audioOut;             // a WAV file for the run's sound (headless); empty: none
@@ -56,6 +57,9 @@ struct ScriptCommand {
   double seconds = 0;    // wait S
   float x = 0, y = 0;    // tap X Y
 };
+
+// The analytics events that wait for the collector, in the data folder (with --collector).
+inline constexpr const char* kQueueFile = "analytics_queue.json";
 
 // Parses a script; throws std::invalid_argument naming the line and the command.
 std::vector<ScriptCommand> ParseScript(std::istream& in);

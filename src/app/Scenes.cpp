@@ -4,6 +4,7 @@
 #include "app/DeveloperKeys.h"
 #include "app/LevelScene.h"
 #include "core/DataBase.h"
+#include "core/PreferenceKeys.h"
 #include "platform/engine/Engine.h"
 #include "progress/LevelManager.h"
 
@@ -19,6 +20,7 @@ void BuildLoadingScene() {
 
 void RegisterScenes(Engine& engine, const Content& content) {
   DataBase::SetLimits(content.Limits());
+  engine.preferences().KeepOnly(kPreferenceKeys);
   engine.RegisterScene("loading", BuildLoadingScene);
   engine.RegisterScene("level", [&content] { BuildLevelScene(content); });
 }

@@ -9,7 +9,8 @@ class Engine;
 inline constexpr int kLoadingScene = 0;
 inline constexpr int kLevelScene = 1;
 
-// Registers the scenes built from `content`, and gives the player record the limits it sets.
+// Registers the scenes built from `content`, gives the player record the limits it sets and holds the
+// preferences to the keys the game keeps.
 void RegisterScenes(Engine& engine, const Content& content);
 
 }  // namespace kg

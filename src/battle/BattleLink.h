@@ -14,12 +14,14 @@ class BattleLink final : public Battlefield {
   void StartGame() override;
   void StartLose() override;
   Vector3 AddPlayer(int level) override;
+  bool HasFreeSlot() const override;
   void AddSlot() override;
   void Merge() override;
   void AddPlayerHealth(float factor, bool isMax) override;
   int GetUnlockPlace() const override;
   int PlacesCount() const override;
-  int HeroesInPlay() const override;
+  int HeroesOnVessel() const override;
+  int HeroesInRegistry() const override;
   void Lose() override;
 };
 

@@ -84,8 +84,7 @@ void Enemy::Damage(float dmg, bool /*isHitEffect*/) {
   for (int i = 0; static_cast<float>(i) < money; ++i) game.DropMoney(self->Position(), isDropCoin);
   int n = game.GetUpgradeLevel(UpgradeType::addMoney);
   for (int i = 0; i < n; ++i) game.DropMoney(self->Position(), isDropCoin);
-  float v = (money + static_cast<float>(n)) * DataBase::PlayerState().Income;
-  if (game.TimeBonusIncome > 0) v *= game.ValueBonusIncome / 100.f + 1.f;
+  float v = (money + static_cast<float>(n)) * DataBase::PlayerState().Income * game.IncomeFactor();
   GameEvents::OnEnemyKilled.Invoke(self->Position(), v);
   deadFx.Instantiate(self->Position() - 2.f * self->Forward());
   Dead();

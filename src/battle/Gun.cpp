@@ -17,13 +17,12 @@ float Gun::GetDamage() const { return hero->damage / hero->speedAttack; }
 float Gun::GetDmg() const { return hero->damage; }
 
 void Gun::Update() {
-  GameManager& game = *GameManager::instance;
-  if (!game.IsGame()) return;
+  const GameRun& run = *GameManager::instance;
+  if (!run.IsGame()) return;
   curTimeAttack -= Time::DeltaTime();
   if (curTimeAttack > 0) return;
   if (!curTarget) {
-    float d = hero->distanceAttack * DataBase::PlayerState().DistanceAttack;
-    if (game.TimeBonusRange > 0) d *= game.ValueBonusRange / 100.f + 1.f;
+    float d = hero->distanceAttack * DataBase::PlayerState().DistanceAttack * run.RangeFactor();
     auto found = TargetManager::instance->GetTarget(gameObject()->Position(), d, isEnemy);
     if (found.empty()) {
       curTimeAttack = Random::Range(0.f, 0.5f);
@@ -35,14 +34,11 @@ void Gun::Update() {
 }
 
 void Gun::Shot(GameObject* target) {
-  GameManager& game = *GameManager::instance;
+  const GameRun& run = *GameManager::instance;
   PlayerState& state = DataBase::PlayerState();
-  curTimeAttack = hero->speedAttack / state.SpeedAttack;
-  // The speed bonus scales the time between shots by its value in percent (50 halves it).
-  if (game.TimeBonusSpeed > 0) curTimeAttack *= game.ValueBonusSpeed / 100.f;
+  curTimeAttack = hero->speedAttack / state.SpeedAttack * run.ShotTimeFactor();
   GameObject* shot = bullet.Instantiate(barrel->Position());
-  float m = game.TimeBonusDamage > 0 ? game.ValueBonusDamage / 100.f + 1.f : 1.f;
-  shot->GetComponent<Bullet>()->Init(target, m * (hero->damage * state.Damage));
+  shot->GetComponent<Bullet>()->Init(target, run.DamageFactor() * (hero->damage * state.Damage));
   if (!isEnemy) GameEvents::OnShot.Invoke(level, barrel->Position());
   fx->Play();
   animator->Play("Fire", 0);

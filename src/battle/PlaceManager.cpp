@@ -77,14 +77,19 @@ int PlaceManager::GetUnlockPlace() const {
       std::count_if(places.begin(), places.end(), [](const Ref<Place>& p) { return !p->IsLock(); }));
 }
 
-Vector3 PlaceManager::AddPlayer(int level) {
+int PlaceManager::FreeSlot() const {
   const auto& units = DataBase::PlayerState().units;
   for (int i = 0; i < PlacesCount(); ++i) {
     if (places[static_cast<size_t>(i)]->IsLock()) continue;
     bool taken = std::any_of(units.begin(), units.end(), [i](const auto& u) { return u->slot == i; });
-    if (!taken) return AddPlayer(i, level);
+    if (!taken) return i;
   }
-  return Vector3::Zero();
+  return -1;
+}
+
+Vector3 PlaceManager::AddPlayer(int level) {
+  int slot = FreeSlot();
+  return slot < 0 ? Vector3::Zero() : AddPlayer(slot, level);
 }
 
 Vector3 PlaceManager::AddPlayer(int slot, int level) {
@@ -114,8 +119,8 @@ void PlaceManager::ClearSlot(int slot, bool isLock) {
 }
 
 void PlaceManager::Merge() {
-  GameManager& game = *GameManager::instance;
-  if (game.IsBlockMerge) return;  // one merge at a time: the flying pair's result has no hero yet
+  GameRun& run = *GameManager::instance;
+  if (run.IsBlockMerge) return;  // one merge at a time: the flying pair's result has no hero yet
   PlayerState& state = DataBase::PlayerState();
   auto pair = RunRules::MergePair(state);
   if (!pair) return;
@@ -128,7 +133,7 @@ void PlaceManager::Merge() {
   Player* p1 = heroOf(first);
   Player* p2 = heroOf(second);
   if (!p1 || !p2) throw MissingReference("merge: a hero of the pair is not on the vessel");
-  game.IsBlockMerge = true;
+  run.IsBlockMerge = true;
   int lvl = first->level, slot = first->slot;
   TargetManager::Leave(TargetManager::players, p1);
   TargetManager::Leave(TargetManager::players, p2);

@@ -28,6 +28,9 @@ class PlaceManager : public Behaviour {
   void StartGame();
   void StartLose();
   int GetUnlockPlace() const;
+  // The first unlocked slot that no hero of the record stands on, where AddPlayer(level) places: -1
+  // for none. The record holds a hero from the moment it is placed, its first frame or not.
+  int FreeSlot() const;
   Vector3 AddPlayer(int level);
   void AddSlot();
   void ClearSlot(int slot, bool isLock);

@@ -45,7 +45,7 @@ void Player::Update() {
 void Player::Damage(float dmg, bool isHitEffect) {
   if (health <= 0) return;
   GameManager& game = *GameManager::instance;
-  if (game.TimeBonusShield > 0 || game.IsBlockMerge) return;
+  if (game.IsShielded() || game.IsBlockMerge) return;
   hpBar->Show(true);
   hpBar->SetProgress(health / maxHealh);
   Vector3 pos = gameObject()->Position();

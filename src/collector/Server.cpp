@@ -99,6 +99,7 @@ Server::Server(EventStore& store, ServerSettings settings) : impl_(std::make_uni
   http.set_payload_max_length(impl.settings.maxBodyBytes);
   http.set_read_timeout(impl.settings.readTimeoutSeconds);
   http.set_keep_alive_max_count(1000);
+  http.set_tcp_nodelay(true);  // the answer goes out in two writes: no 40 ms wait for an ack between them
   http.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
   http.Post(kEvents, [&impl](const httplib::Request& req, httplib::Response& res) { impl.Post(req, res); });
   http.Options(kEvents, [](const httplib::Request&, httplib::Response& res) {

@@ -23,6 +23,7 @@ Event<bool> GameEvents::OnPickup;
 Event<> GameEvents::OnWindBack;
 Event<bool> GameEvents::OnPopup;
 Event<> GameEvents::OnButtonTap;
+Event<> GameEvents::OnBonusPaid;
 const Statics::OnReset resetGameEvents{"GameEvents", [] { GameEvents::ResetStatics(); },
                                        [] { return GameEvents::IsReset(); }};
 
@@ -49,6 +50,7 @@ void ForEachEvent(F&& f) {
   f(GameEvents::OnWindBack);
   f(GameEvents::OnPopup);
   f(GameEvents::OnButtonTap);
+  f(GameEvents::OnBonusPaid);
 }
 }  // namespace
 

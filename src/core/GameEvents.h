@@ -38,6 +38,7 @@ struct GameEvents {
   // ---- interface ----
   static Event<bool> OnPopup;  // the win (true) or fail (false) popup opened
   static Event<> OnButtonTap;  // a button of the interface was tapped
+  static Event<> OnBonusPaid;  // a piece of the wave banner's coin bonus landed and was paid
 
   static void ResetStatics();
   static bool IsReset();

@@ -6,9 +6,8 @@
 
 namespace kg::RunRules {
 
-void Earn(PlayerState& state, float count, float bonusPercent) {
-  double amount = static_cast<double>(state.Income) * count;
-  if (bonusPercent != 0) amount *= bonusPercent / 100.0 + 1.0;
+void Earn(PlayerState& state, float count, double bonusFactor) {
+  double amount = static_cast<double>(state.Income) * count * bonusFactor;
   double money = static_cast<double>(state.money) + amount;
   state.money = static_cast<float>(std::min(money, static_cast<double>(std::numeric_limits<float>::max())));
 }

@@ -16,9 +16,9 @@
 namespace kg::RunRules {
 
 // ---- coins and diamonds ----
-// Adds `count` coins times the record's income multiplier and an income bonus in percent (0: none),
-// in double, saturated at the largest float rather than becoming infinite.
-void Earn(PlayerState& state, float count, float bonusPercent = 0);
+// Adds `count` coins times the record's income multiplier and a bonus factor, in double, saturated at
+// the largest float rather than becoming infinite.
+void Earn(PlayerState& state, float count, double bonusFactor = 1);
 // Takes `coins` away; coins stop at 0.
 void Pay(PlayerState& state, int coins);
 // Adds (or, negative, takes) diamonds; diamonds stay within 0 and the largest int.

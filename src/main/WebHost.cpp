@@ -12,6 +12,7 @@
 #include "core/DataBase.h"
 #include "platform/data/Json.h"
 #include "platform/engine/Time.h"
+#include "platform/services/AnalyticsForwarder.h"
 #include "platform/widgets/Widgets.h"
 
 namespace kg {
@@ -162,6 +163,9 @@ void WebHost::StartStep() {
       if (!engine_) {
         engine_ = std::make_unique<Engine>(std::move(config_));
         engine_->log().SetSink(ConsoleLine);
+        // The page's script keeps and sends the events (web/analytics.js); it knows the collector.
+        engine_->analytics().Forward({.version = engine_->app().version, .content = content_->Hash()}, engine_->clock(),
+                                     engine_->log());
         InstallCallbacks();
         Resize();
         RegisterScenes(*engine_, *content_);

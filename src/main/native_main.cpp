@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "app/Bot.h"
@@ -29,6 +30,18 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
   if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') return std::nullopt;
   if (width < 1 || height < 1 || width > 16384 || height > 16384) return std::nullopt;
   return std::pair{width, height};
+}
+
+// "http://HOST[:PORT][/PATH]" or the same with https: what the forwarder's HTTP client can reach.
+bool IsCollectorAddress(const std::string& url) {
+  for (const char* scheme : {"http://", "https://"}) {
+    std::string_view rest(url);
+    if (!rest.starts_with(scheme)) continue;
+    rest.remove_prefix(std::string_view(scheme).size());
+    std::string_view host = rest.substr(0, rest.find('/'));
+    return !host.empty() && host.find_first_of(" \t\r\n?#@") == std::string_view::npos;
+  }
+  return false;
 }
 
 }  // namespace
@@ -61,6 +74,11 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
                "builds with its coins; the default) or spender (also buys every lasting upgrade it can), as --bot=NAME")
       ->check(CLI::IsMember({"idle", "builder", "spender"}));
   cli.add_option("--analytics", o.analytics, "append analytics events to FILE as JSON lines");
+  cli.add_option("--collector", o.collector,
+                 "send analytics events to the collector at URL, while SHARE STATS is on (docs/analytics.md)")
+      ->check([](const std::string& url) {
+        return IsCollectorAddress(url) ? std::string() : "expected http://HOST:PORT or https://HOST:PORT";
+      });
   cli.add_flag("--report", o.report, "print a report line at the end");
   cli.add_option("--audio-out", o.audioOut, "render the run's sound to FILE, a WAV (headless; no device is opened)")
       ->needs(headless);

@@ -17,6 +17,8 @@ class Battlefield {
                                              // none), then the first wave
   virtual void StartLose() = 0;              // the record's heroes and slots taken away
   virtual Vector3 AddPlayer(int level) = 0;  // a hero on the first free open slot: where it stands
+  virtual bool HasFreeSlot() const = 0;      // AddPlayer has a slot to place on
+  virtual int HeroesOnVessel() const = 0;    // heroes standing on slots, those placed this frame among them
   virtual void AddSlot() = 0;
   virtual void Merge() = 0;
   virtual void AddPlayerHealth(float factor, bool isMax) = 0;
@@ -24,7 +26,7 @@ class Battlefield {
   virtual int PlacesCount() const = 0;     // all slots
 
   // ---- the target registry and the waves ----
-  virtual int HeroesInPlay() const = 0;  // heroes the registry holds
+  virtual int HeroesInRegistry() const = 0;  // live heroes the registry holds (a hero joins at its first frame)
   // The registry forgets every unit, and the count toward the bonus wave starts again (a wave
   // scheduled by the last one's end does not come).
   virtual void Lose() = 0;

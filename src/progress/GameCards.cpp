@@ -25,7 +25,7 @@ std::vector<const CardInfo*> GameManager::GetRandomCards() {
 }
 
 void GameManager::ApplyBonus(const CardInfo& info) {
-  float m = info.value / 100.f + 1.f;
+  float m = PercentFactor(info.value);
   Debug::Log("Apply bonus = " + std::string(json::NameOf(info.type)));
   ShowImprEffect();
   GameEvents::OnCardChosen.Invoke(info.type);

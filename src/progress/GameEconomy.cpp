@@ -15,7 +15,7 @@ namespace {
 }  // namespace
 
 void GameManager::AddMoney(float count) {
-  RunRules::Earn(DataBase::PlayerState(), count, TimeBonusIncome > 0 ? ValueBonusIncome : 0.f);
+  RunRules::Earn(DataBase::PlayerState(), count, IncomeFactor<double>());
   OnCoinsChanged.Invoke();
 }
 
@@ -37,14 +37,17 @@ int GameManager::GetLevelMerge() { return RunRules::MergeLevel(DataBase::PlayerS
 
 int GameManager::GetCost(ButtonControlType type) {
   switch (type) {
-    case ButtonControlType::addHero: return 5 * Battle().HeroesInPlay();
+    case ButtonControlType::addHero: return 5 * Battle().HeroesOnVessel();
     case ButtonControlType::merge: return mergeCost.at(static_cast<size_t>(GetLevelMerge()));
     case ButtonControlType::addSlot: return slotsCost.at(static_cast<size_t>(Battle().GetUnlockPlace()));
   }
   BadType();
 }
 
-bool GameManager::IsAddHero() { return !IsBlockMerge && Battle().HeroesInPlay() < Battle().GetUnlockPlace(); }
+// The price counts the heroes standing on the vessel and the check asks for the slot the placing would
+// take, so a hero placed this frame counts and holds its slot before its first frame, when it joins the
+// target registry: two taps in one frame never buy two heroes for one slot.
+bool GameManager::IsAddHero() { return !IsBlockMerge && Battle().HasFreeSlot(); }
 
 bool GameManager::IsMerge() { return !IsBlockMerge && RunRules::CanMerge(DataBase::PlayerState()); }
 

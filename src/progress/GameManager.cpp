@@ -37,13 +37,8 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (!isGame_) return;
-  float dt = Time::DeltaTime();
-  TimeBonusDamage -= dt;
-  TimeBonusIncome -= dt;
-  TimeBonusShield -= dt;
-  TimeBonusRange -= dt;
-  TimeBonusSpeed -= dt;
-  if (TimeBonusShield <= 0 && shield->ActiveSelf()) shield->SetActive(false);
+  CountDown(Time::DeltaTime());
+  if (!IsShielded() && shield->ActiveSelf()) shield->SetActive(false);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -81,7 +76,7 @@ void GameManager::Win() {
 }
 
 void GameManager::ChechLose() {
-  if (Battle().HeroesInPlay() == 0) Lose();
+  if (Battle().HeroesInRegistry() == 0) Lose();
 }
 
 Battlefield& GameManager::Battle() const {

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "core/GameRun.h"
 #include "core/GameTables.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
@@ -19,8 +20,9 @@
 
 namespace kg {
 
-// The designer-set tables and values are its GameTuning, read once from content/game.json.
-class GameManager : public Behaviour, public GameTuning {
+// The designer-set tables and values are its GameTuning, read once from content/game.json; the run's
+// flags and timed bonuses are its GameRun.
+class GameManager : public Behaviour, public GameTuning, public GameRun {
  public:
   static Ref<GameManager> instance;
 
@@ -37,18 +39,9 @@ class GameManager : public Behaviour, public GameTuning {
 
   int AddAllEnemyDamage = 0;
   int AddAllEnemyHealth = 0;
-  bool IsGame() const { return isGame_; }
-  bool IsBlockMerge = false;
-  bool IsBonusWave = false;
 
   static Event<> OnCoinsChanged;
   static Event<> OnDiamondChanged;
-
-  float ValueBonusDamage = 0, TimeBonusDamage = 0;
-  float ValueBonusIncome = 0, TimeBonusIncome = 0;
-  float TimeBonusShield = 0;
-  float ValueBonusRange = 0, TimeBonusRange = 0;
-  float ValueBonusSpeed = 0, TimeBonusSpeed = 0;
 
   // ---- lifecycle and game flow ----
   void Awake() override;
@@ -100,7 +93,6 @@ class GameManager : public Behaviour, public GameTuning {
   void UpdateUpgradeHeroProgress(UpgradeType type);
   Battlefield& Battle() const;
   const Upgrade& UpgradeRow(UpgradeType type) const;
-  bool isGame_ = false;
 };
 
 }  // namespace kg

@@ -19,7 +19,7 @@ using namespace palette;
 
 struct Picture {
   std::string_view name;
-  enum Kind { kCard, kButton, kPill, kIcon, kFrame, kLabel, kSkin } kind;
+  enum Kind { kCard, kButton, kPill, kIcon, kFrame, kLabel, kSkin, kSwitch } kind;
   Color color;            // multiplied by the image's colour
   std::string_view icon;  // for kIcon: the icon font glyph; for kLabel: the text
 };
@@ -32,6 +32,7 @@ constexpr Picture kPictures[] = {
     {"button_blue", Picture::kButton, Hex(0x4A90C2), {}},
     {"button_grey", Picture::kButton, kButtonOff, {}},
     {"button_red", Picture::kButton, Hex(0xD9483B), {}},
+    {"button_slate", Picture::kButton, Hex(0x55657D), {}},  // a quiet face that still sets off what is on it
     {"icon_hero", Picture::kIcon, Color::White(), "person"},
     {"icon_merge", Picture::kIcon, Color::White(), "merge"},
     {"icon_slot", Picture::kIcon, Color::White(), "lock"},
@@ -49,8 +50,8 @@ constexpr Picture kPictures[] = {
     {"icon_hit", Picture::kIcon, Hex(0xFF8A4C), "hit"},
     {"speed_x1", Picture::kLabel, Color::White(), "\u00d71"},  // the speed it runs at: x1, x2
     {"speed_x2", Picture::kLabel, kGold, "\u00d72"},
-    {"switch_on", Picture::kIcon, kButton, "toggle_on"},
-    {"switch_off", Picture::kIcon, kButtonOff, "toggle_off"},
+    {"switch_on", Picture::kSwitch, kButton, "on"},  // the knob at the right
+    {"switch_off", Picture::kSwitch, kButtonOff, {}},
     {"icon_lock", Picture::kIcon, Color::White(), "lock"},
     {"frame_selected", Picture::kFrame, Color::White(), {}},
     {"skin_next", Picture::kIcon, Color::White(), "person"},
@@ -126,6 +127,15 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
                         shortSide / 2, plate);
       batch.Icon(picture->icon, r.Center(), shortSide * 0.9f, color, shortSide * 0.04f,
                  kOutline.WithAlpha(0.5f * alpha));
+      break;
+    }
+    case Picture::kSwitch: {  // a track in the state's colour, its knob at the right when on
+      Rect track{r.Center().x - shortSide, r.y, shortSide * 2, shortSide};
+      float inset = shortSide * 0.1f, knob = shortSide - 2 * inset;
+      batch.RoundedRect(track, shortSide / 2, color);
+      float x = picture->icon.empty() ? track.x + inset : track.x + track.width - inset - knob;
+      batch.RoundedRect({x, r.y + inset + knob * 0.06f, knob, knob}, knob / 2, kOutline.WithAlpha(0.3f * alpha));
+      batch.RoundedRect({x, r.y + inset, knob, knob}, knob / 2, Color{1, 1, 1, alpha});
       break;
     }
     case Picture::kLabel:

@@ -34,8 +34,9 @@ void ButtonUpgradeHero::Update() {
   int next = game.GetUpgradeLevel(type) + 1;
   if (next == level) return;
   level = next;
-  std::string cost, value, when;
-  if (!game.IsUpgradeMaxHero(type)) {
+  std::string cost, value = kMaxLabel, when;
+  const bool max = game.IsUpgradeMaxHero(type);
+  if (!max) {
     for (const Upgrade& row : game.upgrades)
       if (row.type == type) {
         cost = std::to_string(row.items.at(static_cast<size_t>(level)).cost);
@@ -48,6 +49,7 @@ void ButtonUpgradeHero::Update() {
   if (textValue) textValue->text = value;
   if (textValue2) textValue2->text = value;
   if (textWhen) textWhen->text = when;
+  if (costIcon) costIcon->SetActive(!max);
 }
 
 void ButtonUpgradeHero::OnClick() {

@@ -10,6 +10,13 @@
 
 namespace kg {
 
+void FirstGameHints::Forget() {
+  Preferences& prefs = Engine::Current().preferences();
+  prefs.DeleteKey(kKey);
+  for (const char* key : kStepKeys) prefs.DeleteKey(key);
+  prefs.Save();
+}
+
 void FirstGameHints::Awake() {
   Preferences& prefs = Engine::Current().preferences();
   if (prefs.HasKey(kKey)) return;

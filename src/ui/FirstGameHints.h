@@ -3,9 +3,9 @@
 // one at a time, in that order when several are), and the tap it asks for ends it for good. Only a
 // new player's first run has them: once it ends (lost, won, or lost by coming back after the app was
 // closed) the hints not yet shown never come, and a player who played before they existed never sees
-// one. What is over is kept in the preferences ("hints", and "hint_hero" and so on per hint), which a
-// progress reset keeps, never in the player record. Runs in the per-frame update, after the build
-// buttons have refreshed.
+// one. What is over is kept in the preferences ("hints", and "hint_hero" and so on per hint), never in
+// the player record; a progress reset forgets it, so that the fresh record's first run has the hints
+// again, as a new player's does. Runs in the per-frame update, after the build buttons have refreshed.
 #pragma once
 
 #include <string>
@@ -23,6 +23,10 @@ class FirstGameHints : public Behaviour {
  public:
   // "hints": 1 while the hints of a new player's first run are on, 0 once they are over.
   static constexpr const char* kKey = "hints";
+  // Each hint's own key, set once its tap is made: HERO, MERGE, SLOT.
+  static constexpr const char* kStepKeys[] = {"hint_hero", "hint_merge", "hint_slot"};
+  // Forgets what is over (a progress reset): the next scene decides afresh from its record.
+  static void Forget();
 
   struct Step {
     Ref<ButtonControl> button;

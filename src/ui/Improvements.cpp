@@ -109,16 +109,16 @@ void ImprovementsInfo::Refresh() {
   constexpr Color kMagenta{1, 0, 1, 1};
   items.at(0)->Init(NumberFormat::F0(targets.CalcAllHpPlayer()), Color::White());
   // A line raised by a running timed bonus shows the raised value, the seconds left, and turns magenta.
-  auto line = [&](size_t i, float value, float bonusValue, float bonusTime) {
+  auto line = [&](size_t i, float value, float bonusFactor, float bonusTime) {
     bool running = bonusTime > 0;
-    std::string text = NumberFormat::F1(running ? value * (1 + bonusValue / 100) : value);
+    std::string text = NumberFormat::F1(value * bonusFactor);
     if (running) text += " (" + NumberFormat::F0(bonusTime) + ")";
     items.at(i)->Init(text, running ? kMagenta : Color::White());
   };
-  line(1, state.Damage * targets.CalcAllDamagePlayer(), game.ValueBonusDamage, game.TimeBonusDamage);
-  line(2, state.SpeedAttack, game.ValueBonusSpeed, game.TimeBonusSpeed);
-  line(3, state.Income, game.ValueBonusIncome, game.TimeBonusIncome);
-  line(4, state.DistanceAttack, game.ValueBonusRange, game.TimeBonusRange);
+  line(1, state.Damage * targets.CalcAllDamagePlayer(), game.DamageFactor(), game.TimeBonusDamage);
+  line(2, state.SpeedAttack, game.SpeedFactor(), game.TimeBonusSpeed);
+  line(3, state.Income, game.IncomeFactor(), game.TimeBonusIncome);
+  line(4, state.DistanceAttack, game.RangeFactor(), game.TimeBonusRange);
 }
 
 }  // namespace kg

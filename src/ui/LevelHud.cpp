@@ -155,7 +155,7 @@ void KillMeter(const UiTheme& theme, GameObject* root) {
   informer->progress_bg->fillAmount = informer->progress_txt->fillAmount = 0;
   informer->color_start = kMeterFlash;
   informer->color_finish = kMeterFill;
-  Label("Caption", meter, {{0.5f, 0.5f}, {0, 0}, {620, 60}}, "NEXT BONUS CARD", 36, theme.text);
+  Label("Caption", meter, {{0.5f, 0.5f}, {0, 0}, {620, 60}}, "NEXT BONUS CARD", theme.smallSize, theme.text);
 }
 
 // ---- Banner, notice, floating text ---------------------------------------------------------------
@@ -280,10 +280,11 @@ void UpgradeButtons(const UiTheme& theme, GameObject* window) {
                         {"ImproveOpenSlot", UpgradeType::addOpenSlot, theme.iconSlot, 0},
                         {"ImproveCoinLoot", UpgradeType::addMoney, theme.iconCoin, 320}};
   for (const Kind& k : kinds) {
-    UpgradeButtonLayout layout{{{0.5f, 0}, {k.x, 1400}, {300, 300}}, {{0.5f, 0}, {0, 70}, {100, 100}},
-                               {{0.5f, 0}, {0, 148}, {290, 50}},     {{0.5f, 0}, {-50, 250}, {56, 56}},
-                               {{0.5f, 0}, {40, 250}, {120, 60}},    34,
-                               {{0.5f, 0}, {0, 192}, {290, 40}},     28};
+    // The value may take two lines; the smallest text is still 11 CSS pixels on the narrowest phone.
+    UpgradeButtonLayout layout{{{0.5f, 0}, {k.x, 1420}, {300, 340}}, {{0.5f, 0}, {0, 62}, {96, 96}},
+                               {{0.5f, 0}, {0, 156}, {290, 100}},    {{0.5f, 0}, {-50, 292}, {56, 56}},
+                               {{0.5f, 0}, {40, 292}, {120, 64}},    theme.smallSize - 2,
+                               {{0.5f, 0}, {0, 228}, {290, 48}},     theme.smallSize - 2};
     MakeUpgradeButton(k.name, window, k.type, k.icon, true, layout, theme);
   }
 }

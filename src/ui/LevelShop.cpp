@@ -77,12 +77,11 @@ void BuildShop(GameObject* shopLayer, GameObject* window, const UiTheme& theme, 
   shop->itemsContainer = items;
   shop->item = ItemTemplate(theme);
 
-  GameObject* popup = Node("NoManyPopup", window, {{0.5f, 0.5f}, {0, 0}, {780, 480}});
-  AddImage(popup, "panel", theme.panel)->raycastTarget = true;
-  Label("Message", popup, {{0.5f, 0}, {0, 140}, {720, 120}}, "NOT ENOUGH COINS", theme.titleSize * 0.75f, theme.text);
-  MakeButton("NoManyOk", popup, {{0.5f, 1}, {0, -110}, {360, kMinTouch}}, theme.button, "OK", theme,
+  GameObject* popup = ModalWindow("NoManyPopup", window, {780, 480}, theme);
+  GameObject* notice = popup->Find("Window");
+  Label("Message", notice, {{0.5f, 0}, {0, 140}, {720, 120}}, "NOT ENOUGH COINS", theme.titleSize * 0.75f, theme.text);
+  MakeButton("NoManyOk", notice, {{0.5f, 1}, {0, -110}, {360, kMinTouch}}, theme.button, "OK", theme,
              [shopRef] { shopRef->PressNomanyOk(); });
-  popup->SetActive(false);
   shop->NoManyPopup = popup;
 }
 

@@ -155,9 +155,10 @@ struct Builder {
       const char* key;
       const char* text;
     };
+    const auto& keys = FirstGameHints::kStepKeys;
     for (const Kind& k :
-         {Kind{"AddHeroButton", "hint_hero", "ADD A HERO"}, Kind{"MergeButton", "hint_merge", "MERGE TWO HEROES"},
-          Kind{"AddSlotButton", "hint_slot", "OPEN A NEW SLOT"}})
+         {Kind{"AddHeroButton", keys[0], "ADD A HERO"}, Kind{"MergeButton", keys[1], "MERGE TWO HEROES"},
+          Kind{"AddSlotButton", keys[2], "OPEN A NEW SLOT"}})
       hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text});
   }
 
@@ -214,7 +215,7 @@ struct Builder {
       UpgradeButtonLayout layout{{{0.5f, 0}, {0, y}, {840, 230}},       {{0, 0.5f}, {110, 0}, {150, 150}},
                                  {{0.5f, 0.5f}, {-10, -22}, {400, 80}}, {{1, 0.5f}, {-190, 0}, {60, 60}},
                                  {{1, 0.5f}, {-90, 0}, {120, 80}},      theme.smallSize + 4,
-                                 {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 6};
+                                 {{0.5f, 0.5f}, {-10, 42}, {400, 50}},  theme.smallSize - 2};
       MakeUpgradeButton(k.name, window, k.type, k.icon, false, layout, theme);
       y += 260;
     }
@@ -268,52 +269,49 @@ struct Builder {
       u->SettOff(o.Get());
       u->ResumeGame();
     });
-    Switch(window, "vibration", "VIBRATION", 270);
-    Switch(window, "music", "MUSIC", 440);
-    Switch(window, "sound", "SOUND", 610);  // the effects
+    // One row per switch, stacked from under the title; the buttons follow the last.
+    struct Setting {
+      const char* name;
+      const char* caption;
+    };
+    float y = 200;
+    for (const Setting& row :
+         {Setting{"vibration", "VIBRATION"}, Setting{"music", "MUSIC"}, Setting{"sound", "SOUND"} /* the effects */}) {
+      MakeSwitchRow(row.name, window, {{0.5f, 0}, {0, y}, {800, kMinTouch}, {0.5f, 0}}, row.caption, theme);
+      y += kMinTouch + 10;
+    }
+    y += 60;
     // The way to the skin shop: the settings are the game's pause.
-    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, 810}, {680, 160}}, theme.buildOn, "SKINS", theme,
+    MakeButton("SkinsButton", window, {{0.5f, 0}, {0, y}, {680, 160}, {0.5f, 0}}, theme.buildOn, "SKINS", theme,
                [u = uiRef(), o = Ref<GameObject>(layer)] {
                  u->SettOff(o.Get());
                  u->ShowShop();
                });
-    MakeButton("ResetButton", window, {{0.5f, 0}, {0, 990}, {680, 160}}, theme.button, "RESET PROGRESS", theme,
+    y += 180;
+    MakeButton("ResetButton", window, {{0.5f, 0}, {0, y}, {680, 160}, {0.5f, 0}}, theme.button, "RESET PROGRESS", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
+    y += 180;
     settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
     settings->GameVersion =
         Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
     if (game.IsCheat) {
-      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, 1160}, {360, kMinTouch}}, theme.button, "+100", theme,
+      MakeButton("Cheat1", window, {{0.5f, 0}, {-200, y}, {360, kMinTouch}, {0.5f, 0}}, theme.button, "+100", theme,
                  [u = uiRef()] { u->OnCheat1(); });
-      MakeButton("Cheat2", window, {{0.5f, 0}, {200, 1160}, {360, kMinTouch}}, theme.button, "SPEED", theme,
+      MakeButton("Cheat2", window, {{0.5f, 0}, {200, y}, {360, kMinTouch}, {0.5f, 0}}, theme.button, "SPEED", theme,
                  [u = uiRef()] { u->OnCheat2(); });
     }
 
-    GameObject* sure = Stretch("SureWindow", window);
-    AddImage(sure, "panel", theme.panel)->raycastTarget = true;
-    Label("Question", sure, {{0.5f, 0}, {0, 380}, {860, 200}}, "Delete all progress?", theme.titleSize, theme.text);
-    Label("Warning", sure, {{0.5f, 0}, {0, 520}, {860, 80}}, "Coins, diamonds and upgrades are lost", theme.smallSize,
-          theme.textDim);
-    MakeButton("ResetYes", sure, {{0.5f, 0}, {-210, 760}, {360, 160}}, theme.danger, "DELETE", theme,
+    GameObject* sure = ModalWindow("SureWindow", window, {900, 720}, theme);
+    GameObject* question = sure->Find("Window");
+    Label("Question", question, {{0.5f, 0}, {0, 150}, {820, 200}}, "Delete all progress?", theme.titleSize, theme.text);
+    Label("Warning", question, {{0.5f, 0}, {0, 300}, {820, 80}}, "Coins, diamonds and upgrades are lost",
+          theme.smallSize, theme.textDim);
+    MakeButton("ResetYes", question, {{0.5f, 1}, {-210, -140}, {360, 160}}, theme.danger, "DELETE", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetYesPress(); });
-    MakeButton("ResetNo", sure, {{0.5f, 0}, {210, 760}, {360, 160}}, theme.button, "KEEP", theme,
+    MakeButton("ResetNo", question, {{0.5f, 1}, {210, -140}, {360, 160}}, theme.button, "KEEP", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetNoPress(); });
-    sure->SetActive(false);
     settings->SureWindow = sure;
     ui.SettingsPopup = layer;
-  }
-
-  void Switch(GameObject* window, const std::string& name, const std::string& caption, float y) {
-    Label(name + "Label", window, {{0, 0}, {280, y}, {440, 120}}, caption, theme.labelSize, theme.text);
-    Button* button = MakeButton(name, window, {{1, 0}, {-230, y}, {300, kMinTouch}}, theme.switchOn, "", theme);
-    GameObject* o = button->gameObject();
-    auto* box = o->AddComponent<UiCheckbox>();
-    box->NameCheckbox = name;
-    box->CheckBoxImage = o->GetComponent<Image>();
-    box->ImageOn = theme.switchOn;
-    box->ImageOff = theme.switchOff;
-    box->txt = AddText(Stretch("State", o), "ON", theme.smallSize, theme.text);  // within the switch's face
-    button->AddListener([b = Ref<UiCheckbox>(box)] { b->CheckBoxPress(); });
   }
 
   // ---- Popups, diamond display, fade -------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tween.h"
 #include "platform/stores/Files.h"
+#include "ui/FirstGameHints.h"
 
 namespace kg {
 
@@ -46,6 +47,7 @@ void SettingsPopup::ResetYesPress() {
   files::EmptyFolder(folder);
   // The record in memory would otherwise be written back by the next save and the reset undone.
   DataBase::ResetGame();
+  FirstGameHints::Forget();  // a fresh record is a new player's: the first run's hints come again
   SceneManager::LoadScene("loading");
 }
 

@@ -1,6 +1,7 @@
 // The settings popup and its switches. SettingsPopup shows the app's name and version and offers a
 // confirmed progress reset: the app's data folder is emptied (nothing outside it, no link followed),
-// the live record starts afresh and the first scene is loaded, which leads on to a fresh game.
+// the live record starts afresh, the first run's hints are forgotten (they come again) and the first
+// scene is loaded, which leads on to a fresh game.
 // UiCheckbox is an on/off switch bound to the record's "vibration" or "music" setting, or to the
 // "sound" preference (the effects); applying it sets the haptic and audio switches and saves the
 // record. While the settings show, the music goes on through the game's pause, so that the MUSIC

@@ -1,6 +1,7 @@
 #include "ui/UiKit.h"
 
 #include "ui/ButtonUpgradeHero.h"
+#include "ui/SettingsPopup.h"
 
 namespace kg::ui_kit {
 
@@ -50,6 +51,16 @@ Image* Backdrop(GameObject* parent, Color color, const std::string& name) {
   return image;
 }
 
+GameObject* ModalWindow(const std::string& name, GameObject* parent, Vector2 size, const UiTheme& theme) {
+  constexpr float kCoverAll = 8000;  // canvas units: more than any screen, at any scale it pops in from
+  GameObject* root = Node(name, parent, {{0.5f, 0.5f}, {0, 0}, size});
+  AddImage(Node("Fade", root, {{0.5f, 0.5f}, {0, 0}, {kCoverAll, kCoverAll}}), "", theme.backdrop)->raycastTarget =
+      true;
+  AddImage(Node("Window", root, {{0.5f, 0.5f}, {0, 0}, size}), "panel", theme.panel.WithAlpha(1))->raycastTarget = true;
+  root->SetActive(false);
+  return root;
+}
+
 Button* MakeButton(const std::string& name, GameObject* parent, const Place& place, const std::string& face,
                    const std::string& caption, const UiTheme& theme, std::function<void()> onClick) {
   GameObject* o = Node(name, parent, place);
@@ -64,6 +75,25 @@ Button* MakeCloseButton(const std::string& name, GameObject* window, const UiThe
                         std::function<void()> onClick) {
   return MakeButton(name, window, {{1, 0}, {-90, 90}, {kMinTouch, kMinTouch}}, theme.iconClose, "", theme,
                     std::move(onClick));
+}
+
+UiCheckbox* MakeSwitchRow(const std::string& setting, GameObject* parent, const Place& row, const std::string& caption,
+                          const UiTheme& theme) {
+  constexpr float kSwitchHeight = 100, kSwitchWidth = 2 * kSwitchHeight, kStateWidth = 150;
+  GameObject* o = Node(setting, parent, row);
+  auto* button = o->AddComponent<Button>();
+  AddText(Node("Caption", o, {{0, 0.5f}, {0, 0}, {row.size.x - kSwitchWidth - kStateWidth, row.size.y}, {0, 0.5f}}),
+          caption, theme.labelSize, theme.text, TextAlign::Left);
+  auto* box = o->AddComponent<UiCheckbox>();
+  box->NameCheckbox = setting;
+  box->ImageOn = theme.switchOn;
+  box->ImageOff = theme.switchOff;
+  box->CheckBoxImage = AddImage(Node("Switch", o, {{1, 0.5f}, {0, 0}, {kSwitchWidth, kSwitchHeight}, {1, 0.5f}}),
+                                theme.switchOn, Color::White());
+  box->txt = AddText(Node("State", o, {{1, 0.5f}, {-kSwitchWidth - 20, 0}, {kStateWidth - 20, row.size.y}, {1, 0.5f}}),
+                     "ON", theme.smallSize, theme.textDim, TextAlign::Right);
+  button->AddListener([b = Ref<UiCheckbox>(box)] { b->CheckBoxPress(); });
+  return box;
 }
 
 ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,
@@ -86,7 +116,7 @@ ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent
     value.position.y = (layout.value.position.y + layout.when.position.y) / 2;
   upgrade->textValue = Label("Value", o, value, "", layout.valueSize, theme.text);
   upgrade->textWhen = Label("When", o, layout.when, "", layout.whenSize, theme.accent);
-  AddImage(Node("Diamond", o, layout.diamond), theme.iconDiamond, Color::White());
+  upgrade->costIcon = AddImage(Node("Diamond", o, layout.diamond), theme.iconDiamond, Color::White())->gameObject();
   upgrade->textCost = Label("Cost", o, layout.cost, "", theme.labelSize, theme.accent);
   button->AddListener([b = Ref<ButtonUpgradeHero>(upgrade)] { b->OnClick(); });
   return upgrade;

@@ -12,7 +12,8 @@
 
 namespace kg {
 class ButtonUpgradeHero;
-}
+class UiCheckbox;
+}  // namespace kg
 
 namespace kg::ui_kit {
 
@@ -40,16 +41,27 @@ Button* MakeButton(const std::string& name, GameObject* parent, const Place& pla
 // (320 wide, the canvas 1080), with room to spare.
 inline constexpr float kMinTouch = 160;
 
+// A small window over a larger one: opaque, centred on `parent`, over a backdrop that dims and holds
+// everything on the screen (it stays over all of it while the window pops in from a smaller scale).
+// Returns the popup's root, hidden; its window is the child "Window".
+GameObject* ModalWindow(const std::string& name, GameObject* parent, Vector2 size, const UiTheme& theme);
+
 // A window's close button, an X in its top right corner.
 Button* MakeCloseButton(const std::string& name, GameObject* window, const UiTheme& theme,
                         std::function<void()> onClick);
 
+// A settings row that is one switch: its caption at the left, the state ("ON" / "OFF") and the
+// switch at the right; the whole row is the button, named as the setting it switches. `row` places
+// it; its height is at least a finger's.
+UiCheckbox* MakeSwitchRow(const std::string& setting, GameObject* parent, const Place& row, const std::string& caption,
+                          const UiTheme& theme);
+
 // Where the parts of a permanent-upgrade button sit inside it.
 struct UpgradeButtonLayout {
   Place button, icon, value, diamond, cost;
-  float valueSize = 34;
+  float valueSize = 38;
   Place when;  // "NEXT RUN" under the value (the value of an upgrade without it sits between the two)
-  float whenSize = 28;
+  float whenSize = 38;
 };
 // A button that buys a level of `type` with diamonds; `isImprove` says which panel it closes.
 ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent, UpgradeType type,

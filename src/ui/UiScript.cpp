@@ -43,7 +43,11 @@ void UiScript::Awake() {
   GameEvents::OnWaveEnded.AddListener(this, [this] { ShowWaveBanner(); });
   GameEvents::OnWindBack.AddListener(this, [this] { WaveNumBack(); });
   // The fail screen opens on a later frame, after the work of the frame that lost.
-  GameEvents::OnLoss.AddListener(this, [this] { Util::DelayCall(this, 0, [this] { ShowFail(); }); });
+  GameEvents::OnLoss.AddListener(this, [this] {
+    // A card choice the same frame opened is gone with the run: no panel shows under the loss.
+    Improvements->SetActive(false);
+    Util::DelayCall(this, 0, [this] { ShowFail(); });
+  });
   GameEvents::OnWin.AddListener(this, [this] { ShowWin(); });
   GameEvents::OnUpgradeBought.AddListener(this,
                                           [this](UpgradeType type) { ShowUpdateInformer(static_cast<int>(type)); });

@@ -21,13 +21,13 @@ struct UiTheme {
   Color failFinish{0.2f, 0.06f, 0.1f, 1};
   Color winPanel{0.1f, 0.35f, 0.25f, 0.96f};
   Color iconOn{1, 1, 1, 1};
-  Color iconOff{0.45f, 0.45f, 0.5f, 1};
+  Color iconOff{0.78f, 0.8f, 0.86f, 1};
   Color flyText{1, 1, 1, 1};
   // Pictures.
   std::string buildOn = "button_green";
   std::string buildOff = "button_grey";
   std::string upgradeOn = "button_blue";
-  std::string upgradeOff = "button_grey";
+  std::string upgradeOff = "button_slate";
   std::string button = "button_blue";
   std::string danger = "button_red";  // a choice that destroys something
   std::string speedX1 = "speed_x1";

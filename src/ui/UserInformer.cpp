@@ -25,6 +25,8 @@ int UserInformer::Goal() const {
 }
 
 void UserInformer::AddCountDie() {
+  // A death after the run was lost (the explosion that killed the last hero) counts toward no card.
+  if (!GameManager::instance->IsGame()) return;
   float goal = static_cast<float>(Goal());
   if (counter_die < goal) {
     counter_die += 1;

@@ -1,6 +1,7 @@
-// UserInformer: the kill meter. Every kill counts toward the next card choice; the kill that finds the
-// meter already full opens the card panel (so a goal of N opens it on kill N + 1) and moves to the next
-// goal of `ImprovementsList`. Its two fills show the count against the goal and flash on every kill.
+// UserInformer: the kill meter. Every kill of a running game counts toward the next card choice (a death
+// after the run is lost counts nothing); the kill that finds the meter already full opens the card
+// panel (so a goal of N opens it on kill N + 1) and moves to the next goal of `ImprovementsList`. Its two fills show
+// the count against the goal and flash on every kill.
 #pragma once
 
 #include <vector>

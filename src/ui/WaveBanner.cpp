@@ -6,6 +6,7 @@
 
 #include "battle/EnemyManager.h"
 #include "core/DataBase.h"
+#include "core/GameEvents.h"
 #include "platform/data/NumberFormat.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
@@ -71,7 +72,10 @@ void WaveBanner::SendPiece(float value) {
       .SetEase(Ease::InBack)
       .SetUnscaled()
       .OnComplete([self, value] {
-        if (GameManager::instance->IsGame()) GameManager::instance->AddMoney(value);  // a lost run's bonus pays nothing
+        if (GameManager::instance->IsGame()) {  // a lost run's bonus pays nothing
+          GameManager::instance->AddMoney(value);
+          GameEvents::OnBonusPaid.Invoke();
+        }
         Destroy(self.Get());
       });
 }

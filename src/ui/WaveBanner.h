@@ -1,8 +1,8 @@
 // WaveBanner: the banner of a cleared wave. Each time it shows it names the wave that comes next (the
 // bonus wave by that name) and works out the wave's coin bonus; then, on unscaled time (so also while
 // the game is slowed or paused), it sends the bonus to the coin counter as a stream of flying coins,
-// one piece at most every 0.02 s, each piece paid through the income factor when it lands. A loss ends the stream;
-// pieces still flying pay nothing.
+// one piece at most every 0.02 s, each piece paid through the income factor when it lands. A loss
+// ends the stream; pieces still flying pay nothing.
 #pragma once
 
 #include "platform/engine/Behaviour.h"

@@ -1,6 +1,7 @@
 // The built-in player: it plays a fresh record through the buttons, loses, closes the fail popup and
 // starts the next run, with no error on the way; each profile spends only what its kind of player
-// spends; the report line adds up.
+// spends; the report line adds up, and its figures that only the game sees (where coins come from and
+// go, the stretches with nothing to buy, each wave's health against the heroes' fire) agree with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "GameHost.h"
 #include "RunnerProcess.h"
 #include "app/Bot.h"
+#include "app/Content.h"
 #include "core/DataBase.h"
 #include "platform/data/Json.h"
 #include "progress/GameManager.h"
@@ -98,6 +100,48 @@ TEST(Bot, TheReportsRunsWavesAndCoinsAddUp) {
     EXPECT_GE(coins[i][2].get<double>(), coins[i - 1][2].get<double>()) << "coins spent only grow";
   }
   EXPECT_LE(r["coins_spent"].get<double>(), r["coins_earned"].get<double>());
+
+  // Every coin has a source and a sink; a bot buys nothing in the shop and uses no developer key.
+  auto sum = [](const json::Json& parts) {
+    double total = 0;
+    for (const auto& [name, part] : parts.items()) total += part.get<double>();
+    return total;
+  };
+  const json::Json &sources = r["coin_sources"], &sinks = r["coin_sinks"];
+  EXPECT_NEAR(sum(sources), r["coins_earned"].get<double>(), 0.5) << sources.dump();
+  EXPECT_NEAR(sum(sinks), r["coins_spent"].get<double>(), 0.5) << sinks.dump();
+  EXPECT_GT(sources["pickups"].get<double>(), 0);
+  EXPECT_GT(sources["wave_bonus"].get<double>(), 0);
+  EXPECT_EQ(sources["other"].get<double>(), 0);
+  EXPECT_EQ(sinks["skins"].get<double>(), 0);
+  EXPECT_EQ(sinks["other"].get<double>(), 0);
+  double bought = 0;
+  for (const json::Json& p : r["purchases"]) bought += p["coins"].get<double>();
+  EXPECT_NEAR(bought, r["coins_spent"].get<double>(), 0.5);
+  EXPECT_EQ(r["purchases"][0]["what"], "addSlot") << "the first wave pays the second slot";
+
+  // The stretches with nothing to buy come one after another, within the run; the first opens at the
+  // start and ends with the first purchase.
+  const json::Json& waits = r["waits"];
+  ASSERT_FALSE(waits.empty());
+  EXPECT_LT(waits[0][0].get<double>(), 0.1);
+  EXPECT_NEAR(waits[0][0].get<double>() + waits[0][1].get<double>(), r["purchases"][0]["t"].get<double>(), 0.5);
+  for (size_t i = 1; i < waits.size(); ++i) {
+    EXPECT_GT(waits[i][1].get<double>(), 0);
+    EXPECT_GE(waits[i][0].get<double>(), waits[i - 1][0].get<double>() + waits[i - 1][1].get<double>());
+  }
+
+  // The first wave of a fresh record: its row's enemies at their kinds' health, met by one level-0 hero.
+  std::ifstream battleFile(Content::DefaultFolder() / "battle.json");
+  json::Json battle = json::Json::parse(battleFile);
+  double health = 0;
+  for (const json::Json& row : battle["prefabGroups"][0]["rows"])
+    for (const json::Json& kind : battle["enemies"])
+      if (kind["name"] == row["kind"]) health += row["count"].get<double>() * kind["health"].get<double>();
+  const json::Json& hero = battle["heroes"][0];
+  EXPECT_NEAR(r["waves"][0]["health"].get<double>(), health, 0.1);
+  EXPECT_NEAR(r["waves"][0]["dps"].get<double>(), hero["damage"].get<double>() / hero["speedAttack"].get<double>(),
+              0.1);
 }
 
 }  // namespace

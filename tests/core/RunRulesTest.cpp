@@ -1,9 +1,11 @@
 // The record's arithmetic on a plain record, with no scene: a loss, the currencies' bounds, the
-// line-up's rebuild and edits, merging, the kinds of game start, and the getters that must not write.
+// line-up's rebuild and edits, merging, the kinds of game start, the getters that must not write, and
+// the timed bonuses' factors.
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "core/GameRun.h"
 #include "core/RunRules.h"
 
 namespace kg {
@@ -57,12 +59,36 @@ TEST(Loss, TakesTheRunBackInOneCall) {
   }
 }
 
+// A timed bonus gives its factor only while its time is above 0; the speed bonus scales the time
+// between shots by its value itself.
+TEST(TimedBonuses, GiveTheirFactorOnlyWhileTheirTimeIsAboveZero) {
+  struct Case {
+    float value, time, factor, shotTime;
+  };
+  for (const Case& c : {Case{50, 3, 1.5f, 0.5f}, Case{50, 0, 1, 1}, Case{50, -2, 1, 1}, Case{20, 0.01f, 1.2f, 0.2f}}) {
+    GameRun run;
+    run.ValueBonusDamage = run.ValueBonusIncome = run.ValueBonusRange = run.ValueBonusSpeed = c.value;
+    run.TimeBonusDamage = run.TimeBonusIncome = run.TimeBonusRange = run.TimeBonusSpeed = c.time;
+    EXPECT_EQ(run.DamageFactor(), c.factor) << c.value << " " << c.time;
+    EXPECT_EQ(run.RangeFactor(), c.factor);
+    EXPECT_EQ(run.SpeedFactor(), c.factor);
+    EXPECT_EQ(run.IncomeFactor<double>(), c.time > 0 ? c.value / 100.0 + 1.0 : 1.0) << "coins are in double";
+    EXPECT_EQ(run.ShotTimeFactor(), c.shotTime);
+  }
+  GameRun run;
+  run.TimeBonusShield = 0.5f;
+  run.CountDown(0.5f);
+  EXPECT_FALSE(run.IsShielded()) << "0 left is over";
+  run.CountDown(1);
+  EXPECT_EQ(run.TimeBonusShield, -1.f) << "nothing clamps the times";
+}
+
 TEST(Currencies, StayWithinTheirBounds) {
   PlayerState s;
   s.Income = 2;
   Earn(s, 3);
   EXPECT_EQ(s.money, 6.f);
-  Earn(s, 1, 50);  // an income bonus of 50 %
+  Earn(s, 1, 1.5);  // an income bonus of 50 %
   EXPECT_EQ(s.money, 9.f);
   Pay(s, 4);
   EXPECT_EQ(s.money, 5.f);

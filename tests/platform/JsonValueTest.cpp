@@ -21,7 +21,7 @@ namespace {
 using Reference = nlohmann::ordered_json;
 
 TEST(JsonValue, ReadsAndWritesTextsAsTheReferenceLibraryDoes) {
-  const char* texts[] = {
+  std::vector<std::string> texts = {
       "{}",
       "[]",
       "null",
@@ -56,8 +56,14 @@ TEST(JsonValue, ReadsAndWritesTextsAsTheReferenceLibraryDoes) {
       R"({"nested":{"deeper":{"deepest":[[[]],[{}]]}}})",
       "[1,\n2,\t3\r]",
   };
-  for (const char* text : texts) {
-    SCOPED_TRACE(text);
+  // Objects of many names (the reader looks them up by an index past a few) with some named again.
+  for (int names : {15, 16, 17, 200}) {
+    std::string text = "{";
+    for (int i = 0; i < names; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    texts.push_back(text + "\"k0\":\"again\",\"k" + std::to_string(names - 1) + "\":[1],\"new\":{}}");
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 200));
     json::Json ours = json::Json::parse(text, nullptr, false);
     Reference theirs = Reference::parse(text, nullptr, false);
     ASSERT_FALSE(theirs.is_discarded());

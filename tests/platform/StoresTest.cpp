@@ -57,6 +57,9 @@ TEST(SaveStore, AFailedWriteLeavesTheOldValueAndSaysSo) {
   TestHost host;
   SaveStore& store = host.engine().saveStore();
   store.Save("k", std::string("old"));
+  EXPECT_THROW(store.Save("k", std::string(files::kMaxTextBytes + 1, 'x')), std::runtime_error)
+      << "a value too large to be read back is never written";
+  EXPECT_EQ(store.Load("k"), "old");
   fs::create_directory(host.DataDir() / ".k.tmp");  // the temporary file cannot be made
   EXPECT_THROW(store.Save("k", std::string("new")), std::runtime_error);
   EXPECT_EQ(store.Load("k"), "old");
@@ -154,6 +157,22 @@ TEST(Preferences, AFileThatCannotBeReadIsNeitherWaitedForNorWrittenOver) {
   p.SetInt("show_ps", 1);
   p.Save();
   EXPECT_TRUE(fs::is_fifo(file));
+}
+
+TEST(Preferences, OnlyTheKeysGivenAreReadOrSet) {
+  TestHost host;
+  files::WriteAtomic(host.Folder() / "config" / "preferences.json", R"({"sound":0,"other":1,"more":2})");
+  Preferences& p = host.engine().preferences();
+  constexpr std::string_view kept[] = {"sound", "hints"};
+  p.KeepOnly(kept);
+  EXPECT_EQ(p.GetInt("sound", 1), 0);
+  EXPECT_FALSE(p.HasKey("other"));
+  ASSERT_EQ(host.Errors().size(), 1u) << "one line for all that is left out";
+  EXPECT_NE(host.Errors()[0].find("more: not a preference of the game"), std::string::npos) << host.Errors()[0];
+  EXPECT_THROW(p.SetInt("other", 1), std::invalid_argument);
+  p.SetInt("hints", 1);
+  p.Save();
+  EXPECT_EQ(files::ReadText(host.Folder() / "config" / "preferences.json"), R"({"hints":1,"sound":0})");
 }
 
 TEST(Preferences, ValuesThatDoNotFitAnIntegerAreIgnored) {

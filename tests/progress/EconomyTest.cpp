@@ -6,7 +6,6 @@
 
 #include "GameHost.h"
 #include "battle/PlaceManager.h"
-#include "battle/TargetManager.h"
 #include "core/DataBase.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
@@ -68,15 +67,15 @@ TEST(Currency, SaturatesInsteadOfOverflowing) {
   EXPECT_EQ(l.state().diamond, 0);
 }
 
-TEST(BuildCosts, PricesFollowTheRegistryTheRecordAndTheTables) {
+TEST(BuildCosts, PricesFollowTheVesselTheRecordAndTheTables) {
   Level l;
   const auto& merge = l.game().mergeCost;
   const auto& slots = l.game().slotsCost;
   ASSERT_EQ(slots.size(), 6u) << "five slots and the FULL entry";
   EXPECT_EQ(slots.back(), 1000);
 
-  EXPECT_EQ(l.game().GetCost(ButtonControlType::addHero), 5 * static_cast<int>(TargetManager::players.size()));
-  EXPECT_EQ(TargetManager::players.size(), 1u);
+  EXPECT_EQ(l.game().GetCost(ButtonControlType::addHero), 5);
+  EXPECT_EQ(PlaceManager::instance->players.size(), 1u);
 
   struct MergeCase {
     std::initializer_list<int> levels;

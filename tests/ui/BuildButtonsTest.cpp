@@ -8,6 +8,7 @@
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
+#include "platform/widgets/EventSystem.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
 #include "ui/ButtonUpgradeHero.h"
@@ -74,6 +75,25 @@ TEST(BuildButtons, BuyHeroesSlotsAndMergesAsPriced) {
   float before = l.state().money;
   ASSERT_TRUE(Click(l, "AddSlotButton"));
   EXPECT_FLOAT_EQ(l.state().money, before);
+}
+
+// The price check and the placing read one line-up: a hero that stands on the record's last free slot
+// but has not had its first frame yet still takes the slot. Two taps in one frame (a script's queued
+// clicks, two fingers) with one free slot buy one hero; the second places nothing and pays nothing.
+TEST(BuildButtons, TwoHeroTapsInOneFrameWithOneFreeSlotPayOnce) {
+  Level l;
+  PlaceManager::instance->AddSlot();
+  l.state().money = 1000;
+  l.Tick();
+  Button* hero = Widgets::FindClickable("AddHeroButton");
+  ASSERT_TRUE(hero);
+  EventSystem::current->QueueClick(hero);
+  EventSystem::current->QueueClick(hero);
+  l.Tick();
+  EXPECT_FLOAT_EQ(l.state().money, 995) << "5 for the second hero, nothing for a third that has no slot";
+  EXPECT_EQ(l.events.Count("buy_unit"), 1);
+  EXPECT_EQ(l.state().units.size(), 2u);
+  EXPECT_EQ(PlaceManager::instance->players.size(), 2u);
 }
 
 TEST(BuildButtons, LookInactiveWhenShortOfCoinsAndIgnoreTapsWithoutAGame) {
@@ -154,7 +174,7 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   EXPECT_FALSE(ui.StartStuff->ActiveSelf());
   EXPECT_EQ(Time::TimeScale(), 1.f) << "closing the offer ends the pause";
 
-  // Bought to its last level: the labels turn empty on the next frame.
+  // Bought to its last level: on the next frame it says MAX, with no price and no diamond.
   auto* slot = ui.StartStuff->Find("OpenSlotButton")->GetComponent<ButtonUpgradeHero>();
   slot->isImprove = true;
   l.state().diamond = 1000;
@@ -163,8 +183,9 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   while (!l.game().IsUpgradeMaxHero(UpgradeType::addOpenSlot)) l.game().BuyUpgradeHero(UpgradeType::addOpenSlot);
   l.Tick();
   EXPECT_EQ(slot->textCost->text, "");
-  EXPECT_EQ(slot->textValue->text, "");
+  EXPECT_EQ(slot->textValue->text, "MAX");
   EXPECT_EQ(slot->textWhen->text, "");
+  EXPECT_FALSE(slot->costIcon->ActiveSelf());
   EXPECT_EQ(slot->bg->sprite, slot->bg_off);
 
   // On the improvements panel the button closes that panel instead.

@@ -1,6 +1,7 @@
 // A new player's first-run hints: the first one shows once its purchase can be made, a finger's tap on
-// its button ends it, the next comes when its own purchase can be made, and none comes back: not
-// after a restart, not on a fresh record after a progress reset, not for a player who played before.
+// its button ends it, the next comes when its own purchase can be made, and none comes back after a
+// restart or for a player who played before; a progress reset makes a new player, whose first run has
+// them all again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -125,7 +126,7 @@ TEST(FirstGameHints, AHintPointsOnlyAtAButtonATapCanUseNowFromTheFirstWaveOn) {
 TEST(FirstGameHints, AHintEndedStaysEndedOnAFreshRecordAndOnlyTheFirstRunHasThem) {
   Hints h;
   h.prefs().SetInt("hints", 1);
-  h.prefs().SetInt("hint_slot", 1);  // tapped before a progress reset: the preferences outlive the record
+  h.prefs().SetInt("hint_slot", 1);  // tapped earlier in this first run, before the app was closed
   h.Boot();
   h.Tick(3);
   h.state().money = 1000;
@@ -139,6 +140,35 @@ TEST(FirstGameHints, AHintEndedStaysEndedOnAFreshRecordAndOnlyTheFirstRunHasThem
   h.Tick();
   EXPECT_EQ(h.prefs().GetInt("hints"), 0);
   EXPECT_EQ(h.Shown(), "");
+}
+
+TEST(FirstGameHints, AProgressResetBringsThemBackAsToANewPlayer) {
+  Hints h;
+  h.prefs().SetInt("sound", 0);  // a setting, not progress: it stays
+  h.Boot();
+  h.Tick(3);
+  h.state().money = 1000;
+  h.Tick();
+  ASSERT_EQ(h.Shown(), "OPEN A NEW SLOT");
+  ASSERT_TRUE(Tap(h, "AddSlotButton"));
+  GameManager::instance->Lose();  // the first run is over, and its hints with it
+  h.Tick();
+  ASSERT_EQ(h.prefs().GetInt("hints"), 0);
+
+  ASSERT_TRUE(test::Click(h, "PauseButton"));
+  ASSERT_TRUE(test::Click(h, "ResetButton"));
+  ASSERT_TRUE(test::Click(h, "ResetYes"));
+  auto playing = [] { return GameManager::instance && GameManager::instance->IsGame(); };
+  h.Tick();
+  for (int i = 0; i < 240 && !playing(); ++i) h.Tick();
+  ASSERT_TRUE(playing()) << "a fresh game after the reset";
+  h.Tick(2);
+  EXPECT_EQ(h.prefs().GetInt("hints"), 1);
+  h.state().money = 1000;
+  h.Tick();
+  EXPECT_EQ(h.Shown(), "OPEN A NEW SLOT") << "the slot's hint, tapped before the reset, shows again";
+  EXPECT_EQ(h.prefs().GetInt("sound", 1), 0);
+  EXPECT_TRUE(h.Errors().empty());
 }
 
 TEST(FirstGameHints, APlayerWhoPlayedBeforeGetsNone) {

@@ -9,8 +9,12 @@
 #include "GameHost.h"
 #include "UiDriver.h"
 #include "app/GameDump.h"
+#include "battle/Enemy.h"
 #include "battle/EnemyGroup.h"
 #include "battle/EnemyManager.h"
+#include "battle/PlaceManager.h"
+#include "battle/Player.h"
+#include "battle/TargetManager.h"
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "platform/data/NumberFormat.h"
@@ -139,6 +143,44 @@ TEST(KillMeter, OpensTheCardsOnTheKillAfterTheGoalAndAPickedCardClosesThem) {
   ui.ShowImprove();
   l.Tick();
   EXPECT_EQ(ui.Improvements->Find("Cards")->ChildCount(), 3) << "a new opening replaces the old cards";
+}
+
+// The kill that fills the meter in the frame the run is lost, before the loss (a bullet) or after it (the
+// explosion that kills the last hero), opens no card panel over the loss and counts nothing toward
+// the next run, whose first card is the first goal's.
+TEST(KillMeter, AKillInTheFrameOfALossOpensNoCardsAndCarriesIntoNoRun) {
+  for (bool killFirst : {false, true}) {
+    SCOPED_TRACE(killFirst ? "the meter's kill, then the loss" : "the loss, then the meter's kill");
+    Level l;
+    UserInformer& meter = *UserInformer::instance;
+    const int firstGoal = GameManager::instance->ImprovementsList.at(0);
+    meter.counter_die = static_cast<float>(meter.Goal());  // the next kill opens the cards
+    Enemy* enemy = nullptr;
+    for (int i = 0; i < 600 && !enemy; ++i, l.Tick())
+      for (const Ref<ITarget>& t : TargetManager::enemies)
+        if (auto* e = dynamic_cast<Enemy*>(t.Get())) enemy = e;
+    ASSERT_TRUE(enemy) << "the first wave walks in";
+    if (killFirst) {  // within one step of the frame: what the frame then draws is checked
+      enemy->Damage(enemy->GetHealth() + 1, false);  // shot dead, then the last hero falls
+      GameManager::instance->Lose();
+    } else {
+      for (auto& hero : PlaceManager::instance->players) hero->health = 0.001f;
+      enemy->dist_to_die = 1e6f;  // it blows up among the heroes on its next step
+      enemy->rangeExplosion = 1e6f;
+      l.Tick();
+    }
+    ASSERT_FALSE(GameManager::instance->IsGame()) << "the run is lost";
+    EXPECT_FALSE(Showing(UiScript::instance->Improvements.Get())) << "no card panel under the loss";
+    EXPECT_EQ(DataBase::PlayerState().Improvements, 0) << "no card choice carried into the next run";
+    l.Seconds(1.5f);
+    ASSERT_TRUE(Click(l, "button"));  // TRY AGAIN
+    for (int i = 0; i < 120 && UserInformer::instance.Get() == &meter; ++i) l.Tick();
+    ASSERT_NE(UserInformer::instance.Get(), &meter) << "the scene is loaded again for the next run";
+    l.Tick(2);
+    EXPECT_EQ(UserInformer::instance->Goal(), firstGoal);
+    EXPECT_EQ(UserInformer::instance->counter_die, 0.f);
+    EXPECT_TRUE(l.Errors().empty());
+  }
 }
 
 TEST(Cards, ValueLinesByKind) {

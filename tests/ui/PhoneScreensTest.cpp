@@ -1,8 +1,8 @@
-// Every screen reads and taps right on each shape of phone, as `dump ui` describes it: no text is
-// clipped by its rectangle and none runs over an icon or another text, with the largest amounts a
-// player is likely to carry; every button is at least 44 CSS pixels on the narrowest phone; and the
-// fight is seen in the band between the heads-up display and the build panel, from an enemy's
-// arrival to its end.
+// Every screen reads and taps right on each shape of phone and tablet, as `dump ui` describes it: no
+// text is clipped by its rectangle, none runs over an icon or another text, and none is smaller than
+// 11 CSS pixels, with the largest amounts a player is likely to carry; every button is at least 44 CSS
+// pixels on the narrowest phone; the game screen's pieces lie apart; and the fight is seen in the
+// band between the heads-up display and the build panel, from an enemy's arrival to its end.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -77,6 +77,8 @@ const Phone kPhones[] = {
 
 // A finger's smallest target, CSS pixels.
 constexpr float kTouchPixels = 44;
+// The smallest text a player must read, CSS pixels of font size.
+constexpr float kTextPixels = 11;
 
 void ExpectReadable(const std::string& screen) {
   SCOPED_TRACE(screen);
@@ -90,6 +92,7 @@ void ExpectReadable(const std::string& screen) {
     if (!t.contains("text")) continue;
     std::string path = t["path"];
     EXPECT_TRUE(t["fits"]) << "clipped: " << t.dump();
+    EXPECT_GE(t["textSize"].get<float>() * Canvas::ScaleFactor(), kTextPixels) << "too small to read: " << t.dump();
     Rect glyphs = RectOf(t["textRect"]);
     for (const json::Json& o : seen) {
       std::string other = o["path"];

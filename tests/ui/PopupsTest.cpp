@@ -5,6 +5,7 @@
 #include "AnalyticsLog.h"
 #include "GameHost.h"
 #include "UiDriver.h"
+#include "app/GameDump.h"
 #include "core/DataBase.h"
 #include "platform/stores/Files.h"
 #include "progress/GameManager.h"
@@ -163,6 +164,40 @@ TEST(Settings, TheMusicAndSoundSwitchesActAtOnceAndHoldAfterARestart) {
   EXPECT_EQ(box("sound")->txt->text, "OFF");
   ASSERT_TRUE(Click(l, "sound"));
   EXPECT_TRUE(l.engine().audio().EffectsOn());
+}
+
+// A question over a window (the reset question over the settings, the not-enough-coins notice over the
+// shop) dims the whole screen behind an opaque window of its own, drawn after everything it covers.
+TEST(Settings, AQuestionOverAWindowDimsTheScreenBehindAnOpaqueWindow) {
+  Level l;
+  DataBase::PlayerState().money = 0;
+  struct Case {
+    const char* modal;
+    const char* over;  // the window it asks over
+    std::vector<const char*> taps;
+  };
+  const Case cases[] = {{"SureWindow", "SettingsPopup", {"PauseButton", "ResetButton"}},
+                        {"NoManyPopup", "ShopWindow", {"ResetNo", "SkinsButton", "Skin3"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modal);
+    for (const char* tap : c.taps) ASSERT_TRUE(Click(l, tap));
+    l.Seconds(0.4f);
+    json::Json widgets = json::Json::parse(DescribeUi())["widgets"];
+    Vector2 canvas = Canvas::Size();
+    int fade = -1, lastBelow = -1;
+    for (int i = 0; i < static_cast<int>(widgets.size()); ++i) {
+      std::string path = widgets[i]["path"];
+      if (path.ends_with(std::string(c.modal) + "/Fade")) fade = i;
+      if (path.find(std::string("/") + c.over + "/") != std::string::npos && path.find(c.modal) == std::string::npos)
+        lastBelow = i;
+    }
+    ASSERT_GE(fade, 0);
+    Rect dim = test::RectOf(widgets[fade]["rect"]);
+    EXPECT_TRUE(dim.x <= 0 && dim.y <= 0 && dim.x + dim.width >= canvas.x && dim.y + dim.height >= canvas.y);
+    EXPECT_GT(fade, lastBelow) << "drawn over all of " << c.over;
+    auto* window = Widgets::FindClickable(c.taps.size() == 2 ? "ResetNo" : "NoManyOk")->gameObject()->Parent();
+    EXPECT_EQ(window->GetComponent<Image>()->color.a, 1.f) << "nothing shows through it";
+  }
 }
 
 TEST(AnimatedPanel, ElementsAppearOneByOneAndClosingHandsBackToTheMenu) {

@@ -121,10 +121,13 @@ TEST_F(Shop, BuysWithExactlyEnoughCoinsAndShowsThePopupOneCoinShort) {
   EXPECT_FALSE(state.ShopItems[2].isBuy);
   EXPECT_EQ(state.item, 0);
 
-  // Until OK the notice holds the shop: a tap on a skin beside it, one the coins would pay, buys nothing
-  // while the notice still says there are not enough coins.
+  // Until OK the notice holds the shop under its backdrop: a finger's tap on a skin beside it, one the
+  // coins would pay, reaches no skin and buys nothing.
   ASSERT_LT(Price(1), Price(2) - 1);
-  ASSERT_TRUE(test::Tap(host, "Skin1"));
+  Vector2 skin1 = Widgets::FindClickable("Skin1")->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center();
+  EXPECT_EQ(Widgets::HitTest(skin1).button, nullptr) << "the notice's backdrop holds the tap";
+  host.engine().input().QueuePointerDown(Canvas::CanvasToScreen(skin1));
+  host.engine().input().QueuePointerUp(Canvas::CanvasToScreen(skin1));
   host.Seconds(0.4f);
   EXPECT_FALSE(state.ShopItems[1].isBuy);
   EXPECT_EQ(state.item, 0);

@@ -10,6 +10,7 @@
 #include <nlohmann/detail/conversions/to_chars.hpp>
 #include <nlohmann/detail/macro_unscope.hpp>
 #include <ostream>
+#include <unordered_map>
 
 namespace kg::json {
 
@@ -249,7 +250,23 @@ class Reader {
     if (depth > maxDepth_) return Fail("nesting deeper than the reader allows");
     ++at_;
     out = Json::object();
-    out.items().reserve(8);  // most objects have a few members: fewer moves while they grow
+    Json::Members& members = out.items();
+    members.reserve(8);  // most objects have a few members: fewer moves while they grow
+    // The names read so far, looked up one by one while there are few and through a hash index past
+    // that, so that reading an object of many names takes time in proportion to its size.
+    constexpr size_t kIndexFrom = 16;
+    std::unordered_map<std::string, size_t> index;
+    auto find = [&](const std::string& key) -> Json* {
+      if (members.size() < kIndexFrom) {
+        for (Json::Member& m : members)
+          if (m.first == key) return &m.second;
+        return nullptr;
+      }
+      if (index.empty())
+        for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+      auto it = index.find(key);
+      return it == index.end() ? nullptr : &members[it->second].second;
+    };
     SkipSpace();
     if (Peek() == '}') return ++at_, true;
     for (;;) {
@@ -262,8 +279,11 @@ class Reader {
       ++at_;
       SkipSpace();
       // A repeated name keeps its first place and its last value, as the common libraries do.
-      auto* slot = const_cast<Json*>(out.Find(key));
-      if (!slot) slot = &out.items().emplace_back(std::move(key), Json()).second;
+      Json* slot = find(key);
+      if (!slot) {
+        if (!index.empty()) index.emplace(key, members.size());
+        slot = &members.emplace_back(std::move(key), Json()).second;
+      }
       if (!Value(*slot, depth)) return false;
       SkipSpace();
       if (Peek() == ',') {

@@ -199,6 +199,7 @@ void Engine::BehaviourEnabledChanged(Behaviour* b) {
 void Engine::SetPaused(bool paused) {
   paused_ = paused;
   audio_.SetAppPaused(paused);
+  if (paused) analytics_.Flush();  // the app may not come back: what waits leaves now
   for (size_t i = 0; i < behaviours_.Size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->awake_ && b->gameObject()->ActiveInHierarchy() && !b->gameObject()->IsDestroyed())

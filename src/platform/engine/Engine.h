@@ -182,9 +182,9 @@ class Engine {
   Scheduler scheduler_;
   Tweens tweens_;
   Log log_;
-  AnalyticsSink analytics_;
   SaveStore saveStore_;
   Preferences preferences_;
+  AnalyticsSink analytics_{preferences_};  // keeps its switch in the preferences
   Haptics haptics_;
   Audio audio_{log_, clock_};
   Screen screen_;

@@ -3,10 +3,18 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/data/JsonValue.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/AnalyticsForwarder.h"
+#include "platform/stores/Preferences.h"
 
 namespace kg {
+
+AnalyticsSink::AnalyticsSink(Preferences& preferences) : preferences_(preferences) {}
+
+AnalyticsSink::~AnalyticsSink() {
+  Close();
+  if (file_) std::fclose(file_);
+}
 
 void AnalyticsSink::OpenFile(const std::string& path) {
   if (file_) std::fclose(file_);
@@ -16,28 +24,48 @@ void AnalyticsSink::OpenFile(const std::string& path) {
   if (!path.empty() && !file_) Debug::LogError("analytics: cannot open " + path + "; events are not written");
 }
 
-AnalyticsSink::~AnalyticsSink() {
-  if (file_) std::fclose(file_);
+void AnalyticsSink::Forward(const ForwardSettings& settings, const Clock& clock, Log& log) {
+  forwarder_.reset();
+  forwarder_ = std::make_unique<AnalyticsForwarder>(settings, preferences_, clock, log);
 }
 
-std::string AnalyticsSink::Line(const std::string& name, const AnalyticsParams& params, bool flush) {
+json::Json AnalyticsSink::Record(const std::string& name, const AnalyticsParams& params, bool flush) {
   json::Json json;
   json["event"] = name;
   json["params"] = json::Json::object();
   for (auto& [key, value] : params) json["params"][key] = value;
   json["flush"] = flush;
-  return json.dump();
+  return json;
+}
+
+std::string AnalyticsSink::Line(const std::string& name, const AnalyticsParams& params, bool flush) {
+  return Record(name, params, flush).dump();
 }
 
 void AnalyticsSink::Send(const std::string& name, const AnalyticsParams& params, bool flush) {
   if (observer_) observer_(name, params);
-  analytics_backend::Publish(name, params, flush);
-  if (!file_) return;
-  std::string line = Line(name, params, flush);
-  std::fputs(line.c_str(), file_);
-  std::fputc('\n', file_);
-  if (flush) std::fflush(file_);
+  if (file_) {
+    std::string line = Line(name, params, flush);
+    std::fputs(line.c_str(), file_);
+    std::fputc('\n', file_);
+    if (flush) std::fflush(file_);
+  }
+  if (forwarder_ && Sharing()) forwarder_->Send(name, params, flush);
 }
+
+bool AnalyticsSink::Sharing() const { return preferences_.GetInt(kShareStatsPreference, 0) == 1; }
+
+void AnalyticsSink::SetSharing(bool on) {
+  preferences_.SetInt(kShareStatsPreference, on ? 1 : 0);
+  preferences_.Save();
+  if (!on && forwarder_) forwarder_->Clear();
+}
+
+void AnalyticsSink::Flush() {
+  if (forwarder_) forwarder_->Flush();
+}
+
+void AnalyticsSink::Close() { forwarder_.reset(); }
 
 void AnalyticsManager::CustomEvent(const std::string& eventName, const AnalyticsParams& parameters,
                                    bool bSendEventsBuffer) {

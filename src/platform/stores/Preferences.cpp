@@ -1,9 +1,13 @@
 #include "platform/stores/Preferences.h"
 
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
 
+#include "platform/data/Format.h"
 #include "platform/data/Json.h"
 #include "platform/engine/Log.h"
+#include "platform/stores/Files.h"
 
 namespace kg {
 
@@ -27,15 +31,29 @@ void Preferences::EnsureLoaded() {
     Debug::LogError("preferences: " + file_.string() + " is not a JSON object; starting with none");
     return;
   }
+  json::Problems problems;
   for (auto& [key, value] : parsed->items()) {
-    if (auto v = json::WholeIn(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+    if (!Kept(key))
+      problems.Add(key, "not a preference of the game; left out");
+    else if (auto v = json::WholeIn(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
       values_[key] = static_cast<int>(*v);
     else
-      Debug::LogError("preferences: \"" + key + "\" in " + file_.string() + " is not a 32-bit integer; ignored");
+      problems.Add(key, "not a 32-bit integer; ignored");
   }
+  if (!problems.Empty()) Debug::LogError("preferences: " + file_.string() + ": " + problems.Joined());
+}
+
+bool Preferences::Kept(const std::string& key) const {
+  return keys_.empty() || std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+void Preferences::KeepOnly(std::span<const std::string_view> keys) {
+  keys_.assign(keys.begin(), keys.end());
+  std::erase_if(values_, [this](const auto& entry) { return !Kept(entry.first); });
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
+  if (!Kept(key)) throw std::invalid_argument("preferences: \"" + key + "\" is not among the keys the game keeps");
   EnsureLoaded();
   values_[key] = value;
 }
@@ -65,9 +83,13 @@ void Preferences::Save() {
   EnsureLoaded();
   if (file_.empty() || unwritable_) return;
   json::Json json = json::Json::object();
-  for (auto& [key, value] : values_) json[key] = value;
+  for (auto& [key, value] : values_) json.items().emplace_back(key, value);  // the map's keys are unique
   try {
-    preferences_backend::Write(file_, json.dump());
+    std::string text = json.dump();
+    if (text.size() > files::kMaxTextBytes)  // the next start could not read it
+      throw std::runtime_error(Format("{} bytes are more than the {} that can be read back; not written", text.size(),
+                                      files::kMaxTextBytes));
+    preferences_backend::Write(file_, text);
   } catch (const std::exception& e) {
     Debug::LogError(std::string("preferences: ") + e.what());
   }

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kg {
 
@@ -19,6 +22,10 @@ class Preferences {
     unwritable_ = false;
   }
 
+  // The keys the app keeps. Once given, reading leaves every other key out (with one error line) and
+  // SetInt of another throws std::invalid_argument; without, every key is kept.
+  void KeepOnly(std::span<const std::string_view> keys);
+
   void SetInt(const std::string& key, int value);
   int GetInt(const std::string& key, int fallback = 0);
   bool HasKey(const std::string& key);
@@ -28,7 +35,9 @@ class Preferences {
 
  private:
   void EnsureLoaded();
+  bool Kept(const std::string& key) const;
   std::filesystem::path file_;
+  std::vector<std::string> keys_;  // empty: every key
   std::map<std::string, int> values_;
   bool loaded_ = false;
   bool unwritable_ = false;  // the file is there but cannot be read: it is not written over

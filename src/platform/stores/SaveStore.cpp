@@ -46,6 +46,9 @@ float SaveStore::LoadFloat(const std::string& key) const {
 
 void SaveStore::Save(const std::string& key, const std::string& text) {
   fs::path path = PathOf(key);
+  if (text.size() > files::kMaxTextBytes)  // never a value that the next start could not read
+    throw std::runtime_error(Format("save store key \"{}\": {} bytes are more than the {} that can be read back", key,
+                                    text.size(), files::kMaxTextBytes));
   std::optional<std::string> old;
   try {
     old = files::ReadText(path);

@@ -27,9 +27,9 @@ class SaveStore {
   std::string Load(const std::string& key) const;
   // Throws KeyNotFound when missing, std::runtime_error when the text is not a number.
   float LoadFloat(const std::string& key) const;
-  // Throws std::runtime_error when the write fails (the old value then stays). A value that cannot
-  // be read is kept aside (with an error line) before it is replaced, and so is a folder where its
-  // previous copy belongs.
+  // Throws std::runtime_error when the write fails (the old value then stays), or when `text` is
+  // larger than files::kMaxTextBytes, which Load would refuse. A value that cannot be read is kept
+  // aside (with an error line) before it is replaced, and so is a folder where its previous copy belongs.
   void Save(const std::string& key, const std::string& text);
   // Throws std::invalid_argument for a value that is not finite: the store never holds one.
   void Save(const std::string& key, float value);
