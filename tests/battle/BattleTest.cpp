@@ -254,6 +254,7 @@ TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
     // Three level-2 heroes against a wave of 2 × 2 = 4: r = factor × players / 4, the factor from the
     // first row that reaches the wave.
     Enemy* e = OnlyEnemy();
+    const EnemySpec& walker = *host.content().Battle().Enemy("walker");
     if (wave == first) {
       const GameManager& g = *GameManager::instance;
       float players = 3 * host.content().Battle().heroes.at(2).power;
@@ -263,10 +264,10 @@ TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
       float r = row->factor * players / 4.f;
       EXPECT_TRUE(host.Logged(Format("balance players = {}; enemies = 4", players)));
       EXPECT_TRUE(host.Logged(Format("correct balance = {}", r)));
-      EXPECT_FLOAT_EQ(e->health, 20.f * (r / g.EnemyBalanceHealth + 1.f));
-      EXPECT_FLOAT_EQ(e->damage, 30.f * (r / g.EnemyBalanceDamage + 1.f));
+      EXPECT_FLOAT_EQ(e->health, walker.health * (r / g.EnemyBalanceHealth + 1.f));
+      EXPECT_FLOAT_EQ(e->damage, walker.damage * (r / g.EnemyBalanceDamage + 1.f));
     } else {
-      EXPECT_FLOAT_EQ(e->health, 20.f);
+      EXPECT_FLOAT_EQ(e->health, walker.health);
     }
   }
 }
