@@ -245,9 +245,10 @@ TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
   std::string second = RunScript(dir, "frames 3\nwait 2\nclick FailPopup/Window/button\nframes 1\ndump game\n");
   EXPECT_NE(second.find(R"("haptics":{"on":false,"pulses":0})"), std::string::npos) << second;
 
-  // Another return: the fail popup closed, the replay's upgrade offer turned down, then the settings.
+  // Another return: the last run was left lost, under the fade to its replay, so this start is that
+  // replay (no second loss); its upgrade offer turned down, then the settings.
   std::string out = RunScript(dir,
-                              "frames 3\nwait 2\nclick FailPopup/Window/button\nwait 2\nclick NoThanks\nframes 1\n"
+                              "frames 3\nwait 2\nclick NoThanks\nframes 1\n"
                               "click PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
                               "click ResetYes\nframes 4\ndump game\ndump state\n");
   EXPECT_NE(out.find(R"("IsGame":true,"timeScale":1.0)"), std::string::npos) << out;
