@@ -211,7 +211,7 @@ describe("the web build", () => {
       units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) });
     const errors = [];
     const page = await openGame(context, env.server.url, errors);
-    await until(page, "game", (g) => g.enemies >= 5 && g.heroes.length === 5);
+    await until(page, "game", (g) => g.enemies.length >= 5 && g.heroes.length === 5);
     await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
     await tapButton(page, "PauseButton");
     await until(page, "frames", (f) => f.still, 3000);
