@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "world/BgManager.h"
 #include "world/CameraController.h"
+#include "world/GroundSurface.h"
 #include "world/PlayerController.h"
 
 namespace kg {
@@ -34,6 +35,7 @@ Template BgTileTemplate(const BgTile& tile) {
         slope->color = tile.color;
       }
     }
+    root->AddComponent<GroundSurface>();  // ground following reads the boxes' top faces from it
     return root;
   });
 }
