@@ -6,8 +6,9 @@
 // and the next carries the count in "dropped". They leave in batches of up to 100: when 20 wait, 5 s
 // after the first, at once for an event whose flush flag is set, and when the page is hidden (a
 // keep-alive request, which outlives the page). A 200 removes the batch; no answer, 408, 429 or 5xx
-// keep it for a retry after a pause that doubles up to a minute (at once when the browser is back
-// online); any other refusal drops it. The collector stores an event it already has only once, so a
+// keep it for a retry after a pause that doubles up to a minute; while the browser is offline nothing is
+// tried, and its return sends at once. A 422 that names one event drops that one and sends the rest
+// again; any other refusal drops the batch. The collector stores an event it already has only once, so a
 // batch sent twice does no harm. "keelguard-analytics-clear" (the player stopped sharing) empties it.
 // The collector's address: ?collector=URL, else the build's (KEELGUARD_COLLECTOR, stamped by
 // scripts/build-web.sh); ":PORT" is this page's host at that port. With none, nothing is kept or sent.
@@ -84,7 +85,7 @@
   }
 
   function send(keepalive) {
-    if (sending) return;
+    if (sending || !navigator.onLine) return;  // offline: the browser's "online" event brings it back
     sending = -1;  // a batch is being read
     transaction("readonly", function (events, done) {
       var all = events.getAll(null, MOST);
@@ -102,8 +103,12 @@
         .then(function (answer) {
           var status = answer.status;
           if (!answer.ok && (status < 400 || status >= 500 || status === 408 || status === 429)) throw new Error("HTTP " + status);
-          if (!answer.ok) log("the collector refused " + batch.length + " events (HTTP " + status + "); they are dropped");
-          return transaction("readwrite", function (events) { events.delete(IDBKeyRange.bound(first, last)); });
+          if (answer.ok) return transaction("readwrite", function (events) { events.delete(IDBKeyRange.bound(first, last)); });
+          return answer.json().catch(function () { return {}; }).then(function (refusal) {
+            var one = status === 422 && batch[refusal.index];
+            log("the collector refused " + (one ? "an event" : "a batch of " + batch.length + " events") + " (HTTP " + status + ": " + refusal.error + "); dropped");
+            return transaction("readwrite", function (events) { events.delete(one ? one.seq : IDBKeyRange.bound(first, last)); });
+          });
         })
         .then(function () {
           sending = 0;

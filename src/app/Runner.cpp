@@ -23,27 +23,52 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Statics.h"
 #include "platform/services/AnalyticsForwarder.h"
+#include "platform/stores/Files.h"
 #include "platform/widgets/EventSystem.h"
 
 namespace kg {
 
 namespace {
 
-// Numbers are read whole, in the C locale: "2e2" is no count of frames, "1e39" no canvas point.
+// Numbers are read whole, in the C locale: "2e2" is no count of frames, "1e39" no canvas point, and
+// only decimal digits, signs, a point and an exponent make one ("0x1p3" and "inf" are none).
 bool ParseWhole(const std::string& text, long long& out) {
   if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
   errno = 0;
   char* end = nullptr;
   out = std::strtoll(text.c_str(), &end, 10);
-  return errno == 0 && *end == '\0';
+  return errno == 0 && end == text.c_str() + text.size();
 }
 
 bool ParseReal(const std::string& text, double& out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
   errno = 0;
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
-  return errno == 0 && *end == '\0' && std::isfinite(out);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+// The script's text: a regular file, or standard input read to its end, of at most kMaxScriptBytes.
+// Throws std::invalid_argument saying what is wrong (a pipe, a device or a folder as the file).
+std::string ReadScript(const std::string& name) {
+  if (name != "-") {
+    std::optional<std::string> text;
+    try {
+      text = files::ReadText(name, kMaxScriptBytes);
+    } catch (const std::runtime_error& e) {
+      throw std::invalid_argument(std::string("script: ") + e.what());
+    }
+    if (!text) throw std::invalid_argument("script: there is no file " + name);
+    return *text;
+  }
+  std::string text;
+  char buffer[16384];
+  while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(std::cin.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      throw std::invalid_argument(Format("the script on standard input holds more than {} bytes", kMaxScriptBytes));
+  }
+  return text;
 }
 
 // Why a button named `name` that is there takes no tap: what lies over its middle. Empty when there is
@@ -185,6 +210,8 @@ std::vector<ScriptCommand> ParseScript(std::istream& in) {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    if (line.find('\0') != std::string::npos)
+      throw std::invalid_argument(Format("script line {}: a NUL byte is no part of a command", number));
     std::istringstream words(line);
     ScriptCommand c;
     c.line = number;
@@ -206,18 +233,20 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   std::vector<ScriptCommand> script;
   if (!options.script.empty()) {
     try {
-      if (options.script == "-") {
-        script = ParseScript(std::cin);
-      } else {
-        std::ifstream file(options.script);
-        if (!file) {
-          std::cerr << "error: script file " << options.script << " cannot be read\n";
-          return 2;
-        }
-        script = ParseScript(file);
-      }
+      std::istringstream text(ReadScript(options.script));
+      script = ParseScript(text);
     } catch (const std::invalid_argument& e) {
       std::cerr << "error: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  if (!options.analytics.empty()) {
+    try {
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(options.analytics).parent_path(), ec);
+      files::RequireOutputFile(options.analytics);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "error: --analytics: " << e.what() << "\n";
       return 2;
     }
   }

@@ -61,6 +61,9 @@ struct ScriptCommand {
 // The analytics events that wait for the collector, in the data folder (with --collector).
 inline constexpr const char* kQueueFile = "analytics_queue.json";
 
+// The longest script the runner reads, from its file or from standard input.
+inline constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+
 // Parses a script; throws std::invalid_argument naming the line and the command.
 std::vector<ScriptCommand> ParseScript(std::istream& in);
 

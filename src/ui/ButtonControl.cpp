@@ -41,9 +41,11 @@ void ButtonControl::ShowCost() {
   }
 }
 
-bool ButtonControl::IsPossible() {
+bool ButtonControl::IsPossible() { return IsAvailable() && DataBase::PlayerState().money >= static_cast<float>(cost); }
+
+bool ButtonControl::IsAvailable() {
   GameManager& game = *GameManager::instance;
-  return game.IsGame() && DataBase::PlayerState().money >= static_cast<float>(cost) && game.IsAvailableUpdate(type);
+  return game.IsGame() && game.IsAvailableUpdate(type);
 }
 
 void ButtonControl::Refresh() {

@@ -28,6 +28,8 @@ class ButtonControl : public Behaviour {
   void OnClick();
   // The purchase can be made now: a game runs, coins enough and something to buy.
   bool IsPossible();
+  // A game runs and there is something to buy: only coins may be lacking.
+  bool IsAvailable();
 
   static std::string CostText(int cost) { return cost == GameTuning::kFullCost ? "FULL" : std::to_string(cost); }
 

@@ -154,12 +154,13 @@ struct Builder {
       const char* button;
       const char* key;
       const char* text;
+      const char* goal;
     };
     const auto& keys = FirstGameHints::kStepKeys;
-    for (const Kind& k :
-         {Kind{"AddHeroButton", keys[0], "ADD A HERO"}, Kind{"MergeButton", keys[1], "MERGE TWO HEROES"},
-          Kind{"AddSlotButton", keys[2], "OPEN A NEW SLOT"}})
-      hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text});
+    for (const Kind& k : {Kind{"AddHeroButton", keys[0], "ADD A HERO", "{} COINS FOR A HERO"},
+                          Kind{"MergeButton", keys[1], "MERGE TWO HEROES", "{} COINS TO MERGE"},
+                          Kind{"AddSlotButton", keys[2], "OPEN A NEW SLOT", "{} COINS FOR A SLOT"}})
+      hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text, k.goal});
   }
 
   // ---- Menu --------------------------------------------------------------------------------------

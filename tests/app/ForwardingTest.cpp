@@ -1,9 +1,14 @@
 // The analytics forwarder against a real collector on SQLite: the runner's events arrive once, in
-// order, with their context; they wait on the device while the collector is away and arrive when it is
-// back, within the run or at the next start; batches leave by count, by time and at a flush; a batch
-// sent again is stored once; a refused event goes alone; SHARE STATS off sends and keeps nothing.
+// order, with their context; they wait on the device while the collector is away or never answers,
+// and arrive when it is back, within the run or at the next start; batches leave by count, by time and
+// at a flush; a batch sent again is stored once; a refused event goes alone; SHARE STATS off sends and
+// keeps nothing.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -237,6 +242,27 @@ TEST(Forwarding, AQueueLeftByAnEarlierRunIsSentAtTheNextStartAndASecondCopyIsSto
   fs::copy_file(dir / "queue-copy.json", queue, fs::copy_options::overwrite_existing);
   sent = run("again");
   EXPECT_EQ(Rows(collector.db).size(), rows.size() + sent) << "only this run's own events are new";
+}
+
+TEST(Forwarding, ACollectorThatNeverAnswersLeavesTheGamePlaying) {
+  fs::path dir = test::FreshFolder("forward-silent");
+  ShareStats(dir);
+  // A listener that takes connections and never reads or answers them.
+  int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(listen(silent, 16), 0);
+  getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size);
+  test::RunResult r = RunKeelguard(Folders(dir) + " --bot --seconds 120 --report --collector http://127.0.0.1:" +
+                                   std::to_string(ntohs(address.sin_port)));
+  close(silent);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("report {"), std::string::npos) << "the game played to its end\n" << r.out;
+  EXPECT_NE(r.out.find("does not take events"), std::string::npos) << r.out;
+  EXPECT_GT(Queued(dir / "data" / kQueueFile), 2) << "the events wait for the next start";
 }
 
 TEST(Forwarding, ABatchLeavesWhenItsEventsHaveWaitedAFlushSendsAtOnce) {

@@ -19,6 +19,10 @@ inline constexpr size_t kMaxTextBytes = size_t{1} << 20;
 // opening one could block or never end), when it cannot be read, or when it is larger than
 // `maxBytes`.
 std::optional<std::string> ReadText(const fs::path& path, size_t maxBytes = kMaxTextBytes);
+// Makes sure that `path` is a regular file that can be written, creating it (empty) when missing, so
+// that an output opened there afterwards neither waits (a pipe with no reader) nor writes into nothing
+// (a device such as /dev/full). Throws std::runtime_error naming the path for anything else.
+void RequireOutputFile(const fs::path& path);
 // Replaces `path` with `text` so that a crash leaves either the old or the new content.
 // Creates the folder when missing. Throws std::runtime_error when the write fails, including a
 // flush to disk or a close that reports an error: then the old content stays.
