@@ -10,6 +10,7 @@
 #include "world/BgManager.h"
 #include "world/CameraController.h"
 #include "world/CameraFraming.h"
+#include "world/GroundSurface.h"
 #include "world/PlayerController.h"
 
 namespace kg {
@@ -35,6 +36,7 @@ Template BgTileTemplate(const BgTile& tile) {
         slope->color = tile.color;
       }
     }
+    root->AddComponent<GroundSurface>();  // ground following reads the boxes' top faces from it
     return root;
   });
 }
