@@ -50,7 +50,7 @@ struct RunnerOptions {
 };
 
 struct ScriptCommand {
-  std::string verb;  // frames, wait, key, click, tap, pause, resume, buttons, dump, quit
+  std::string verb;  // the command's name: one of the verbs of docs/runner.md, read by ParseScript
   std::vector<std::string> args;
   int line = 0;
   long long frames = 0;  // frames N

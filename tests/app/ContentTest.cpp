@@ -138,7 +138,7 @@ TEST(Content, TheRecordLimitsFollowTheTables) {
   const RecordLimits limits = Content::Load(Content::DefaultFolder()).Limits();
   EXPECT_EQ(limits.slots, 5);
   EXPECT_EQ(limits.heroLevels, 5);
-  EXPECT_EQ(limits.upgradeLevels, (std::array<int, 3>{3, 4 + 3, 4}))
+  EXPECT_EQ(limits.upgradeLevels, (std::array<int, 3>{4, 4 + 4, 4}))
       << "start units raise the open slots past their table";
 }
 

@@ -45,6 +45,7 @@ TEST(Runner, BadInputGetsAClearMessageAndExitCode2WithNothingWritten) {
       {"--frames nine", "--frames"},
       {"--no-such-flag", "--no-such-flag"},
       {"--bot=nobody", "--bot: nobody not in {idle,builder,spender}"},
+      {"--collector ftp://127.0.0.1:21", "--collector: expected http://HOST:PORT"},
       {"--script " + (dir / "missing.txt").string(), "missing.txt"},
       {"--script " + (dir / "unknown.txt").string(), "line 2: fly: unknown command"},
       {"--script " + (dir / "nul.txt").string(), "script line 2: a NUL byte"},
@@ -205,11 +206,34 @@ TEST(Clicks, ButtonsListsThePathsAndAClickOnNothingEndsWithCode3) {
   EXPECT_NE(out.find(R"(buttons ["UI/PauseButton","UI/SpeedButton","UI/panelControl/AddHeroButton",)"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("error: script line 3: click: no active interactable button whose path ends with button"),
+  EXPECT_NE(out.find("error: script line 3: click: no button a tap reaches whose path ends with button"),
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("game {"), std::string::npos) << "the script stops there";
   EXPECT_TRUE(fs::exists(dir / "data" / "player_state")) << "and the app still closes as usual";
+}
+
+// A script passes only where a finger can: under an open window the buttons it covers are neither
+// listed nor clickable.
+TEST(Clicks, AnOpenWindowCoversTheButtonsUnderIt) {
+  fs::path dir = Fresh("covered");
+  int code = -1;
+  std::string out = RunScript(dir, "frames 3\nkey M\nkey I\nframes 60\nbuttons\nclick AddHeroButton\n", &code);
+  EXPECT_EQ(code, 3) << out;
+  std::vector<std::string> listed = LinesOf(out, "buttons ");
+  ASSERT_EQ(listed.size(), 1u) << out;
+  EXPECT_NE(listed[0].find("UI/Improvements/Window/Cards/Card0"), std::string::npos) << listed[0];
+  EXPECT_EQ(listed[0].find("panelControl"), std::string::npos) << "the card panel covers the build panel";
+  EXPECT_NE(out.find("click: no button a tap reaches whose path ends with AddHeroButton "
+                     "(UI/panelControl/AddHeroButton lies under UI/Improvements/Fade)"),
+            std::string::npos)
+      << out;
+
+  out = RunScript(Fresh("settings"), "frames 3\nclick PauseButton\nframes 1\nbuttons\n");
+  listed = LinesOf(out, "buttons ");
+  ASSERT_EQ(listed.size(), 1u) << out;
+  EXPECT_NE(listed[0].find("UI/SettingsPopup/Window/CloseSettings"), std::string::npos) << listed[0];
+  EXPECT_EQ(listed[0].find("panelControl"), std::string::npos) << "the settings cover the build panel";
 }
 
 TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
@@ -217,11 +241,15 @@ TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
   RunScript(dir,
             "frames 3\nkey M\nframes 1\nclick PauseButton\nframes 1\nclick vibration\nframes 1\n"
             "click CloseSettings\nquit\n");
-  std::string second = RunScript(dir, "frames 3\nclick SpeedButton\nframes 1\ndump game\n");
+  // The return counts as a loss: the fail popup's button is what a finger can tap, a second later.
+  std::string second = RunScript(dir, "frames 3\nwait 2\nclick FailPopup/Window/button\nframes 1\ndump game\n");
   EXPECT_NE(second.find(R"("haptics":{"on":false,"pulses":0})"), std::string::npos) << second;
 
+  // Another return: the last run was left lost, under the fade to its replay, so this start is that
+  // replay (no second loss); its upgrade offer turned down, then the settings.
   std::string out = RunScript(dir,
-                              "frames 3\nclick PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
+                              "frames 3\nwait 2\nclick NoThanks\nframes 1\n"
+                              "click PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
                               "click ResetYes\nframes 4\ndump game\ndump state\n");
   EXPECT_NE(out.find(R"("IsGame":true,"timeScale":1.0)"), std::string::npos) << out;
   EXPECT_NE(out.find(R"(state {"money":0.0,"diamond":0,)"), std::string::npos) << out;

@@ -184,7 +184,7 @@ TEST(DamagedSave, ValuesOutOfRangeAreClampedOrLeftOutWithOneErrorLineAndTheTextK
       {R"({"ShopItems":[]})", "ShopItems", [](auto& s) { return s.ShopItems.size() == 11; }},
       {R"({"upgrades":[{"type":0,"level":-2}]})", "addStartUnit", [](auto& s) { return s.upgrades[0].level == 0; }},
       {R"({"upgrades":[{"type":1,"level":1000000000}]})", "addOpenSlot",
-       [](auto& s) { return s.upgrades[0].level == 7; }},
+       [](auto& s) { return s.upgrades[0].level == 8; }},
       {R"({"upgrades":[{"type":2,"level":1},{"type":2,"level":3}]})", "upgrades[1]",
        [](auto& s) { return s.upgrades.size() == 1 && s.upgrades[0].level == 1; }},
       {R"({"units":[{"slot":0,"level":-1},{"slot":9,"level":0},{"slot":1,"level":2}]})", "units[1]",

@@ -116,7 +116,8 @@ inline Json FloatJson(float v) {
 inline std::optional<long long> WholeIn(const Json& j, long long lo, long long hi) {
   if (j.is_number_unsigned()) {
     auto u = j.get<unsigned long long>();
-    if (u > static_cast<unsigned long long>(hi)) return std::nullopt;
+    if (u > static_cast<unsigned long long>(hi) || (lo > 0 && u < static_cast<unsigned long long>(lo)))
+      return std::nullopt;
     return static_cast<long long>(u);
   }
   if (!j.is_number_integer()) return std::nullopt;

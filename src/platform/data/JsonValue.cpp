@@ -504,7 +504,11 @@ namespace {
 
 // A number as nlohmann's writer gives it, by its own number writer (Grisu2: always with a point or an
 // exponent, "1.0", "0.001", "1e-05", and now and then a digit more than the shortest), so that saves
-// stay byte for byte what they were; null for what JSON cannot hold.
+// stay byte for byte what they were; null for what JSON cannot hold. That writer sits in one of the
+// library's detail headers. The public ways cost more or write otherwise: the library's dump of a value
+// adds 2.9 KB (gzip) to the browser download, and std::to_chars, missing from the browser build's
+// libc++, breaks ties to even (750.0469360351562 for Grisu2's ...563) and is shorter where Grisu2 is
+// not shortest, so close to 1 % of floats would be written with other digits than before.
 void WriteNumber(std::string& out, double v) {
   if (!std::isfinite(v)) {
     out += "null";

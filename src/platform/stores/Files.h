@@ -48,4 +48,8 @@ void Persist();
 // Something damaged was kept aside in the data folder: the browser's page says so to the player,
 // once; natively the error line that comes with it is enough.
 void TellSetAside();
+// Makes `copy` hold what `path` holds now, `text`, replacing it atomically. Natively the copy is a
+// second name for the file already on the disk (nothing is written or flushed again) where the file
+// system allows it; otherwise, and in the browser, `text` is written.
+void KeepCopy(const std::filesystem::path& path, const std::filesystem::path& copy, const std::string& text);
 }  // namespace kg::storage_backend

@@ -281,6 +281,11 @@ std::optional<std::string> web_storage::LocalItem(const std::string& key) {
   return std::string(text.get());
 }
 
+void storage_backend::KeepCopy(const std::filesystem::path&, const std::filesystem::path& copy,
+                               const std::string& text) {
+  files::WriteAtomic(copy, text);
+}
+
 void web_storage::Mount(const char* folder, void (*ready)(bool loaded)) {
   whenMounted = ready;
   mountedFolder = folder;
