@@ -278,6 +278,7 @@ float SceneRenderer::GlowOf(const Model& model) const {
     case Finish::Matte: return 0.f;
     case Finish::Glowing: return 0.55f;
     case Finish::Translucent: return 0.2f;
+    case Finish::Decal: return 0.f;
   }
   return 0.f;
 }
@@ -294,9 +295,13 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
   for (const Particle& p : particles_)
     spark_.instances.push_back({Mat4::Place(p.position, Quaternion::Identity(), Vector3::One() * p.size), p.color});
 
-  // Opaque models first, then shadows, particles and translucent models, each needing blending.
-  std::stable_partition(drawOrder_.begin(), drawOrder_.end(),
-                        [](Model* m) { return m->info.finish != Finish::Translucent; });
+  // Opaque models first, then what is blended: decals on the ground, shadows, particles, translucent
+  // models.
+  auto order = [](const Model* m) {
+    return m->info.finish == Finish::Translucent ? 2 : m->info.finish == Finish::Decal ? 1 : 0;
+  };
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                   [&order](const Model* a, const Model* b) { return order(a) < order(b); });
   std::vector<Model*> passes = drawOrder_;
   auto firstTranslucent =
       std::find_if(passes.begin(), passes.end(), [](Model* m) { return m->info.finish == Finish::Translucent; });
@@ -344,13 +349,22 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
   for (size_t i = 0; i < passes.size(); ++i) {
     Model& m = *passes[i];
     if (m.instances.empty()) continue;
-    bool blended = &m == &shadow_ || &m == &spark_ || m.info.finish == Finish::Translucent;
+    bool blended =
+        &m == &shadow_ || &m == &spark_ || m.info.finish == Finish::Translucent || m.info.finish == Finish::Decal;
     if (blended) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
     } else {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
+    }
+    // A decal lies on the ground it covers: pulled toward the eye in depth, not lifted, which would
+    // shift it against the ground as the view slants.
+    if (m.info.finish == Finish::Decal) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.f, -2.f);
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glUniform1f(uGlow_, GlowOf(m));
     glUniform1f(uRim_, m.info.finish == Finish::Translucent ? 1.f : 0.f);
@@ -369,6 +383,7 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
     m.instances.clear();
   }
   glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
