@@ -49,8 +49,6 @@ const std::vector<std::string>& ModelKinds();
 
 // Builders by family (Models*.cpp).
 MeshData BuildHero(int level, int variant);
-// The main colour of a hero skin, for the shop's pictures.
-Color SkinColor(int variant);
 MeshData BuildEnemy(std::string_view kind);
 MeshData BuildGround(int scenery);
 MeshData BuildGroundSlope();

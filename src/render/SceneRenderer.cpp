@@ -271,6 +271,47 @@ void SceneRenderer::AddMesh(const GameObject& object, const MeshRenderer& mesh, 
 
 // ---- drawing -------------------------------------------------------------------------------------
 
+void SceneRenderer::UseSceneProgram(const CameraView& camera, float aspect) {
+  Mat4 viewProj = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
+                  Mat4::View(camera.position, camera.rotation);
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
+  glUniform3f(uCamera_, camera.position.x, camera.position.y, camera.position.z);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // two-sided: thin parts (flags, capes) show from behind too
+  glFrontFace(GL_CW);       // the engine's axes are left-handed
+}
+
+void SceneRenderer::BindInstances(const Model& model, size_t first) {
+  glBindVertexArray(model.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  auto base = first * sizeof(Instance);
+  auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + size_t{c} * 4 * sizeof(float)));
+  glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
+}
+
+void SceneRenderer::DrawModel(const std::string& kind, int variant, const Mat4& placement, const CameraView& camera,
+                              float aspect) {
+  Model& m = ModelFor(kind, variant);
+  const Instance one{placement, Color::White()};
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STREAM_DRAW);
+  UseSceneProgram(camera, aspect);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glUniform1f(uGlow_, GlowOf(m));
+  glUniform1f(uRim_, 0.f);
+  BindInstances(m, 0);
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
+}
+
 float SceneRenderer::GlowOf(const Model& model) const {
   if (&model == &shadow_) return 1.f;  // flat, unlit
   if (&model == &spark_) return 0.6f;  // partly lit, so a burst keeps its round shape
@@ -335,15 +376,7 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats.Count(1, 1);
 
-  Mat4 viewProj = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
-                  Mat4::View(camera.position, camera.rotation);
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
-  glUniform3f(uCamera_, camera.position.x, camera.position.y, camera.position.z);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // two-sided: thin parts (flags, capes) show from behind too
-  glFrontFace(GL_CW);       // the engine's axes are left-handed
+  UseSceneProgram(camera, aspect);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   for (size_t i = 0; i < passes.size(); ++i) {
@@ -368,15 +401,7 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
     }
     glUniform1f(uGlow_, GlowOf(m));
     glUniform1f(uRim_, m.info.finish == Finish::Translucent ? 1.f : 0.f);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    auto base = starts[i] * sizeof(Instance);
-    auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + offsetof(Instance, model) + size_t{c} * 4 * sizeof(float)));
-    glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    BindInstances(m, starts[i]);
     auto count = static_cast<GLsizei>(m.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
     stats.Count(m.indexCount / 3, count);
