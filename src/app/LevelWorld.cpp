@@ -12,6 +12,7 @@
 #include "world/CameraFraming.h"
 #include "world/GroundSurface.h"
 #include "world/PlayerController.h"
+#include "world/SceneryBorders.h"
 
 namespace kg {
 
@@ -56,6 +57,7 @@ void BuildLevelWorld(const Content& content, GameObject* vessel) {
   rig->SetTarget(vessel);
 
   auto* background = GameObject::Create("Background")->AddComponent<BgManager>();
+  background->gameObject()->AddComponent<SceneryBorders>();
   for (const BgTile& tile : world.background) background->arts.push_back(BgTileTemplate(tile));
 
   GameObject::Create("PlayerController")->AddComponent<PlayerController>();

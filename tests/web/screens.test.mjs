@@ -149,6 +149,7 @@ describe("every window on every screen", () => {
     await page.setViewportSize({ width: 844, height: 390 });
     await turn.waitFor({ state: "visible" });
     assert.match(await turn.textContent(), /Turn your phone upright/);
+    assert.equal(await turn.evaluate((e) => getComputedStyle(e).fontFamily.split(",")[0].replaceAll('"', "")), "Keelguard", "in the game's font");
     fs.mkdirSync(screensDir, { recursive: true });
     await page.screenshot({ path: path.join(screensDir, "sideways.png") });
     const frames = await inspect(page, "frames");
