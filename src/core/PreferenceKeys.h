@@ -16,6 +16,7 @@ inline constexpr std::string_view kPreferenceKeys[] = {
     "hint_hero",   // 1 once the tap the HERO hint asks for was made
     "hint_merge",  // the same for MERGE
     "hint_slot",   // the same for SLOT
+    "best_wave",   // the highest wave reached in any run, shown by the fail popup; a progress reset forgets it
 };
 
 }  // namespace kg
