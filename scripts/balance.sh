@@ -11,5 +11,5 @@ if [ ! -x "$runner" ]; then
   "$root/scripts/setup.sh"
   "$root/scripts/build.sh"
 fi
-# Debian's python3, where the set-up installs matplotlib.
-exec /usr/bin/python3 "$root/scripts/balance.py" --runner "$runner" "$@"
+# Debian's python3, where the set-up installs matplotlib and SciPy; -B leaves no bytecode in scripts/.
+exec /usr/bin/python3 -B "$root/scripts/balance.py" --runner "$runner" "$@"

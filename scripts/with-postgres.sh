@@ -15,7 +15,10 @@ fi
 as=()
 if [ "$(id -u)" -eq 0 ]; then as=(runuser -u postgres --); fi
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/keelguard-postgres-XXXXXX")
+# As root, in /tmp, which the postgres user can reach (a root's own TMPDIR may not be).
+tmp=${TMPDIR:-/tmp}
+[ "$(id -u)" -eq 0 ] && tmp=/tmp
+dir=$(mktemp -d "$tmp/keelguard-postgres-XXXXXX")
 chmod 755 "$dir"
 [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
 cleanup() {
@@ -28,7 +31,7 @@ port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 "${as[@]}" "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --no-instructions >"$dir/initdb.log" 2>&1 ||
   { cat "$dir/initdb.log" >&2; exit 1; }
 if ! "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 ${KEELGUARD_POSTGRES_OPTIONS:-}" start >/dev/null; then
+    -o "-p $port -k $dir -c listen_addresses=127.0.0.1" start >/dev/null; then
   echo "with-postgres: the server did not start:" >&2
   tail -n 20 "$dir/server.log" >&2
   exit 1

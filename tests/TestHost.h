@@ -1,7 +1,7 @@
 // A headless engine host for tests: fresh temporary data and config folders, a captured log, and the
-// game's static state forgotten, as for a new app process. An error line fails the test unless the test
-// looked at it: lines logged after the test last read `Errors()` are reported when
-// the host ends. A test that lets errors happen without reading them says so with `AllowErrors()`.
+// game's static state forgotten, as for a new app process. An error line fails the test unless the
+// test looked at it: the lines logged after the test last read `Errors()` are reported when the host
+// ends. A test that lets errors happen without reading them says so with `AllowErrors()`.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ class TestHost {
     return errors_;
   }
   void AllowErrors() { allowErrors_ = true; }
-  // Forgets the lines so far, read or not: what follows is looked at afresh.
+  // Forgets the lines so far (read or not), so a test can look at a later step's lines alone.
   void ClearLog() {
     lines_.clear();
     errors_.clear();

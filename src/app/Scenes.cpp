@@ -18,6 +18,12 @@ void BuildLoadingScene() {
 }
 }  // namespace
 
+bool ShowsCompleteScene(const Engine& engine) {
+  constexpr long long kFirstCompleteFrame = 2, kMostUnseenFrames = 60;
+  return (engine.ActiveSceneIndex() == kLevelScene && engine.SceneFrames() >= kFirstCompleteFrame) ||
+         engine.SceneFrames() >= kMostUnseenFrames;
+}
+
 void RegisterScenes(Engine& engine, const Content& content) {
   DataBase::SetLimits(content.Limits());
   engine.preferences().KeepOnly(kPreferenceKeys);

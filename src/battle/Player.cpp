@@ -37,6 +37,7 @@ void Player::Update() {
       speed_r = 10;
     }
   }
+  if (dt <= 0) return;  // no game time, no turn: a rotation made again from its own forward moves by rounding
   Vector3 facing = Vector3::RotateTowards(spine->Forward(), targetDirection, speed_r * dt, 0);
   Vector3 flat{facing.x, 0, facing.z};
   if (flat.SqrMagnitude() > 1e-8f) spine->SetRotation(Quaternion::LookRotation(flat, Vector3::Up()));

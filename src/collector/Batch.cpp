@@ -126,7 +126,10 @@ Event ReadEvent(const Json& object) {
   e.gameTime = gameTime.get<double>();
   if (!std::isfinite(e.gameTime) || e.gameTime < 0) throw Fault{"game_time", "must be 0 or more"};
   e.version = Text(Required(object, "version"), "version");
-  if (e.version.empty() || e.version.size() > kMaxVersion) throw Fault{"version", "must be 1 to 32 characters"};
+  bool printable = std::all_of(e.version.begin(), e.version.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  if (e.version.empty() || e.version.size() > kMaxVersion || !printable) {
+    throw Fault{"version", "must be 1 to 32 printable ASCII characters"};
+  }
   e.content = Text(Required(object, "content"), "content");
   if (e.content.empty() || e.content.size() > kMaxContentHash || !IsHex(e.content, false)) {
     throw Fault{"content", "must be 1 to 64 hex characters"};
@@ -143,6 +146,9 @@ std::string Shorten(std::string s) {
   if (s.size() > kMax) s = s.substr(0, kMax) + "...";
   return s;
 }
+
+// A name in quotes as JSON writes it; bytes that are not UTF-8 become U+FFFD.
+std::string Quoted(const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 Batch Refuse(Refusal refusal) {
   Batch batch;
@@ -175,8 +181,8 @@ Batch ReadBatch(std::string_view body, const BatchLimits& limits) {
       Refusal r{422, "", static_cast<int>(i), "", Shorten(fault.field)};
       auto name = object.find("event");
       if (name != object.end() && name->is_string()) r.event = Shorten(name->get<std::string>());
-      r.message = "event " + std::to_string(i) + (r.event.empty() ? "" : " (" + Json(r.event).dump() + ")") + ": " +
-                  Json(r.field).dump() + " " + fault.problem;
+      r.message = "event " + std::to_string(i) + (r.event.empty() ? "" : " (" + Quoted(r.event) + ")") + ": " +
+                  Quoted(r.field) + " " + fault.problem;
       return Refuse(std::move(r));
     }
   }

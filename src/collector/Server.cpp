@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -23,7 +24,8 @@ void Log(const std::string& line) {
 
 void Answer(httplib::Response& res, int status, const Json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  // A refusal may quote what a request sent: bytes that are not UTF-8 become U+FFFD.
+  res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
 }
 
 // The media type without its parameters, in lower case: "text/plain;charset=UTF-8" is "text/plain".
@@ -33,6 +35,14 @@ std::string MediaType(const httplib::Request& req) {
   type.erase(std::remove(type.begin(), type.end(), ' '), type.end());
   std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
   return type;
+}
+
+// Whether the body ended before its announced length: the sender stopped, or went too slowly.
+bool Unfinished(const httplib::Request& req) {
+  std::string length = req.get_header_value("Content-Length");
+  char* end = nullptr;
+  unsigned long long announced = std::strtoull(length.c_str(), &end, 10);
+  return !length.empty() && *end == '\0' && req.body.size() < announced;
 }
 
 std::int64_t NowMs() {
@@ -108,18 +118,20 @@ Server::Server(EventStore& store, ServerSettings settings) : impl_(std::make_uni
     res.set_header("Access-Control-Allow-Headers", "Content-Type");
     res.set_header("Access-Control-Max-Age", "86400");
   });
-  // The library's own refusals get a JSON line too: a body over the limit, an unknown path, and a
-  // request it could not read whole (malformed, or not finished in time).
-  http.set_error_handler([&impl](const httplib::Request&, httplib::Response& res) {
+  // The library's own refusals get a JSON line too: a body over the limit, an unknown path, a request
+  // whose body stopped coming (408, which a device takes as "send it again"), and one it could not read.
+  http.set_error_handler([&impl](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;
     std::string message;
     if (res.status == 413) {
       message = impl.TooLarge();
     } else if (res.status == 404) {
       message = std::string("the collector takes POST ") + kEvents;
+    } else if (res.status == 400 && Unfinished(req)) {
+      res.status = 408;
+      message = "the request was not sent whole within " + std::to_string(impl.settings.readTimeoutSeconds) + " s";
     } else {
-      message = "the request could not be read whole (malformed, or not sent within " +
-                std::to_string(impl.settings.readTimeoutSeconds) + " s)";
+      message = "the request could not be read";
     }
     Answer(res, res.status, {{"error", message}});
   });

@@ -47,6 +47,7 @@ int Run(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);  // a device that hangs up mid-answer must not end the collector
 
   std::unique_ptr<collector::EventStore> store = collector::OpenStore(db);
   collector::Server server(*store, settings);

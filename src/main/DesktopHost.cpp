@@ -7,6 +7,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "app/Scenes.h"
 #include "platform/data/Format.h"
 #include "platform/engine/Engine.h"
 #include "render/Gl.h"
@@ -135,6 +136,9 @@ float DesktopHost::BeginFrame(Engine& engine, float fixedStep) {
 // ---- drawing -------------------------------------------------------------------------------------
 
 void DesktopHost::EndFrame(Engine& engine, long long frame, double logicSeconds) {
+  const bool screenshot = !options_.screenshot.empty() && frame == options_.screenshotAt;
+  // A scene just loaded shows once complete; until then the window keeps the last frame it showed.
+  if (!ShowsCompleteScene(engine) && !screenshot) return;
   auto start = std::chrono::steady_clock::now();
   renderer_->Render(engine, viewport_);
   double submit = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -142,7 +146,7 @@ void DesktopHost::EndFrame(Engine& engine, long long frame, double logicSeconds)
   submit_.Add(submit);
   drawCalls_.Add(renderer_->Stats().drawCalls);
   triangles_.Add(static_cast<double>(renderer_->Stats().triangles));
-  if (!options_.screenshot.empty() && frame == options_.screenshotAt) {
+  if (screenshot) {
     screenshotTaken_ = true;
     screenshotSaved_ = render::SaveScreenshot(options_.screenshot, viewport_);
     engine.Quit();

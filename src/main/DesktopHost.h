@@ -1,7 +1,8 @@
 // The desktop window: a GLFW window with an OpenGL ES 3 context (through EGL), the renderer, and the
 // glue between them and the engine. The mouse is the primary pointer, keys A-Z are the developer keys,
-// F2 hides the interface, F3 shows the frame figures. Losing focus or minimising pauses the app; closing the window
-// quits it. The portrait canvas stays centred between bars in a window wider than 9:16 and fills a taller one.
+// F2 hides the interface, F3 shows the frame figures. Losing focus or minimising pauses the app; closing the
+// window quits it. The game fills the window from a phone's shape to a 16:10 landscape one, and stays
+// centred between bars in a wider one. A scene just loaded is drawn once complete (app/Scenes.h).
 #pragma once
 
 #include <memory>

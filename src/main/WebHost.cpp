@@ -90,10 +90,6 @@ EM_JS(void, kg_start_progress, (double done), {
 });
 // clang-format on
 
-// Frames the level scene runs before its first is shown: its behaviours start in the first (the line-up,
-// the wave, the ground) and the interface shows their values in the second (prices, the wave number).
-// Whatever happens, the game shows after a second of unseen frames.
-constexpr int kUnseenSceneFrames = 2, kMostUnseenFrames = 60;
 constexpr float kStep = 1.f / 60.f;
 // The start's time in one animation frame: a slow phone (four times slower) still keeps each task
 // well under the 50 ms that make a page feel stuck, while a fast one does several steps per frame.
@@ -181,9 +177,7 @@ void WebHost::StartStep() {
       Resize();
       engine_->Tick(kStep);
       ++framesTicked_;
-      if ((engine_->ActiveSceneIndex() != kLoadingScene && ++sceneFrames_ >= kUnseenSceneFrames) ||
-          framesTicked_ >= kMostUnseenFrames)
-        stage_ = Stage::programs;
+      if (ShowsCompleteScene(*engine_)) stage_ = Stage::programs;
       break;
     case Stage::programs:
       if (renderer_ && !renderer_->Ready()) PrepareRenderer();
@@ -335,7 +329,8 @@ void WebHost::Frame() {
     return;
   }
   uint64_t picture = lastPicture_;
-  if (renderer_ && !contextLost_) {
+  // A scene just loaded (a replay, a reset) shows once complete; until then the last frame stays.
+  if (renderer_ && !contextLost_ && ShowsCompleteScene(*engine_)) {
     renderer_->Render(*engine_, viewport_);
     ++framesDrawn_;
     picture = renderer_->Stats().picture;

@@ -11,9 +11,9 @@
 // The start is spread over short tasks that follow each other at once (content, context, the renderer's
 // uploads, the saves, the boot, the level scene's first frames, the renderer's programs: by then built),
 // so that no task blocks the page and its loading bar moves; the first frame drawn shows the level
-// scene complete. The sound's device is made at the first tap or click: the browser lets a page make
-// sound only after a gesture, and making it takes a while on some (75 ms in headless Chromium), which
-// would hold up the start.
+// scene complete, and so does the first after a replay or a reset (the frames before are not drawn). The sound's device
+// is made at the first tap or click: the browser lets a page make sound only after a gesture, and making it takes a
+// while on some (75 ms in headless Chromium), which would hold up the start.
 #pragma once
 
 #include <memory>
@@ -70,7 +70,6 @@ class WebHost {
   Stage stage_ = Stage::content;
   bool storageLoaded_ = false;
   bool startAtOnce_ = false;  // the main loop runs as fast as the page allows, not per animation frame
-  int sceneFrames_ = 0;       // frames run in the level scene before the first is shown
   std::optional<Content> content_;
   std::unique_ptr<Engine> engine_;  // from the boot on
   std::unique_ptr<render::Renderer> renderer_;

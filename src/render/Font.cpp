@@ -25,11 +25,36 @@ struct IconName {
 };
 
 constexpr IconName kIcons[] = {
-    {"coin", 0xe263},  {"diamond", 0xead5}, {"heart", 0xe87d},     {"shield", 0xe9e0},     {"bolt", 0xea0b},
-    {"gear", 0xe8b8},  {"pause", 0xe034},   {"speed", 0xe01f},     {"play", 0xe037},       {"lock", 0xe897},
-    {"plus", 0xe145},  {"merge", 0xe252},   {"close", 0xe5cd},     {"star", 0xe838},       {"person", 0xe7fd},
-    {"shop", 0xe8cc},  {"refresh", 0xe5d5}, {"toggle_on", 0xe9f6}, {"toggle_off", 0xe9f5}, {"hit", 0xe3e4},
-    {"range", 0xe1b3}, {"heal", 0xe3f3},    {"hand", 0xe913},
+    {"coin", 0xe263},
+    {"diamond", 0xead5},
+    {"heart", 0xe87d},
+    {"shield", 0xe9e0},
+    {"bolt", 0xea0b},
+    {"gear", 0xe8b8},
+    {"pause", 0xe034},
+    {"speed", 0xe01f},
+    {"play", 0xe037},
+    {"lock", 0xe897},
+    {"plus", 0xe145},
+    {"merge", 0xe252},
+    {"close", 0xe5cd},
+    {"star", 0xe838},
+    {"person", 0xe7fd},
+    {"shop", 0xe8cc},
+    {"refresh", 0xe5d5},
+    {"toggle_on", 0xe9f6},
+    {"toggle_off", 0xe9f5},
+    {"hit", 0xe3e4},
+    {"range", 0xe1b3},
+    {"heal", 0xe3f3},
+    {"hand", 0xe913},
+    // The bonus cards' own: a kind each.
+    {"flame", 0xef55},
+    {"gauge", 0xe9e4},
+    {"radar", 0xf04e},
+    {"rising", 0xe8e5},
+    {"wallet", 0xe850},
+    {"unlock", 0xe898},
 };
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }

@@ -216,9 +216,9 @@ MeshData BuildGround(int scenery) {
 }
 
 // A ground collider's slope: a unit box (the battle scales it to the collider) in the scenery colour,
-// open at its two ends (-z and +z). Two slopes tilted toward each other cross a hair below their
-// ends, so a drawn end stood over the other slope's top as a dark line across the hill's crest; the
-// top, the sides and the bottom are all that the slopes need.
+// open at its two ends (-z and +z): the two slopes of a ridge meet at its crest (content/world.json),
+// where a drawn end would stand over the other slope's top as a dark line; the top, the sides and the
+// bottom are all that the slopes need.
 MeshData BuildGroundSlope() {
   MeshBuilder b;
   const Color c = Color::White();

@@ -55,17 +55,22 @@ constexpr Picture kPictures[] = {
     {"icon_lock", Picture::kIcon, Color::White(), "lock"},
     {"frame_selected", Picture::kFrame, Color::White(), {}},
     {"skin_next", Picture::kIcon, Color::White(), "person"},
-    // Bonus cards.
-    {"card_damage", Picture::kIcon, kGold, "bolt"},
-    {"card_speed", Picture::kIcon, Hex(0x7FD3F7), "speed"},
+    // Bonus cards: each kind its own picture; the timed bonuses warmer than the lasting ones.
+    {"card_damage", Picture::kIcon, kGold, "bolt"},                // harder hits
+    {"card_damage_rush", Picture::kIcon, Hex(0xFF8A4C), "flame"},  // damage for a while
+    {"card_speed", Picture::kIcon, Hex(0x7FD3F7), "speed"},        // faster shots
+    {"card_rapid", Picture::kIcon, Hex(0xFFB648), "gauge"},        // rapid fire for a while
+    {"card_range", Picture::kIcon, Hex(0x7FD3F7), "range"},        // longer range
+    {"card_range_rush", Picture::kIcon, Hex(0x9BE38F), "radar"},   // range for a while
+    {"card_income", Picture::kIcon, kGold, "rising"},              // more coins per kill
+    {"card_coin_rush", Picture::kIcon, Hex(0xFFB648), "coin"},     // coins for a while
+    {"card_coins", Picture::kIcon, kGold, "wallet"},               // a bag of coins at once
     {"card_hero", Picture::kIcon, Color::White(), "person"},
-    {"card_slot", Picture::kIcon, kGold, "lock"},
+    {"card_slot", Picture::kIcon, kGold, "unlock"},
     {"card_merge", Picture::kIcon, Color::White(), "merge"},
     {"card_heal", Picture::kIcon, Hex(0x7BD88F), "heal"},
     {"card_health", Picture::kIcon, Hex(0xF0584B), "heart"},
     {"card_shield", Picture::kIcon, kGem, "shield"},
-    {"card_coins", Picture::kIcon, kGold, "coin"},
-    {"card_range", Picture::kIcon, Hex(0x7FD3F7), "range"},
 };
 
 // A skin's picture: a hero figure in the skin's colour, on a round plate that sets it off from any
@@ -168,12 +173,15 @@ void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha
                kOutline.WithAlpha(0.85f * color.a));
 }
 
-void Paint(UiBatch& batch, const GameObject& object, float alpha) {
+// `frame`: what the object's parent hands it (see WidgetFrame).
+void Paint(UiBatch& batch, const GameObject& object, float alpha, const WidgetFrame& frame) {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
   if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= std::clamp(group->alpha, 0.f, 1.f);
   if (alpha <= 0.002f) return;
-  if (auto* rect = object.GetComponent<RectTransform>()) {
-    Rect r = ToBatch(rect->CanvasRect());
+  auto* rect = object.GetComponent<RectTransform>();
+  const WidgetPlace placed = frame.Place(object, rect, object.GetComponent<Canvas>() != nullptr);
+  if (rect) {
+    Rect r = ToBatch(placed.canvas);
     if (auto* image = object.GetComponent<Image>(); image && image->enabled) DrawImage(batch, *image, r, alpha);
     if (auto* slider = object.GetComponent<Slider>()) {
       float inset = std::max(4.f, r.height * 0.18f);
@@ -182,20 +190,28 @@ void Paint(UiBatch& batch, const GameObject& object, float alpha) {
       batch.RoundedRect(inner, inner.height / 2, kGold.WithAlpha(alpha));
     }
     if (auto* text = object.GetComponent<Text>(); text && text->enabled) {
-      float laidOut = rect->LayoutRect().height;
+      float laidOut = placed.layout.height;
       DrawText(batch, *text, r, laidOut > 0 ? r.height / laidOut : 1.f, alpha);
     }
   }
-  for (const GameObject* child : object.Children()) Paint(batch, *child, alpha);
+  for (const GameObject* child : object.Children()) Paint(batch, *child, alpha, placed.inside);
 }
 
 }  // namespace
+
+bool KnowsPicture(std::string_view sprite) {
+  const Picture* picture = FindPicture(sprite);
+  return picture && picture != &kUnknownIcon;
+}
 
 void PaintWidgets(UiBatch& batch) {
   std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* canvas : canvases) Paint(batch, *canvas->gameObject(), 1.f);
+  for (Canvas* canvas : canvases) {
+    const GameObject& top = *canvas->gameObject();
+    Paint(batch, top, 1.f, WidgetFrame::Of(top.Parent()));
+  }
 }
 
 }  // namespace kg::render

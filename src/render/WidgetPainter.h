@@ -6,10 +6,14 @@
 // rounded card of the image's colour.
 #pragma once
 
+#include <string_view>
+
 #include "render/UiBatch.h"
 
 namespace kg::render {
 
 void PaintWidgets(UiBatch& batch);
+// Whether `sprite` names a picture of the book (a skin_N among them), rather than a fallback.
+bool KnowsPicture(std::string_view sprite);
 
 }  // namespace kg::render

@@ -263,7 +263,8 @@ struct Builder {
 
   void Settings() {
     GameObject* window = nullptr;
-    GameObject* layer = Layer("SettingsPopup", window, {940, 1500}, theme.panel);
+    // Taller with the cheat buttons, which stand between RESET PROGRESS and the game's name.
+    GameObject* layer = Layer("SettingsPopup", window, {940, game.IsCheat ? 1670.f : 1500.f}, theme.panel);
     auto* settings = layer->AddComponent<SettingsPopup>();
     Title(window, "SETTINGS");
     // Closing the settings always goes back to the running game, wherever they were opened from.
@@ -278,7 +279,8 @@ struct Builder {
     };
     float y = 200;
     for (const Setting& row :
-         {Setting{"vibration", "VIBRATION"}, Setting{"music", "MUSIC"}, Setting{"sound", "SOUND"} /* the effects */}) {
+         {Setting{"vibration", "VIBRATION"}, Setting{"music", "MUSIC"}, Setting{"sound", "SOUND"} /* the effects */,
+          Setting{kShareStatsSwitch, "SHARE STATS"} /* analytics to the publisher */}) {
       MakeSwitchRow(row.name, window, {{0.5f, 0}, {0, y}, {800, kMinTouch}, {0.5f, 0}}, row.caption, theme);
       y += kMinTouch + 10;
     }

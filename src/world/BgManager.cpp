@@ -1,5 +1,7 @@
 #include "world/BgManager.h"
 
+#include <optional>
+
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
@@ -48,16 +50,24 @@ void BgManager::Update() {
   if (state.IsLose) return;
   const float step = Speed * Time::DeltaTime();
   const std::vector<GameObject*> tiles = gameObject()->Children();  // tiles added below move next frame
+  GameObject* added = nullptr;
+  std::optional<float> farEnd;  // of the tiles that stay
   for (GameObject* tile : tiles) {
     if (tile->IsDestroyed()) continue;
     Vector3 p = tile->LocalPosition();
     p.z -= step;
     tile->SetLocalPosition(p);
-    if (p.z > -90.f) continue;
+    if (p.z > -90.f) {
+      farEnd = std::max(farEnd.value_or(p.z), p.z + TileLength / 2);
+      continue;
+    }
     Destroy(tile);
     RunRules::PassTile(state);
-    if (gameObject()->ChildCount() <= 3) CreateBg(90.f);
+    if (gameObject()->ChildCount() <= 3) added = CreateBg(90.f);
   }
+  // The new tile joins the row's far end, which the frame's step has moved below 60: placed at 90 it
+  // would leave a gap of that step between the tiles, a light line across the ground.
+  if (added && farEnd) added->SetLocalPosition({0, 0, *farEnd + TileLength / 2});
 }
 
 }  // namespace kg

@@ -1,8 +1,9 @@
 // BgManager: the scrolling ground. The vessel stands still and a short row of 60-unit ground tiles
 // (copies of `arts`, children of this object) slides toward the camera along -z; a tile that has
-// passed is destroyed and a new one is added at the far end. The template changes every ten tiles and
-// the count of passed tiles lives in the player record (`indexArt`), so the scenery continues across
-// runs; after a lost game the row winds back in step with the wave counter. Runs in the per-frame update.
+// passed is destroyed and a new one is added at the far end, right after the last (no gap opens
+// between them, whatever the frame's step). The template changes every ten tiles and the count of
+// passed tiles lives in the player record (`indexArt`), so the scenery continues across runs; after a
+// lost game the row winds back in step with the wave counter. Runs in the per-frame update.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,7 @@
 // GroundPos: keeps a walking unit on uneven ground. While ground-bound it stands the unit on the
 // surface below it and leans it softly to the slope; within 5 units of the vessel's line (world z
 // below 5) it leaves the ground for good with one jump onto the centre line at height 1. Runs in the
-// per-frame update; the jump is two tweens.
+// per-frame update, only in frames that advance game time; the jump is two tweens.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,23 @@ class GroundPos : public Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  // The last frame's lean and blend, with what they were made of: a unit that walks on the same
+  // slope, or has finished leaning, asks the same of them every frame, and gets the same bits back
+  // without the square roots.
+  struct Lean {
+    Vector3 normal;
+    Quaternion tilt, under, local;  // under: the unit's rotation it was set under; local: emu's
+    bool set = false;
+  } lean_;
+  struct Blend {
+    Quaternion from, to, result;
+    float t = 0;
+    bool set = false;
+  } blend_;
+  void LeanTo(GameObject& target, Vector3 normal, Quaternion unitRotation);
+  Quaternion BlendToward(Quaternion from, Quaternion to, float t);
 };
 
 }  // namespace kg

@@ -33,6 +33,41 @@ TEST(WorldContent, TheShippedFileHasACameraAndThreeDistinctSceneries) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(c.World().background[i].mesh, "ground_" + std::to_string(i));
 }
 
+// The two slopes of each shipped ridge end where their tops meet. A top that ran on past the crest
+// stood over the other slope's top and showed, at the distances the camera sees hills from, as a thin
+// light line across the ground that moved with it.
+TEST(WorldContent, TheSlopesOfEveryRidgeMeetAtItsCrest) {
+  Content c = Content::Load(Content::DefaultFolder());
+  struct Top {
+    Vector3 high, low;  // the ends of the box's top face, the higher first
+  };
+  auto topOf = [](const GroundBox& g) {
+    Quaternion q = Quaternion::Euler(g.rotation);
+    Vector3 a = g.center + q * Vector3{0, g.size.y / 2, -g.size.z / 2};
+    Vector3 b = g.center + q * Vector3{0, g.size.y / 2, g.size.z / 2};
+    return a.y > b.y ? Top{a, b} : Top{b, a};
+  };
+  int ridges = 0;
+  for (const BgTile& tile : c.World().background) {
+    std::vector<Top> tops;
+    for (const GroundBox& g : tile.grounds)
+      if (g.rotation.x != 0 && g.rotation.y == 0 && g.rotation.z == 0) tops.push_back(topOf(g));
+    for (size_t i = 0; i < tops.size(); ++i)
+      for (size_t j = i + 1; j < tops.size(); ++j) {
+        const Top &a = tops[i], &b = tops[j];
+        if (std::abs(a.high.z - b.high.z) > 0.5f) continue;  // not the two sides of one ridge
+        ++ridges;
+        // The crest: where the two top lines cross, in the y-z plane.
+        float ka = (a.high.y - a.low.y) / (a.high.z - a.low.z), kb = (b.high.y - b.low.y) / (b.high.z - b.low.z);
+        float crest = (b.low.y - a.low.y + ka * a.low.z - kb * b.low.z) / (ka - kb);
+        SCOPED_TRACE(tile.name + ", the ridge at z " + std::to_string(crest));
+        EXPECT_NEAR(a.high.z, crest, 0.002f);
+        EXPECT_NEAR(b.high.z, crest, 0.002f);
+      }
+  }
+  EXPECT_EQ(ridges, 6) << "three in the meadow, one dune, two in the rocky pass";
+}
+
 TEST(WorldContent, WrongValuesAreRefusedNamingTheFileAndTheField) {
   struct Case {
     const char* what;

@@ -93,6 +93,7 @@ struct RefusalCase {
   int status;
   std::function<std::string(Json)> body;  // made from a good batch of one game
   const char* field = "";                 // the field the answer must name
+  const char* event = "merge";            // the event it names for a 422; null: not checked
 };
 
 TEST_P(Collector, RefusesABadBatchWholeAndSaysWhy) {
@@ -112,7 +113,7 @@ TEST_P(Collector, RefusesABadBatchWholeAndSaysWhy) {
          b[3]["event"] = "win_wave";
          return b.dump();
        },
-       "event"},
+       "event", "win_wave"},
       {"a missing parameter", 422,
        [](Json b) {
          b[3]["params"].erase("unit_level");
@@ -209,6 +210,27 @@ TEST_P(Collector, RefusesABadBatchWholeAndSaysWhy) {
          return b.dump();
        },
        "dropped"},
+      {"a version with a line break", 422,
+       [](Json b) {
+         b[3]["version"] = "0.1\n";
+         return b.dump();
+       },
+       "version"},
+      {"text that is not UTF-8", 400,
+       [](Json b) {
+         std::string text = b.dump();
+         return text.replace(text.find("\"merge\""), 7, "\"m\xff\xfe\"");
+       }},
+      // Cut short for the answer in the middle of a character.
+      {"a long unknown event name", 422,
+       [](Json b) {
+         std::string name;
+         for (int i = 0; i < 40; ++i) name += "\u20ac";  // three bytes each: 64 bytes end inside one
+         b[3]["event"] = name;
+         return b.dump();
+       },
+       "event", nullptr},
+      {"lists nested deep", 400, [](Json) { return std::string(200000, '[') + std::string(200000, ']'); }},
   };
   Start();
   for (const RefusalCase& c : cases) {
@@ -220,7 +242,9 @@ TEST_P(Collector, RefusesABadBatchWholeAndSaysWhy) {
     ASSERT_TRUE(answer.contains("error")) << r->body;
     if (c.status == 422) {
       EXPECT_EQ(answer["index"], 3);
-      EXPECT_EQ(answer["event"], c.field == std::string("event") ? "win_wave" : "merge");
+      if (c.event) {
+        EXPECT_EQ(answer["event"], c.event);
+      }
       EXPECT_EQ(answer["field"], c.field);
       std::string message = answer["error"];
       EXPECT_NE(message.find("event 3"), std::string::npos) << message;
@@ -300,8 +324,8 @@ TEST_P(Collector, DropsARequestThatNeverFinishes) {
     answer.append(buffer, static_cast<std::size_t>(n));
   }
   close(s);
-  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
-  EXPECT_NE(answer.find("not sent within 1 s"), std::string::npos) << answer;
+  EXPECT_EQ(answer.rfind("HTTP/1.1 408", 0), 0u) << answer;
+  EXPECT_NE(answer.find("not sent whole within 1 s"), std::string::npos) << answer;
   EXPECT_EQ(db_->Count(), 6) << "only the finished batch is stored";
 }
 

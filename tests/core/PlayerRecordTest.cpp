@@ -165,6 +165,10 @@ TEST(DamagedSave, ValuesOutOfRangeAreClampedOrLeftOutWithOneErrorLineAndTheTextK
     return u;
   }();
   const Case cases[] = {
+      {R"({"diamond":3,"money":5,"diamond":9})", "diamond: named more than once",
+       [](auto& s) { return s.diamond == 9 && s.money == 5; }},
+      {R"({"units":[{"slot":1,"level":0,"level":2}]})", "units[0].level: named more than once",
+       [](auto& s) { return s.units[0]->level == 2; }},
       {R"({"diamond":3000000000})", "diamond", [](auto& s) { return s.diamond == 0; }},
       {R"({"diamond":-4})", "diamond", [](auto& s) { return s.diamond == 0; }},
       {R"({"money":1e39})", "money", [](auto& s) { return s.money == 0; }},

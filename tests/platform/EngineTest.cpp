@@ -2,6 +2,8 @@
 // dead handles, errors caught per callback, waits and tweens, scene loads.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "TestHost.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
@@ -307,6 +309,24 @@ TEST(Eases, StartAtZeroAndEndAtOne) {
   }
   EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.f) << "out-back overshoots";
   EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.f) << "in-back pulls back first";
+}
+
+// A blend or turn by nothing (a frame of no game time) gives back what it started from to the last bit:
+// what stands still during a pause does not move by rounding, so that the paused screen is the same
+// picture every frame.
+TEST(Blends, ByNothingChangeNothingToTheLastBit) {
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  RandomGenerator random(7);
+  auto any = [&random] { return Vector3{random.Range(-5.f, 5.f), random.Range(-5.f, 5.f), random.Range(-5.f, 5.f)}; };
+  for (int i = 0; i < 200; ++i) {
+    Vector3 a = any(), b = any();
+    Quaternion p = Quaternion::Euler(a * 30.f), q = Quaternion::Euler(b * 30.f);
+    EXPECT_TRUE(same(Vector3::Slerp(a, b, 0), a));
+    EXPECT_TRUE(same(Vector3::RotateTowards(a, b, 0, 0), a));
+    EXPECT_TRUE(same(Quaternion::Lerp(p, q, 0), p));
+    EXPECT_TRUE(same(Quaternion::Slerp(p, q, 0), p));
+    EXPECT_TRUE(same(Vector3::Lerp(a, b, 0), a));
+  }
 }
 
 TEST(Scenes, ALoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects) {

@@ -70,7 +70,7 @@ TEST(WindowRun, ReportStatesDrawCallsTrianglesAndCpuTimes) {
   json::Json report = json::Json::parse(r.out.substr(at + 7, r.out.find('\n', at) - at - 7));
   EXPECT_EQ(report["frames"], 21);  // the frames asked for and the closing one
   const json::Json& render = report["render"];
-  EXPECT_EQ(render["frames_drawn"], 21);
+  EXPECT_EQ(render["frames_drawn"], 19) << "all but the loading scene's frame and the level's first, not yet complete";
   EXPECT_GE(render["draw_calls"]["mean"].get<double>(), 2);
   EXPECT_LE(render["draw_calls"]["peak"].get<double>(), 40);
   EXPECT_GT(render["triangles"]["peak"].get<double>(), 100);

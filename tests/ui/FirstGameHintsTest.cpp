@@ -167,6 +167,7 @@ TEST(FirstGameHints, AProgressResetBringsThemBackAsToANewPlayer) {
   GameManager::instance->Lose();  // the first run is over, and its hints with it
   h.Tick();
   ASSERT_EQ(h.prefs().GetInt("hints"), 0);
+  ASSERT_TRUE(test::PlayOnAfterALoss(h));
 
   ASSERT_TRUE(test::Click(h, "PauseButton"));
   ASSERT_TRUE(test::Click(h, "ResetButton"));

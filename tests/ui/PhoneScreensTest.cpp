@@ -141,6 +141,7 @@ TEST_P(PhoneScreens, EveryScreenReadsAndTapsRightWithARichRecord) {
   host.Seconds(0.4f);
   ExpectReadable("the not-enough-money popup");
   ASSERT_TRUE(Click(host, "NoManyOk"));
+  host.Seconds(0.4f);  // the popup's backdrop covers the shop until it has faded out
   ASSERT_TRUE(Click(host, "CloseShop"));
   host.Seconds(0.5f);
   ExpectReadable("the menu");

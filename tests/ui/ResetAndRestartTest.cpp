@@ -7,12 +7,15 @@
 #include "AnalyticsLog.h"
 #include "GameHost.h"
 #include "UiDriver.h"
+#include "app/Scenes.h"
 #include "battle/PlaceManager.h"
 #include "battle/TargetManager.h"
 #include "core/DataBase.h"
 #include "platform/stores/Files.h"
 #include "progress/GameManager.h"
+#include "ui/ButtonControl.h"
 #include "ui/UiScript.h"
+#include "world/BgManager.h"
 
 namespace kg {
 namespace {
@@ -58,9 +61,7 @@ TEST(ProgressReset, EndsInARunningGameOfAFreshRecordAndDeletesOnlyInsideTheDataF
   fs::create_directories(host.DataDir() / "cache" / "deep");
   std::ofstream(host.DataDir() / "cache" / "deep" / "x") << "x";
   Events events(host.engine());
-  host.Seconds(1.5f);
-  ASSERT_TRUE(Click(host, "button"));  // close the fail popup of the return
-  host.Seconds(1.2f);
+  ASSERT_TRUE(test::PlayOnAfterALoss(host));
 
   ConfirmReset(host);
   host.Tick(4);
@@ -132,6 +133,42 @@ TEST(ProgressReset, RefusesAFolderThatIsNotTheAppsOwnAndDeletesNothing) {
     EXPECT_FALSE(UiScript::instance->SettingsPopup->Find("SureWindow")->ActiveSelf());
   }
   fs::remove_all(base);
+}
+
+// What a host shows after a replay and after a reset: nothing of the new scene until it is complete,
+// the wave number, the prices and the ground all in place from its first shown frame.
+TEST(SceneLoads, EveryFrameAHostShowsAfterAReplayOrAResetIsComplete) {
+  GameHost host;
+  host.Boot();
+  host.Tick(2);
+  auto complete = [] {
+    std::vector<std::string> missing;
+    UiScript* ui = UiScript::instance.Get();
+    if (!ui || !BgManager::instance) return std::vector<std::string>{"the level scene"};
+    if (ui->Level_number->text == "0") missing.push_back("the wave number");
+    for (ButtonControl* b : FindObjectsOfType<ButtonControl>())
+      if (b->textCost->text.empty()) missing.push_back(b->gameObject()->Name() + "'s price");
+    if (BgManager::instance->gameObject()->ChildCount() == 0) missing.push_back("the ground");
+    return missing;
+  };
+  auto watch = [&](const char* what, int frames) {
+    int shown = 0;
+    for (int i = 0; i < frames; ++i) {
+      host.Tick();
+      if (!ShowsCompleteScene(host.engine())) continue;
+      ++shown;
+      std::vector<std::string> missing = complete();
+      EXPECT_TRUE(missing.empty()) << what << ", frame " << i << " shown without " << missing[0];
+    }
+    EXPECT_GT(shown, 0) << what;
+  };
+  GameManager::instance->Lose();
+  host.Seconds(1.5f);
+  ASSERT_TRUE(Click(host, "button"));  // TRY AGAIN: the fade, then the scene again
+  watch("after a replay", 120);
+  ConfirmReset(host);
+  watch("after a reset", 60);
+  EXPECT_TRUE(host.Errors().empty());
 }
 
 TEST(Registries, AfterAWonSceneIsReloadedOnlyTheNewScenesUnitsAreRegistered) {

@@ -2,8 +2,8 @@
 // its loading screen keeps the page's colour until the first frame, taps on the build buttons buy,
 // touch reaches the skin shop and back, progress survives a reload, the page pauses and saves when
 // hidden, a lost WebGL context comes back, analytics reach the page, the record is written as
-// natively, a window that stops the game stops the frames, and the game starts offline after one
-// visit. No test may leave an error in the console. Run scripts/build-web.sh first.
+// natively, a window that stops the game stops the frames (a busy wave's too), and the game starts
+// offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -149,7 +149,7 @@ describe("the web build", () => {
     await context.close();
   });
 
-  test("analytics reach the page as window events; preferences live in local storage", async () => {
+  test("analytics reach the page as window events with their context; preferences live in local storage", async () => {
     const context = await phoneContext(env.browser);
     await context.addInitScript(() => {
       window.kgEvents = [];
@@ -157,13 +157,18 @@ describe("the web build", () => {
       // "show_ps" asks for the skin progress panel once: the game reads it, deletes it and saves.
       if (!sessionStorage.getItem("seeded")) {
         sessionStorage.setItem("seeded", "1");
-        localStorage.setItem("keelguard:preferences.json", JSON.stringify({ show_ps: 1 }));
+        localStorage.setItem("keelguard:preferences.json", JSON.stringify({ show_ps: 1, share_stats: 1 }));
       }
     });
     const errors = [];
     const page = await openGame(context, env.server.url, errors);
     const events = await page.evaluate(() => window.kgEvents);
-    assert.deepEqual(events[0], { event: "start_game", params: {}, flush: false });
+    const { install, session, utc_ms, game_time, content, ...event } = events[0];
+    assert.deepEqual(event, { event: "start_game", params: {}, flush: false, version: "0.1.0" });
+    assert.match(install, /^[0-9a-f]{32}$/);
+    assert.match(session, /^[0-9a-f]{32}$/);
+    assert.match(content, /^[0-9a-f]{16}$/);
+    assert.ok(Math.abs(utc_ms - Date.now()) < 60000 && game_time >= 0);
     await page.waitForFunction(() => !("show_ps" in JSON.parse(localStorage.getItem("keelguard:preferences.json") || "{}")));
     assert.deepEqual(errors, []);
     await context.close();
@@ -199,6 +204,27 @@ describe("the web build", () => {
     await context.close();
   });
 
+  // A busy wave: enemies on the hills, five heroes shooting. A paused screen of it draws no frame either.
+  test("draws and ticks nothing while a window stops a busy wave, until a tap", async () => {
+    const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+    await bringSave(context, { ...returningPlayer, indexGroup: 15, indexWinGroup: 14, slots: [0, 1, 2, 3, 4],
+      units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) });
+    const errors = [];
+    const page = await openGame(context, env.server.url, errors);
+    await until(page, "game", (g) => g.enemies >= 5 && g.heroes.length === 5);
+    await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
+    await tapButton(page, "PauseButton");
+    await until(page, "frames", (f) => f.still, 3000);
+    const still = await inspect(page, "frames");
+    await page.waitForTimeout(1000);
+    const later = await inspect(page, "frames");
+    assert.deepEqual([later.drawn - still.drawn, later.ticked - still.ticked], [0, 0], "frames drawn and ticked over a still second");
+    await tapButton(page, "CloseSettings");
+    await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("starts offline after one visit", async () => {
     const own = await startServer();
     const context = await phoneContext(env.browser);
@@ -212,10 +238,17 @@ describe("the web build", () => {
     assert.deepEqual(cached, ["keelguard-" + version]);
     await own.stop();  // no server any more: whatever loads now comes from the cache
     await context.setOffline(true);
+    const warnings = [];
+    page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
     await page.reload();
     await waitFirstFrame(page);
     await until(page, "frames", (f) => f.drawn > 5);
+    // The update the page asks for on every load fails offline; once one asked after it has failed, so
+    // has the page's (the browser runs a registration's updates one after another).
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}));
+    await page.waitForTimeout(100);
     assert.deepEqual(errors, []);
+    assert.deepEqual(warnings.filter((w) => w.includes("offline play")), [], "offline play works: nothing to warn of");
     await context.close();
   });
 

@@ -2,6 +2,8 @@
 // tiles, and the wind-back after a lost game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameHost.h"
 #include "core/DataBase.h"
 #include "world/BgManager.h"
@@ -74,10 +76,30 @@ TEST(Background, ATileThatPassesInOneLongStepIsRemovedOnceAndReplacedAtTheFarEnd
   host.Tick(1, 0.f);   // start
   host.Tick(1, 30.f);  // 90 units in one frame
   EXPECT_EQ(DataBase::PlayerState().indexArt, 1);
-  EXPECT_EQ(row.Zs(), (std::vector<float>{-60, 0, 90}));
+  EXPECT_EQ(row.Zs(), (std::vector<float>{-60, 0, 60})) << "right after the last tile: no hole in the row";
   host.Tick(1, 0.f);
   EXPECT_EQ(DataBase::PlayerState().indexArt, 1);
   EXPECT_EQ(row.made.size(), 4u);
+}
+
+// Tiles follow each other without a gap, however the frame steps fall: a gap showed the backdrop
+// through the ground as a light line that moved with it.
+TEST(Background, NoGapOpensBetweenTilesAtAnyFrameStep) {
+  for (float dt : {1 / 60.f, 1 / 30.f, 0.0173f, 0.1f}) {
+    SCOPED_TRACE(dt);
+    TestHost host;
+    Row row(3, 0);
+    host.Tick(1, 0.f);
+    float widest = 0;
+    for (int i = 0; i < static_cast<int>(130 / dt); ++i) {  // six tiles pass
+      host.Tick(1, dt);
+      std::vector<float> zs = row.Zs();
+      std::sort(zs.begin(), zs.end());
+      for (size_t k = 1; k < zs.size(); ++k) widest = std::max(widest, zs[k] - zs[k - 1] - BgManager::TileLength);
+    }
+    EXPECT_GE(DataBase::PlayerState().indexArt, 6);
+    EXPECT_LT(widest, 0.005f) << "the widest gap between two tiles";
+  }
 }
 
 TEST(Background, ScrollingStopsWhileTheLostFlagIsSet) {

@@ -2,6 +2,8 @@
 // the vessel's line.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "GameHost.h"
 #include "app/LevelWorld.h"
 #include "battle/BattleHost.h"
@@ -51,6 +53,30 @@ TEST_F(Ground, OnASlopeTheUnitStandsOnItAndLeansToItDroppingItsHeading) {
   Vector3 normal = tilt * Vector3::Up();
   EXPECT_NEAR(Vector3::Dot(unit->Position() - Vector3{0, 0, 30}, normal), 0.5f + 0.2f, 1e-3f);
   EXPECT_NEAR(Vector3::Dot(g->hit.normal, normal), 1.f, 1e-4f);
+}
+
+// While game time stands still the unit does too, to the last bit: a paused screen then shows the same
+// picture every frame, which lets a host stop drawing it.
+TEST_F(Ground, WhileGameTimeStandsStillTheUnitDoesNotMoveByABit) {
+  Slab({0, 0, 30}, {30, 0, 0});
+  Slab({0, 0, 90}, {-12, 0, 0});
+  for (float z : {20.f, 30.f, 58.f, 60.f, 62.f}) Unit({1.3f, 8, z}, Quaternion::Euler({0, 40, 0}));
+  host.Tick(30, 0.01f);
+  Time::SetTimeScale(0);
+  auto pose = [] {
+    std::vector<std::pair<Vector3, Quaternion>> all;
+    for (GroundPos* g : FindObjectsOfType<GroundPos>())
+      all.emplace_back(g->gameObject()->Position(), g->gameObject()->Rotation());
+    return all;
+  };
+  auto before = pose();
+  host.Tick(60, 0.01f);
+  auto after = pose();
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&before[i].first, &after[i].first, sizeof(Vector3)), 0) << "unit " << i << " moved";
+    EXPECT_EQ(std::memcmp(&before[i].second, &after[i].second, sizeof(Quaternion)), 0) << "unit " << i << " turned";
+  }
+  Time::SetTimeScale(1);
 }
 
 TEST_F(Ground, TheLeanClosesATenthOfTheGapPerHundredthOfASecond) {

@@ -83,6 +83,7 @@ void Engine::LoadScene(const std::string& name) {
 void Engine::BuildScene(int index) {
   if (index < 0 || index >= SceneCount()) throw std::out_of_range(Format("no scene with build index {}", index));
   activeScene_ = index;
+  sceneFrames_ = 0;
   BeginConstruction();
   Guard(nullptr, scenes_[static_cast<size_t>(index)].name.c_str(), scenes_[static_cast<size_t>(index)].build);
   EndConstruction();
@@ -219,6 +220,7 @@ void Engine::Tick(float unscaledStep) {
     return;
   }
   clock_.Advance(unscaledStep);
+  ++sceneFrames_;
   input_.BeginFrame();
   // Widgets take taps first; what they leave is cast into the world.
   for (EngineModule* m : modules_) Guard(nullptr, "input", [m] { m->InputStep(); });

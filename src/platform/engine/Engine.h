@@ -83,6 +83,8 @@ class Engine {
   void LoadScene(const std::string& name);
   int ActiveSceneIndex() const { return activeScene_; }
   const std::string& ActiveSceneName() const;
+  // Frames ticked since the active scene was built: 0 until its first.
+  long long SceneFrames() const { return sceneFrames_; }
 
   // One frame of `unscaledStep` seconds.
   void Tick(float unscaledStep);
@@ -198,6 +200,7 @@ class Engine {
   std::vector<SceneDef> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
+  long long sceneFrames_ = 0;
   bool quitRequested_ = false;
   bool hasQuit_ = false;
   bool paused_ = false;

@@ -4,6 +4,7 @@
 namespace kg {
 
 Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+  if (t <= 0) return a;
   t = Mathf::Clamp01(t);
   float la = a.Magnitude(), lb = b.Magnitude();
   if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
@@ -22,6 +23,7 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
 }
 
 Vector3 Vector3::RotateTowards(Vector3 a, Vector3 b, float maxRadians, float maxMagnitude) {
+  if (maxRadians <= 0 && maxMagnitude <= 0) return a;
   float la = a.Magnitude(), lb = b.Magnitude();
   float newLength = la + std::clamp(lb - la, -maxMagnitude, maxMagnitude);
   if (la < 1e-6f || lb < 1e-6f) return MoveTowards(a, b, maxMagnitude);
@@ -93,6 +95,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+  if (t <= 0) return a;
   t = Mathf::Clamp01(t);
   if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
   return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
@@ -100,6 +103,7 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+  if (t <= 0) return a;
   t = Mathf::Clamp01(t);
   float dot = Dot(a, b);
   if (dot < 0) {

@@ -72,6 +72,8 @@ struct Vector3 {
     return a + d / dist * maxStep;
   }
   // Spherical interpolation of direction and linear interpolation of length, t clamped to 0..1.
+  // A blend by 0 (a frame of no game time) is `a` to the last bit, as for every blend and turn here,
+  // so that what stands still does not move by rounding.
   static Vector3 Slerp(Vector3 a, Vector3 b, float t);
   // Turns direction a toward b by at most maxRadians and changes its length by at most maxMagnitude.
   static Vector3 RotateTowards(Vector3 a, Vector3 b, float maxRadians, float maxMagnitude);

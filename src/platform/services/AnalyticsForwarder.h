@@ -65,7 +65,7 @@ class AnalyticsForwarder {
  public:
   // The device's UTC time in milliseconds; tests pass their own clock.
   using UtcClock = std::function<int64_t()>;
-  static constexpr int64_t kSessionGapMs = 30 * 60 * 1000;
+  static constexpr int64_t kSessionGapMs = int64_t{30} * 60 * 1000;
 
   AnalyticsForwarder(const ForwardSettings& settings, Preferences& preferences, const Clock& clock, Log& log,
                      UtcClock utc = {});
