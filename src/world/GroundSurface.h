@@ -30,6 +30,7 @@ class GroundSurface final : public Behaviour {
     Vector3 center, normal, u, w;  // relative to the tile's position; u, w: the face's axes
     float height;                  // of the face's plane along its normal: normal . center
     float halfU, halfW;
+    float zMin = 0, zMax = 0;  // the face's reach along z, with a little room for rounding
     uint32_t layerBit;
     Collider* collider;
   };
@@ -41,8 +42,9 @@ class GroundSurface final : public Behaviour {
   uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose when its rotation and scale were last compared
 
   void Gather();
-  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`.
-  bool Reaches(Vector3 o, Vector3 dir, float length) const;
+  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`;
+  // [zFrom, zTo]: where along z it can.
+  bool Reaches(Vector3 o, Vector3 dir, float length, float& zFrom, float& zTo) const;
   // Within this tile: shortens `best` and sets `found` when a nearer face is met.
   void Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found);
 };
