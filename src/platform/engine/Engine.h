@@ -210,11 +210,11 @@ class Engine {
 
   CreationList<std::unique_ptr<GameObject>> objects_;
   CreationList<Behaviour*> behaviours_;
-  CreationList<Behaviour*> updates_;                                              // those with an Update
-  CreationList<Behaviour*> lateUpdates_;                                          // those with a LateUpdate
+  CreationList<Behaviour*> updates_;                                    // those with an Update
+  CreationList<Behaviour*> lateUpdates_;                                // those with a LateUpdate
   std::vector<std::pair<const void*, std::vector<Component*>>> index_;  // by indexed class (kComponentKind)
-  std::vector<Behaviour*> pendingStart_;                                          // awake, not yet started
-  std::vector<Behaviour*> pendingWake_;                                           // made inside a construction scope
+  std::vector<Behaviour*> pendingStart_;                                // awake, not yet started
+  std::vector<Behaviour*> pendingWake_;                                 // made inside a construction scope
   std::vector<GameObject*> dying_;
   size_t peakObjects_ = 0;
   int constructing_ = 0;
