@@ -76,8 +76,11 @@ describe("damaged browser storage", () => {
 
       const seen = [];
       page = await openGame(context, env.server.url, seen);
-      // Coming back is a return: the stored run is lost, so the diamonds of a loss come on top of it.
-      const state = await until(page, "state", (s) => s?.diamond === before.diamond + 5);
+      // Coming back is a return: the stored run is lost, so the diamonds of a loss come on top of it,
+      // unless the stored run was lost already (left under its fail popup), which is not lost twice.
+      const lostAlready = before.IsLose && before.units.length === 0 && before.slots.length === 0;
+      const expected = before.diamond + (lostAlready ? 0 : 5);
+      const state = await until(page, "state", (s) => s?.diamond === expected);
       assert.equal(state.countReplays, before.countReplays, `${c.name}: the stored record, not a new one`);
       const notice = await page.evaluate(() => { const n = document.getElementById("notice"); return n.hidden ? "" : n.textContent; });
       assert.match(notice, /saved game data was damaged and has been set aside/, c.name);
@@ -87,7 +90,7 @@ describe("damaged browser storage", () => {
         await page.screenshot({ path: path.join(screensDir, "storage-set-aside.png") });
       }
       await setHidden(page, true);
-      await untilStored(page, (r) => r?.diamond === before.diamond + 5, `${c.name}: this session's save`);
+      await untilStored(page, (r) => r?.diamond === expected, `${c.name}: this session's save`);
       const names = await storedNames(page);
       kept += 1;
       assert.equal(names.filter((n) => /\.unreadable-\d+$/.test(n)).length, kept, `${c.name}: kept aside (${names})`);
