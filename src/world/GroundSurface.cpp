@@ -71,10 +71,9 @@ void GroundSurface::Gather() {
     const Vector3 up = world.rotation * Vector3::Up(), u = world.rotation * Vector3::Right(),
                   w = world.rotation * Vector3::Forward();
     const Vector3 center = world.center + up * world.half.y - tile.position;
-    Face f{center,       up,           u, w, Vector3::Dot(up, center),
-           world.half.x, world.half.z, 0, 0, 1u << (box->gameObject()->Layer() & 31),
+    Face f{center,       up,           u,   w,    Vector3::Dot(up, center),
+           world.half.x, world.half.z, inf, -inf, 1u << (box->gameObject()->Layer() & 31),
            box};
-    f.zMin = std::numeric_limits<float>::infinity(), f.zMax = -f.zMin;
     for (float su : {-1.f, 1.f})
       for (float sw : {-1.f, 1.f}) {
         const Vector3 corner = f.center + u * (su * f.halfU) + w * (sw * f.halfW);
