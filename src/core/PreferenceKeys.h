@@ -24,6 +24,7 @@ inline constexpr std::string_view kPreferenceKeys[] = {
     kInstallPreferences[1],
     kInstallPreferences[2],
     kInstallPreferences[3],
+    "best_wave",  // the highest wave reached in any run, shown by the fail popup; a progress reset forgets it
 };
 
 }  // namespace kg

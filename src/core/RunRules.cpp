@@ -108,6 +108,10 @@ int NextWave(PlayerState& state) { return state.indexGroup++; }
 
 void WinWave(PlayerState& state, int index) { state.indexWinGroup = index; }
 
+int WavesClearedThisRun(const PlayerState& state) {
+  return std::max(0, state.indexWinGroup - std::max(state.LoseWave, 0) + 1);
+}
+
 void ResumeAfterLoad(PlayerState& state) { state.indexGroup = state.indexWinGroup + 1; }
 
 void PassTile(PlayerState& state) { ++state.indexArt; }

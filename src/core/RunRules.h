@@ -56,6 +56,9 @@ std::optional<std::pair<size_t, size_t>> MergePair(const PlayerState& state);
 int NextWave(PlayerState& state);
 // A regular wave was cleared.
 void WinWave(PlayerState& state, int index);
+// The regular waves cleared in the run being played: since the last loss's replay began (LoseWave),
+// or since the first wave.
+int WavesClearedThisRun(const PlayerState& state);
 // A loaded record resumes at the wave after the last one cleared.
 void ResumeAfterLoad(PlayerState& state);
 // A background tile has passed the vessel.

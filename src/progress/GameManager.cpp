@@ -1,6 +1,8 @@
 // GameManager lifecycle and game flow: start, the per-frame bonus countdown, loss, win, saving, effects.
 #include "progress/GameManager.h"
 
+#include <algorithm>
+
 #include "core/DataBase.h"
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
@@ -49,10 +51,14 @@ void GameManager::OnDisable() { DataBase::SavePlayerState(false); }
 
 void GameManager::StartGame() {
   isGame_ = true;
-  if (RunRules::BeginGame(DataBase::PlayerState()) == RunRules::GameStart::returning) {
+  PlayerState& state = DataBase::PlayerState();
+  diamondsAtStart_ = state.diamond;
+  if (RunRules::BeginGame(state) == RunRules::GameStart::returning) {
     // Coming back after the app was closed counts as losing the run.
+    returning_ = true;
     Battle().StartLose();
     Lose();
+    returning_ = false;
     return;
   }
   Battle().StartGame();
@@ -63,7 +69,19 @@ void GameManager::Lose() {
   isGame_ = false;
   PlayerState& state = DataBase::PlayerState();
   AnalyticsManager::CustomEvent("lose_wave", {{"wave_index", state.indexGroup}, {"try", state.countReplays}}, true);
+  // The run's summary, before the loss winds the record back; within a run the waves only rise, so the
+  // wave reached now is the run's best.
+  Preferences& prefs = Engine::Current().preferences();
+  const int best = prefs.GetInt(kBestWaveKey);
+  lastLoss = {.wavesCleared = RunRules::WavesClearedThisRun(state),
+              .bestWave = std::max(best, state.indexGroup),
+              .left = returning_};
+  if (lastLoss.bestWave != best) {
+    prefs.SetInt(kBestWaveKey, lastLoss.bestWave);
+    prefs.Save();
+  }
   RunRules::ApplyLoss(state, {.waveResetLose = WaveResetLose, .waveResetIndexArt = WaveResetIndexArt});
+  lastLoss.diamonds = std::max(0, state.diamond - diamondsAtStart_);
   OnCoinsChanged.Invoke();
   OnDiamondChanged.Invoke();
   GameEvents::OnLoss.Invoke();

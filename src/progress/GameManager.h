@@ -43,6 +43,18 @@ class GameManager : public Behaviour, public GameTuning, public GameRun {
   static Event<> OnCoinsChanged;
   static Event<> OnDiamondChanged;
 
+  // What the last loss ended, for the fail popup: the waves the run cleared, the best wave reached in
+  // any run (kept in the preferences as "best_wave"), the diamonds won since this game started (the
+  // loss's own among them), and whether the run ended because the game was left (a return).
+  struct LossSummary {
+    int wavesCleared = 0;
+    int bestWave = 0;
+    int diamonds = 0;
+    bool left = false;
+  };
+  static constexpr const char* kBestWaveKey = "best_wave";
+  LossSummary lastLoss;
+
   // ---- lifecycle and game flow ----
   void Awake() override;
   void Start() override;
@@ -93,6 +105,8 @@ class GameManager : public Behaviour, public GameTuning, public GameRun {
   void UpdateUpgradeHeroProgress(UpgradeType type);
   Battlefield& Battle() const;
   const Upgrade& UpgradeRow(UpgradeType type) const;
+  int diamondsAtStart_ = 0;  // when this game started
+  bool returning_ = false;   // this game's start is a return, which ends the run at once
 };
 
 }  // namespace kg

@@ -16,10 +16,10 @@ const char* ButtonUpgradeHero::ValueLabel(UpgradeType type) {
   throw std::out_of_range("type: not an upgrade");
 }
 
-const char* ButtonUpgradeHero::WhenLabel(UpgradeType type) {
+const char* ButtonUpgradeHero::WhenLabel(UpgradeType type, bool atStart) {
   switch (type) {
     case UpgradeType::addStartUnit:
-    case UpgradeType::addOpenSlot: return "NEXT RUN";
+    case UpgradeType::addOpenSlot: return atStart ? "FROM THE NEXT RUN" : "NEXT RUN";
     case UpgradeType::addMoney: return "";
   }
   throw std::out_of_range("type: not an upgrade");
@@ -43,7 +43,7 @@ void ButtonUpgradeHero::Update() {
         break;
       }
     value = ValueLabel(type);
-    when = WhenLabel(type);
+    when = WhenLabel(type, !isImprove);
   }
   textCost->text = cost;
   if (textValue) textValue->text = value;

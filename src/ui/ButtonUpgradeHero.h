@@ -39,7 +39,8 @@ class ButtonUpgradeHero : public Behaviour {
   // What each upgrade gives, as its button says it.
   static const char* ValueLabel(UpgradeType type);
   // When it takes effect, if not at once: more heroes and open slots come with the next run's start.
-  static const char* WhenLabel(UpgradeType type);
+  // `atStart`: on the start offer, which opens as a run starts, it says that it is not this one.
+  static const char* WhenLabel(UpgradeType type, bool atStart);
 };
 
 }  // namespace kg

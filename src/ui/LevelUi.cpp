@@ -17,6 +17,7 @@
 #include "ui/LevelHud.h"
 #include "ui/LevelShop.h"
 #include "ui/PausingPanels.h"
+#include "ui/RunSummary.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiKit.h"
 #include "ui/UiScript.h"
@@ -319,17 +320,21 @@ struct Builder {
 
   // ---- Popups, diamond display, fade -------------------------------------------------------------
 
+  // The popups' window, centred a little below the middle; the diamond display sits above it.
+  static constexpr float kPopupY = 60, kPopupHeight = 840;
+
   GameObject* Popup(const std::string& name, const std::string& title, const std::string& subtitle,
                     const std::string& caption, Color color, bool isFail) {
     GameObject* layer = Stretch(name, root);
     Image* fade = Backdrop(layer, theme.backdrop);
-    GameObject* window = Node("Window", layer, {{0.5f, 0.5f}, {0, 60}, {920, 960}});
+    GameObject* window = Node("Window", layer, {{0.5f, 0.5f}, {0, kPopupY}, {920, kPopupHeight}});
     Image* bg = AddImage(window, "panel", color);
     auto* animator = window->AddComponent<Animator>();
     WidgetTweens::UseWidgetStates(*animator);
-    Title(window, title, 140);
-    Label("Subtitle", window, {{0.5f, 0}, {0, 300}, {840, 160}}, subtitle, theme.labelSize, theme.textDim);
-    Button* button = MakeButton("button", window, {{0.5f, 1}, {0, -170}, {560, 180}}, theme.buildOn, caption, theme);
+    Title(window, title, 120);
+    Text* reason =
+        Label("Subtitle", window, {{0.5f, 0}, {0, 255}, {840, 150}}, subtitle, theme.labelSize, theme.textDim);
+    Button* button = MakeButton("button", window, {{0.5f, 1}, {0, -130}, {560, 180}}, theme.buildOn, caption, theme);
     auto* popup = layer->AddComponent<WinFailPopup>();
     popup->button = button->gameObject();
     popup->animator = animator;
@@ -340,18 +345,42 @@ struct Builder {
       tint->bg_image = bg;
       tint->startColor_bg = theme.failStart;
       tint->finishColor_bg = theme.failFinish;
+      RunFigures(window, reason);
     }
     layer->SetActive(false);
     return layer;
   }
 
+  // The lost run's figures, a row each between the reason and the button.
+  void RunFigures(GameObject* window, Text* reason) {
+    auto* summary = window->Parent()->AddComponent<RunSummary>();
+    summary->reason = reason;
+    struct Row {
+      const char* name;
+      const char* caption;
+      Ref<Text> RunSummary::*value;
+    };
+    float y = 385;
+    for (const Row& r :
+         {Row{"WavesCleared", "WAVES CLEARED", &RunSummary::wavesCleared},
+          Row{"BestWave", "BEST WAVE", &RunSummary::bestWave}, Row{"DiamondsWon", "DIAMONDS", &RunSummary::diamonds}}) {
+      GameObject* row = Node(r.name, window, {{0.5f, 0}, {0, y}, {720, 66}});
+      Label("Caption", row, {{0, 0.5f}, {240, 0}, {480, 66}}, r.caption, theme.labelSize, theme.text)->alignment =
+          TextAlign::Left;
+      Text* value = Label("Value", row, {{1, 0.5f}, {-110, 0}, {220, 66}}, "0", theme.labelSize, theme.accent);
+      value->alignment = TextAlign::Right;
+      summary->*r.value = value;
+      y += 72;
+    }
+  }
+
   void Popups() {
     ui.WinPopup = Popup("WinPopup", "VICTORY", "The waves are beaten", "CONTINUE", theme.winPanel, false);
-    ui.FailPopup = Popup("FailPopup", "DEFEAT", "The heroes fell. Coins, heroes and slots are lost; +5 diamonds",
-                         "TRY AGAIN", theme.panel, true);
+    ui.FailPopup = Popup("FailPopup", "DEFEAT", RunSummary::kFell, "TRY AGAIN", theme.panel, true);
 
     // Just above the popup's window, wherever the screen's height puts it.
-    GameObject* diamonds = Node("FinalDiamands", root, {{0.5f, 0.5f}, {0, -540}, {520, 130}});
+    const float above = kPopupY - kPopupHeight / 2 - 30 - 65;
+    GameObject* diamonds = Node("FinalDiamands", root, {{0.5f, 0.5f}, {0, above}, {520, 130}});
     AddImage(diamonds, "panel", theme.panel);
     AddImage(Node("Icon", diamonds, {{0, 0.5f}, {80, 0}, {90, 90}}), theme.iconDiamond, Color::White());
     Text* count = Label("Count", diamonds, {{0.5f, 0.5f}, {50, 0}, {340, 110}}, "0", theme.titleSize, theme.text);

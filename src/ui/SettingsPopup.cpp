@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tween.h"
 #include "platform/stores/Files.h"
+#include "progress/GameManager.h"
 #include "ui/FirstGameHints.h"
 
 namespace kg {
@@ -48,6 +49,9 @@ void SettingsPopup::ResetYesPress() {
   // The record in memory would otherwise be written back by the next save and the reset undone.
   DataBase::ResetGame();
   FirstGameHints::Forget();  // a fresh record is a new player's: the first run's hints come again
+  Preferences& prefs = Engine::Current().preferences();
+  prefs.DeleteKey(GameManager::kBestWaveKey);  // and no best wave yet
+  prefs.Save();
   SceneManager::LoadScene("loading");
 }
 

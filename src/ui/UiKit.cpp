@@ -112,7 +112,7 @@ ButtonUpgradeHero* MakeUpgradeButton(const std::string& name, GameObject* parent
   upgrade->icon_off = theme.iconOff;
   // An upgrade that takes effect at once has no note: its value takes the note's room as well.
   Place value = layout.value;
-  if (*ButtonUpgradeHero::WhenLabel(type) == 0)
+  if (*ButtonUpgradeHero::WhenLabel(type, !isImprove) == 0)
     value.position.y = (layout.value.position.y + layout.when.position.y) / 2;
   upgrade->textValue = Label("Value", o, value, "", layout.valueSize, theme.text);
   upgrade->textWhen = Label("When", o, layout.when, "", layout.whenSize, theme.accent);

@@ -60,7 +60,8 @@ UiCheckbox* MakeSwitchRow(const std::string& setting, GameObject* parent, const 
 struct UpgradeButtonLayout {
   Place button, icon, value, diamond, cost;
   float valueSize = 38;
-  Place when;  // "NEXT RUN" under the value (the value of an upgrade without it sits between the two)
+  Place when;  // "NEXT RUN" (on the start offer "FROM THE NEXT RUN") under the value (the value of an upgrade without
+               // it sits between the two)
   float whenSize = 38;
 };
 // A button that buys a level of `type` with diamonds; `isImprove` says which panel it closes.

@@ -161,7 +161,8 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   EXPECT_EQ(unit->textCost->text, std::to_string(unitPrice));
   EXPECT_EQ(unit->textValue->text, "+1 UNIT");
   EXPECT_EQ(unit->bg->sprite, unit->bg_on);
-  EXPECT_EQ(unit->textWhen->text, "NEXT RUN") << "an extra starting hero comes with the next run's start";
+  EXPECT_EQ(unit->textWhen->text, "FROM THE NEXT RUN")
+      << "the offer opens as a run starts: an extra starting hero comes with the one after it";
   EXPECT_EQ(loot->textValue->text, "+10% COIN LOOT");
   EXPECT_EQ(loot->textWhen->text, "") << "more loot counts at once";
   EXPECT_EQ(loot->bg->sprite, loot->bg_off) << lootPrice << " diamonds needed";

@@ -9,6 +9,7 @@
 #include "core/DataBase.h"
 #include "platform/stores/Files.h"
 #include "progress/GameManager.h"
+#include "ui/RunSummary.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiAnimationScript.h"
 #include "ui/UiScript.h"
@@ -53,6 +54,39 @@ TEST(Popups, TheButtonIsPressableOnlyOnceGrownAndOnePressMakesOneRestart) {
   l.Tick(2);
   EXPECT_TRUE(GameManager::instance->IsGame());
   EXPECT_EQ(DataBase::PlayerState().units.size(), 1u) << "the starting line-up rebuilt";
+}
+
+// From its first frame the fail popup says what the run did: the waves it cleared since the replay
+// began, the best wave of any run (kept beyond the run), the diamonds it won, and why it ended.
+TEST(Popups, TheFailPopupShowsWhatTheRunDidFromItsFirstFrame) {
+  Level l;
+  PlayerState& s = DataBase::PlayerState();
+  auto shown = [](const char* row) { return test::UiWidget(std::string("FailPopup/Window/") + row)["text"]; };
+  s.LoseWave = 3;  // the replay began at wave 4 (0-based 3) and cleared waves 4 to 9
+  s.indexWinGroup = 8;
+  s.indexGroup = 10;  // playing the tenth
+  s.diamond += 2;     // two won from gem crates
+  GameManager::instance->Lose();
+  l.Tick();
+  ASSERT_TRUE(l.ui().FailPopup->ActiveSelf());
+  EXPECT_EQ(shown("Subtitle"), RunSummary::kFell);
+  EXPECT_EQ(shown("WavesCleared/Value"), "6");
+  EXPECT_EQ(shown("BestWave/Value"), "10");
+  EXPECT_EQ(shown("DiamondsWon/Value"), "+7") << "the two of the crates and the loss's five";
+  EXPECT_EQ(l.engine().preferences().GetInt(GameManager::kBestWaveKey), 10);
+
+  // A weaker run later: the best wave stays the tenth. And the next start after the app was closed
+  // is a return, which the popup tells apart from a fall.
+  l.Seconds(1.5f);
+  ASSERT_TRUE(Click(l, "button"));
+  l.Seconds(1.2f);
+  DataBase::PlayerState().indexWinGroup = 6;
+  l.RestartApp();
+  l.Tick(3);
+  ASSERT_TRUE(UiScript::instance->FailPopup->ActiveSelf());
+  EXPECT_EQ(shown("Subtitle"), RunSummary::kLeft);
+  EXPECT_EQ(shown("BestWave/Value"), "10");
+  EXPECT_EQ(shown("DiamondsWon/Value"), "+5");
 }
 
 TEST(Popups, DuringAPauseTheBackdropTimeRunsButTheButtonWaits) {
