@@ -97,6 +97,18 @@ describe("analytics in the browser", () => {
     await collector.stop();
   });
 
+  test("a link that names a collector on another host than the page's is not followed", async () => {
+    const collector = await startCollector(path.join(scratch, "foreign"));
+    const context = await player(true);
+    // The page is served from 127.0.0.1; "localhost" is another host name, though the same machine.
+    const page = await openGame(context, `${env.server.url}?collector=${collector.url.replace("127.0.0.1", "localhost")}`);
+    await page.waitForTimeout(3000);  // past the start's flush
+    assert.ok((await page.evaluate(() => window.kgSent)).length >= 1, "the game sent its events");
+    assert.deepEqual(collector.rows(), [], "none reached the other host");
+    await context.close();
+    await collector.stop();
+  });
+
   test("past 2000 waiting events the oldest go, and the next one counts them", async () => {
     const context = await phoneContext(env.browser);
     const page = await openGame(context, `${env.server.url}?collector=http://127.0.0.1:9`);
