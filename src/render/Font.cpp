@@ -111,8 +111,8 @@ void FontAtlas::Bake(const std::vector<unsigned char>& file, const std::vector<u
       const int w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad;
       const int xoff = x0 - pad, yoff = y0 - pad;
       std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-      stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<ptrdiff_t>(pad) * w + pad, x1 - x0, y1 - y0, w,
-                            raster, raster, index);
+      stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<ptrdiff_t>(pad) * w + pad, x1 - x0, y1 - y0, w, raster,
+                            raster, index);
       std::vector<unsigned char> sdf = DistanceField(coverage, w, h, onEdge, perPixel);
       if (shelfX_ + w + 1 > kAtlasSize) {
         shelfX_ = 0;
