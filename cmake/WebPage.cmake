@@ -36,8 +36,10 @@ set_property(TARGET keelguard PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env
 # The fonts, as subsets of Debian's font files: the text font keeps printable ASCII and its kerning (so
 # text lays out as on the desktop), the icon font the icons the renderer names (read from its table in
 # src/render/Font.cpp). The engine layer measures text with the text font, which the data file carries.
-# The page's own words (the loading screen, the prompt to turn a phone upright) are in the same font:
-# printable ASCII as WOFF2, which scripts/build-web.sh writes into the page.
+# The page's own words (the loading screen, the prompt to turn a phone upright) are in the same font,
+# as WOFF2, which scripts/build-web.sh writes into the page: every small letter and the capitals and
+# marks of web/index.html's words (6.5 KB for all of printable ASCII, 2.7 KB so). Other letters, in an
+# error's own message, come from the system's font.
 find_program(KG_PYFTSUBSET pyftsubset REQUIRED)
 file(STRINGS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp KG_ICON_LINES REGEX "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]")
 string(REGEX MATCHALL "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]" KG_ICON_CODES "${KG_ICON_LINES}")
@@ -48,7 +50,7 @@ add_custom_command(OUTPUT ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf ${K
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KG_WEB_FONTS}
   COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf --unicodes=U+0020-007E,U+00B7,U+00D7,U+2026,U+FFFD
           --layout-features=kern --no-hinting --desubroutinize --output-file=${KG_WEB_FONTS}/text.ttf
-  COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf --unicodes=U+0020-007E
+  COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf --unicodes=U+0020,U+0027,U+002C,U+002E,U+003A,U+0043,U+004B,U+0052,U+0054,U+0061-007A
           --layout-features=kern --no-hinting --desubroutinize --name-IDs= --flavor=woff2
           --output-file=${KG_WEB_FONTS}/page.woff2
   COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf
