@@ -19,7 +19,10 @@ if ! [[ "$collector" =~ ^(https?://[A-Za-z0-9.:/_\[\]-]+|:[0-9]+)?$ ]]; then
   echo "build-web: KEELGUARD_COLLECTOR=\"$collector\" is neither http(s)://HOST:PORT nor :PORT" >&2
   exit 2
 fi
-sed -e "s|@COLLECTOR@|$collector|" -e '/^[[:space:]]*\/\/ /d' web/analytics.js >"$out"/analytics.js
+# Minified by the closure compiler the program's script is made with (its plain passes: 0.5 KB gzip).
+sed -e "s|@COLLECTOR@|$collector|" web/analytics.js >build-web/analytics.js
+tests/web/node_modules/.bin/google-closure-compiler --compilation_level SIMPLE --language_out ECMASCRIPT_2020 \
+  --js build-web/analytics.js --js_output_file "$out"/analytics.js
 # The version names the service worker's cache: the release number and a hash of what is shipped.
 release=$(sed -n 's/^project(Keelguard VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 version="$release-$(cat "$out"/keelguard.* "$out"/analytics.js "$out"/manifest.webmanifest web/index.html | sha256sum | cut -c1-12)"
