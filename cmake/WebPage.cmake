@@ -35,14 +35,15 @@ set_property(TARGET keelguard PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env
 
 # The fonts, as subsets of Debian's font files: the text font keeps printable ASCII and its kerning (so
 # text lays out as on the desktop), the icon font the icons the renderer names (read from its table in
-# src/render/Font.cpp). The engine layer measures text with the text font, which the data file carries.
+# src/render/Font.cpp, where they are written 0xe... and 0xf... in small letters). The engine layer
+# measures text with the text font, which the data file carries.
 # The page's own words (the loading screen, the prompt to turn a phone upright) are in the same font,
 # as WOFF2, which scripts/build-web.sh writes into the page: every small letter and the capitals and
 # marks of web/index.html's words (6.5 KB for all of printable ASCII, 2.7 KB so). Other letters, in an
 # error's own message, come from the system's font.
 find_program(KG_PYFTSUBSET pyftsubset REQUIRED)
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp KG_ICON_LINES REGEX "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]")
-string(REGEX MATCHALL "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]" KG_ICON_CODES "${KG_ICON_LINES}")
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp KG_ICON_LINES REGEX "0x[ef][0-9a-f][0-9a-f][0-9a-f]")
+string(REGEX MATCHALL "0x[ef][0-9a-f][0-9a-f][0-9a-f]" KG_ICON_CODES "${KG_ICON_LINES}")
 string(REPLACE "0x" "U+" KG_ICON_CODES "${KG_ICON_CODES}")
 string(REPLACE ";" "," KG_ICON_CODES "${KG_ICON_CODES}")
 set(KG_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
