@@ -63,8 +63,11 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["bullets"] = static_cast<double>(FindObjectsOfType<Bullet>().size());
   for (auto _ : state) engine.Tick(dt);
 }
-// Five seconds of game time each.
-BENCHMARK(BM_BattleFrame)->ArgsProduct({{100, 300, 1000}, {0, 1}})->Iterations(300)->Unit(benchmark::kMicrosecond);
+// Five seconds of game time each; 100 to 3,000 enemies, so that the cost per enemy can be compared.
+BENCHMARK(BM_BattleFrame)
+    ->ArgsProduct({{100, 300, 1000, 3000}, {0, 1}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kg

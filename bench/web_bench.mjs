@@ -30,8 +30,8 @@ function download(dir) {
       brotli: packed ? raw.length : copy(".br", (b) => zlib.brotliCompressSync(b)) };
   });
 }
-// What the download target counts: the page, its script, wasm, data and manifest.
-const counted = (rows) => rows.filter((r) => /^(index\.html|keelguard\.(js|wasm|data)|manifest\.webmanifest)$/.test(r.name));
+// What the download target counts: the page, its script, wasm, data, analytics forwarder and manifest.
+const counted = (rows) => rows.filter((r) => /^(index\.html|keelguard\.(js|wasm|data)|analytics\.js|manifest\.webmanifest)$/.test(r.name));
 const sum = (rows, key) => rows.reduce((s, r) => s + r[key], 0);
 
 // ---- What the wasm holds -----------------------------------------------------------------------

@@ -17,6 +17,7 @@ target_link_options(keelguard PRIVATE
   -sMIN_CHROME_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
+  -sBINARYEN_EXTRA_PASSES=--converge  # the size passes again until they find nothing more: 1.3 KB gzip
   -lidbfs.js
   --emit-symbol-map
   --closure 1  # the runtime minified as a whole (a third of the script's download); see below

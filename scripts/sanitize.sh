@@ -12,7 +12,7 @@ fuzzSeconds=${KEELGUARD_FUZZ_SECONDS:-60}
 fuzzSeed=${KEELGUARD_FUZZ_SEED:-1}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-cmake --preset sanitize -DKEELGUARD_WERROR="${KEELGUARD_WERROR:-OFF}" >/dev/null
+cmake --preset sanitize ${KEELGUARD_WERROR+"-DKEELGUARD_WERROR=$KEELGUARD_WERROR"} >/dev/null
 cmake --build --preset sanitize
 ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
 

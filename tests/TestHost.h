@@ -1,7 +1,7 @@
 // A headless engine host for tests: fresh temporary data and config folders, a captured log, and the
-// game's static state forgotten, as for a new app process. An error line fails the test unless the test
-// looked at it: lines logged after the test last read `Errors()` are reported when
-// the host ends. A test that lets errors happen without reading them says so with `AllowErrors()`.
+// game's static state forgotten, as for a new app process. An error line fails the test unless the
+// test looked at it: the lines logged after the test last read `Errors()` are reported when the host
+// ends. A test that lets errors happen without reading them says so with `AllowErrors()`.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@
 
 namespace kg::test {
 
-// Queues a tap on the active interactable button whose path ends with `name` and runs that frame.
-// Returns false (the runner's exit code 3) when there is none.
+// Queues a tap on the button whose path ends with `name` that a tap at its middle reaches (the runner's
+// `click`) and runs that frame. Returns false (the runner's exit code 3) when there is none.
 inline bool Click(TestHost& host, const std::string& name) {
   Button* button = Widgets::FindClickable(name);
   if (!button || !EventSystem::current) return false;
@@ -41,6 +41,17 @@ inline bool Tap(TestHost& host, const std::string& name) {
   host.engine().input().QueuePointerDown(Canvas::CanvasToScreen(at));
   host.engine().input().QueuePointerUp(Canvas::CanvasToScreen(at));
   host.Tick();
+  return true;
+}
+
+// A loss's fail popup covers the game screen (a return after the app was closed begins with one): taps
+// its button once it shows, lets the scene reload, and turns the next run's start offer down when it
+// opens. False when the popup's button never showed.
+inline bool PlayOnAfterALoss(TestHost& host) {
+  host.Seconds(1.5f);
+  if (!Click(host, "FailPopup/Window/button")) return false;
+  host.Seconds(1.2f);
+  if (Widgets::FindClickable("NoThanks")) Click(host, "NoThanks");
   return true;
 }
 

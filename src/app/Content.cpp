@@ -80,9 +80,10 @@ void ValidateGame(const GameTuning& g) {
   Require(g.mergeCost.size() >= 4, f, "mergeCost: {} entries; one per hero level 0 to 3 is needed", g.mergeCost.size());
   for (size_t i = 0; i < g.mergeCost.size(); ++i)
     RequireIn(g.mergeCost[i], 1, static_cast<int>(kMaxStat), f, "mergeCost[{}]", i);
-  Require(!g.slotsCost.empty() && g.slotsCost.back() == 1000, f,
-          "slotsCost: the last entry is the price once every slot is unlocked and must be 1000, which the "
-          "build button shows as FULL");
+  Require(!g.slotsCost.empty() && g.slotsCost.back() == GameTuning::kFullCost, f,
+          "slotsCost: the last entry is the price once every slot is unlocked and must be {}, which the build "
+          "button shows as FULL",
+          GameTuning::kFullCost);
   // Entry 0 would price the first slot, which is always open.
   for (size_t i = 0; i < g.slotsCost.size(); ++i)
     RequireIn(g.slotsCost[i], i == 0 ? 0 : 1, static_cast<int>(kMaxStat), f, "slotsCost[{}]", i);

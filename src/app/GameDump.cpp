@@ -1,6 +1,7 @@
 #include "app/GameDump.h"
 
 #include "app/LevelWorld.h"
+#include "app/ModelBounds.h"
 #include "battle/PlaceManager.h"
 #include "battle/Player.h"
 #include "battle/TargetManager.h"
@@ -46,6 +47,12 @@ json::Json BuildActions(GameManager& game) {
 json::Json Units(float v) { return std::round(static_cast<double>(v) * 100) / 100; }
 json::Json RectJson(const Rect& r) {
   return json::Json::array({Units(r.x), Units(r.y), Units(r.width), Units(r.height)});
+}
+
+// Where a unit or pickup is drawn: the canvas rectangle of its model, null without one.
+json::Json ScreenRectJson(const GameObject& o) {
+  std::optional<Rect> r = ScreenRectOf(o);
+  return r ? RectJson(*r) : json::Json(nullptr);
 }
 
 // One widget and, after it, those below it: as the renderer draws them, so in drawing order.
@@ -94,7 +101,13 @@ std::string DescribeGame() {
   g["waveLabel"] = ui && ui->Level_number ? ui->Level_number->text : "";
   g["IsBonusWave"] = game && game->IsBonusWave;
   g["players"] = TargetManager::Count(TargetManager::players);
-  g["enemies"] = TargetManager::Count(TargetManager::enemies);
+  json::Json enemies = json::Json::array();
+  for (const auto& unit : TargetManager::enemies)
+    if (unit) {
+      GameObject& o = *unit->GetTransform();
+      enemies.push_back({{"name", o.Name()}, {"rect", ScreenRectJson(o)}, {"health", json::FloatJson(unit->GetHp())}});
+    }
+  g["enemies"] = enemies;
   json::Json heroes = json::Json::array();
   if (PlaceManager* places = PlaceManager::instance.Get())
     for (const auto& p : places->players)
@@ -104,7 +117,10 @@ std::string DescribeGame() {
                           {"health", json::FloatJson(p->health)},
                           {"maxHealth", json::FloatJson(p->maxHealh)}});
   g["heroes"] = heroes;
-  g["pickups"] = FindObjectsOfType<Coin>().size();
+  json::Json pickups = json::Json::array();
+  for (Coin* coin : FindObjectsOfType<Coin>())
+    pickups.push_back({{"isCoin", coin->isCoin}, {"rect", ScreenRectJson(*coin->gameObject())}});
+  g["pickups"] = pickups;
   if (ui) g["windows"] = ActiveWindows(*ui);
   Haptics& haptics = Engine::Current().haptics();
   g["haptics"] = {{"on", haptics.IsEnabled()}, {"pulses", haptics.PulseCount()}};

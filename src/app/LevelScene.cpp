@@ -61,7 +61,6 @@ void BuildLevelScene(const Content& content) {
   GameObject* controller = GameObject::Create("GameManager");
   auto* game = controller->AddComponent<GameManager>();
   static_cast<GameTuning&>(*game) = content.Game();
-  game->battlefield = &BattleLink::Instance();
   game->ship = vessel;
   game->shield = shield;
   game->prefabCoin = templates::Pickup(true);
@@ -71,7 +70,7 @@ void BuildLevelScene(const Content& content) {
   game->imprEffect = templates::Effect("impr");
   game->createEffect = templates::Effect("create");
 
-  GameObject::Create("TargetManager")->AddComponent<TargetManager>();
+  auto* targets = GameObject::Create("TargetManager")->AddComponent<TargetManager>();
 
   GameObject* director = GameObject::Create("EnemyManager");
   auto* waves = director->AddComponent<EnemyManager>();
@@ -81,6 +80,12 @@ void BuildLevelScene(const Content& content) {
   waves->timeNextGroup = battle.timeNextGroup;
   for (const WaveSpec& w : battle.prefabGroups) waves->prefabGroups.push_back(templates::Wave(w, battle));
   waves->prefabBonus = templates::Wave(battle.prefabBonus, battle);
+
+  auto* link = controller->AddComponent<BattleLink>();
+  link->places = places;
+  link->waves = waves;
+  link->targets = targets;
+  game->battlefield = link->RefTo<Battlefield>(link);
 
   BuildLevelWorld(content, vessel);
   BuildLevelUi(content.Ui(), *game);

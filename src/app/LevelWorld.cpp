@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "world/BgManager.h"
 #include "world/CameraController.h"
+#include "world/CameraFraming.h"
 #include "world/PlayerController.h"
 #include "world/SceneryBorders.h"
 
@@ -44,8 +45,12 @@ void BuildLevelWorld(const Content& content, GameObject* vessel) {
 
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->AddComponent<Camera>();
+  auto* framing = cameraObject->AddComponent<CameraFraming>();  // before the rig, which it sets
   auto* rig = cameraObject->AddComponent<CameraController>();
-  rig->settingses = world.camera.settingses;
+  framing->rig = rig;
+  framing->reference = world.camera.settingses;
+  framing->tallShift = world.camera.tallShift;
+  framing->Apply();
   rig->curSettings = world.camera.curSettings;
   rig->SetTarget(vessel);
 

@@ -50,7 +50,7 @@ struct RunnerOptions {
 };
 
 struct ScriptCommand {
-  std::string verb;  // frames, wait, key, click, tap, pause, resume, buttons, dump, quit
+  std::string verb;  // the command's name: one of the verbs of docs/runner.md, read by ParseScript
   std::vector<std::string> args;
   int line = 0;
   long long frames = 0;  // frames N
@@ -60,6 +60,9 @@ struct ScriptCommand {
 
 // The analytics events that wait for the collector, in the data folder (with --collector).
 inline constexpr const char* kQueueFile = "analytics_queue.json";
+
+// The longest script the runner reads, from its file or from standard input.
+inline constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 
 // Parses a script; throws std::invalid_argument naming the line and the command.
 std::vector<ScriptCommand> ParseScript(std::istream& in);

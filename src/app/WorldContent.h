@@ -35,10 +35,12 @@ struct BgTile {
 
 struct CameraContent {
   int curSettings = 0;
-  std::vector<CameraSettings> settingses;
+  std::vector<CameraSettings> settingses;  // for the 9:16 reference
+  CameraSettings tallShift;                // added to each on the tallest phone (world/CameraFraming.h)
   static constexpr auto Fields() {
     return std::tuple{json::F("curSettings", &CameraContent::curSettings),
-                      json::F("settingses", &CameraContent::settingses)};
+                      json::F("settingses", &CameraContent::settingses),
+                      json::F("tallShift", &CameraContent::tallShift)};
   }
 };
 

@@ -1,15 +1,23 @@
-// BattleLink: the battle layer's side of the game controller's Battlefield. It forwards each call to the
-// manager that owns it: the vessel (PlaceManager), the wave director (EnemyManager) and the target
-// registry (TargetManager). It holds nothing of its own; one serves every scene.
+// BattleLink: the battle layer's side of the game controller's Battlefield. The level scene puts one on
+// its controller's object and hands it the scene's vessel (PlaceManager), wave director (EnemyManager)
+// and target registry (TargetManager); each call goes to the one that owns it. It ends with its scene,
+// so a controller never drives another scene's battle.
 #pragma once
 
+#include "platform/engine/Behaviour.h"
 #include "progress/Battlefield.h"
 
 namespace kg {
 
-class BattleLink final : public Battlefield {
+class EnemyManager;
+class PlaceManager;
+class TargetManager;
+
+class BattleLink final : public Component, public Battlefield {
  public:
-  static BattleLink& Instance();
+  Ref<PlaceManager> places;
+  Ref<EnemyManager> waves;
+  Ref<TargetManager> targets;
 
   void StartGame() override;
   void StartLose() override;

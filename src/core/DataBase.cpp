@@ -12,13 +12,14 @@ bool DataBase::isInit = false;
 RecordLimits DataBase::limits_;
 bool DataBase::saveBlocked_ = false;
 bool DataBase::saveFailing_ = false;
+bool DataBase::loadedLostRun_ = false;
 const Statics::OnReset resetDataBase{"DataBase", [] { DataBase::ResetStatics(); }, [] { return DataBase::IsReset(); }};
 
 void DataBase::ResetStatics() {
   _playerState = kg::PlayerState{};
   isInit = false;
   limits_ = {};
-  saveBlocked_ = saveFailing_ = false;
+  saveBlocked_ = saveFailing_ = loadedLostRun_ = false;
 }
 
 // Reads the stored record. Nothing when there is none (or it is empty or missing with no copy to fall
@@ -88,6 +89,7 @@ std::optional<kg::PlayerState> DataBase::ReadStored(SaveStore& store, const std:
 
 void DataBase::LoadPlayerState(bool isTemp) {
   if (auto loaded = ReadStored(Engine::Current().saveStore(), KeyOf(isTemp))) {
+    loadedLostRun_ = loaded->IsLose && loaded->units.empty() && loaded->slots.empty();
     _playerState = std::move(*loaded);
     RunRules::ResumeAfterLoad(_playerState);
   }

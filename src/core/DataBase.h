@@ -29,12 +29,16 @@ class DataBase {
   static void ResetGame();
   static void ResetAfterLose();
 
+  // The stored record's run was lost already when it was loaded (no heroes, no slots, the loss marked):
+  // the app was left while the fail popup was up, so its next game is the replay, not a return.
+  static bool LoadedALostRun() { return loadedLostRun_; }
+
   // What a stored record may hold, from the content; set at app start, before the first access.
   static void SetLimits(const RecordLimits& limits) { limits_ = limits; }
 
   // A new app process: forget the live record, so that the next access loads it again.
   static void ResetStatics();
-  static bool IsReset() { return !isInit && !saveBlocked_ && !saveFailing_; }
+  static bool IsReset() { return !isInit && !saveBlocked_ && !saveFailing_ && !loadedLostRun_; }
 
  private:
   static const char* KeyOf(bool isTemp) { return isTemp ? "player_state_t" : "player_state"; }
@@ -46,6 +50,7 @@ class DataBase {
   static bool saveBlocked_;
   // The last save failed and said so; the next failures stay quiet until one succeeds.
   static bool saveFailing_;
+  static bool loadedLostRun_;
 };
 
 }  // namespace kg

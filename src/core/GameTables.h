@@ -94,9 +94,12 @@ struct GameTuning {
   float BonusWaveCoins = 5.f;
   float FactorBonusWaveCoins = 1.1f;
   std::vector<int> ImprovementsList;
-  std::vector<int> slotsCost;
+  std::vector<int> slotsCost;  // its last entry, the price once every slot is open, is kFullCost
   std::vector<int> mergeCost;
   bool IsCheat = false;
+
+  // The price that marks nothing left to buy: a build button shows it as FULL.
+  static constexpr int kFullCost = 1000;
 
   static constexpr auto Fields() {
     using G = GameTuning;

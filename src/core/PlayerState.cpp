@@ -85,11 +85,13 @@ std::string ToSaveText(const PlayerState& state) { return json::ToJson(state).du
 
 bool FromSaveText(const std::string& text, PlayerState& out, json::Problems& problems, const RecordLimits& limits) {
   std::string why;
-  std::optional<json::Json> parsed = json::Parse(text, &why);
+  std::vector<std::string> repeated;
+  std::optional<json::Json> parsed = json::Parse(text, &why, &repeated);
   if (!parsed || !parsed->is_object()) {
     problems.Add("", parsed ? "is not a JSON object" : why);
     return false;
   }
+  for (const std::string& where : repeated) problems.Add(where, "named more than once; the last value is read");
   PlayerState state;
   json::Read(*parsed, state, problems, "");
   BoundRecord(state, limits, problems);

@@ -118,8 +118,8 @@ float BoundMultiplier(float value);
 std::string ToSaveText(const PlayerState& state);
 // Parses save text into `out`. Returns false, with the reason in `problems`, when the text is not a
 // JSON object at all. Otherwise members of the wrong type, unknown members and numbers that do not
-// fit keep their defaults, members out of `limits` are clamped or dropped, and each is listed in
-// `problems`.
+// fit keep their defaults, members out of `limits` are clamped or dropped, a member named twice is
+// read with its last value, and each is listed in `problems`.
 bool FromSaveText(const std::string& text, PlayerState& out, json::Problems& problems, const RecordLimits& limits = {});
 
 }  // namespace kg

@@ -171,6 +171,8 @@ UpgradeInfo& UpgradeRecord(PlayerState& state, UpgradeType type) {
   return state.upgrades.back();
 }
 
+int RaiseUpgrade(PlayerState& state, UpgradeType type) { return ++UpgradeRecord(state, type).level; }
+
 void GrantNextSkin(PlayerState& state) {
   for (size_t i = 0; i < state.ShopItems.size(); ++i)
     if (!state.ShopItems[i].isBuy) {

@@ -95,6 +95,9 @@ void MultiplyRun(PlayerState& state, CardType type, float factor);
 int UpgradeLevel(const PlayerState& state, UpgradeType type);
 // The record's entry of an upgrade, added at level 0 when missing.
 UpgradeInfo& UpgradeRecord(PlayerState& state, UpgradeType type);
+// The bought level of an upgrade rises by one (its entry added at level 0 first when missing); returns
+// the new level.
+int RaiseUpgrade(PlayerState& state, UpgradeType type);
 
 // ---- skins ----
 // The first skin not owned becomes owned and selected; with all owned, nothing.

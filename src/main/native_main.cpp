@@ -71,7 +71,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   std::string bot;
   cli.add_flag("--bot{builder}", bot,
                "a built-in player that plays through the buttons: idle (closes popups, takes cards), builder (also "
-               "builds with its coins; the default) or spender (also buys every lasting upgrade it can), as --bot=NAME")
+               "builds with its coins; the default) or spender (also buys, on each run's start offer, the cheapest "
+               "lasting upgrade its diamonds pay for), as --bot=NAME")
       ->check(CLI::IsMember({"idle", "builder", "spender"}));
   cli.add_option("--analytics", o.analytics, "append analytics events to FILE as JSON lines");
   cli.add_option("--collector", o.collector,

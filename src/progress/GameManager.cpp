@@ -81,7 +81,7 @@ void GameManager::ChechLose() {
 
 Battlefield& GameManager::Battle() const {
   if (!battlefield) throw MissingReference("GameManager.battlefield: the controller has no battle to run");
-  return *battlefield;
+  return *battlefield.Get();
 }
 
 void GameManager::ShipDamage() {

@@ -27,7 +27,7 @@ class GameManager : public Behaviour, public GameTuning, public GameRun {
   static Ref<GameManager> instance;
 
   // ---- set in the scene: the tuning (GameTuning, content/game.json) and the level's objects ----
-  Battlefield* battlefield = nullptr;  // the vessel, the waves and the target registry
+  Ref<Battlefield> battlefield;  // the scene's vessel, waves and target registry
   Template prefabCoin;
   Template prefabDiamond;
   Ref<GameObject> ship;

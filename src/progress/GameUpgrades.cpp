@@ -30,9 +30,8 @@ bool GameManager::IsUpgradeMaxHero(UpgradeType type) {
 
 void GameManager::BuyUpgradeHero(UpgradeType type) {
   PlayerState& state = DataBase::PlayerState();
-  UpgradeInfo& record = RunRules::UpgradeRecord(state, type);
   const Upgrade& row = UpgradeRow(type);
-  int level = ++record.level;
+  int level = RunRules::RaiseUpgrade(state, type);
   AddDiamond(-row.items.at(static_cast<size_t>(level)).cost);
   switch (type) {
     case UpgradeType::addMoney:
@@ -40,7 +39,7 @@ void GameManager::BuyUpgradeHero(UpgradeType type) {
     case UpgradeType::addStartUnit:
       GameEvents::OnUpgradeBought.Invoke(type);
       // The extra starting hero needs a slot: the open-slot upgrade rises with it, free of charge.
-      RunRules::UpgradeRecord(state, UpgradeType::addOpenSlot).level += 1;
+      RunRules::RaiseUpgrade(state, UpgradeType::addOpenSlot);
       break;
     default: throw std::out_of_range("type: not an upgrade");
   }

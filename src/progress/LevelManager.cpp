@@ -29,8 +29,10 @@ void LevelManager::Awake() {
 void LevelManager::Start() {
   AnalyticsManager::CustomEvent("start_game", {}, false);
   // Coming back after the app was closed counts as a return (the first game ends in a loss); an app
-  // that the system ended by itself and now restores goes on as the first start of all does.
-  DataBase::PlayerState().IsNewGame = !Application::WasRestored();
+  // that the system ended by itself and now restores goes on as the first start of all does, and so
+  // does a record whose run was lost already (left under its fail popup): it is not lost twice.
+  PlayerState& state = DataBase::PlayerState();
+  state.IsNewGame = !Application::WasRestored() && !DataBase::LoadedALostRun();
   StartLevel();
   EnsureGameSpeed();
 }

@@ -172,12 +172,15 @@ void DrawText(UiBatch& batch, const Text& text, Rect r, float scale, float alpha
                kOutline.WithAlpha(0.85f * color.a));
 }
 
-void Paint(UiBatch& batch, const GameObject& object, float alpha) {
+// `frame`: what the object's parent hands it (see WidgetFrame).
+void Paint(UiBatch& batch, const GameObject& object, float alpha, const WidgetFrame& frame) {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
   if (auto* group = object.GetComponent<CanvasGroup>()) alpha *= std::clamp(group->alpha, 0.f, 1.f);
   if (alpha <= 0.002f) return;
-  if (auto* rect = object.GetComponent<RectTransform>()) {
-    Rect r = ToBatch(rect->CanvasRect());
+  auto* rect = object.GetComponent<RectTransform>();
+  const WidgetPlace placed = frame.Place(object, rect, object.GetComponent<Canvas>() != nullptr);
+  if (rect) {
+    Rect r = ToBatch(placed.canvas);
     if (auto* image = object.GetComponent<Image>(); image && image->enabled) DrawImage(batch, *image, r, alpha);
     if (auto* slider = object.GetComponent<Slider>()) {
       float inset = std::max(4.f, r.height * 0.18f);
@@ -186,11 +189,11 @@ void Paint(UiBatch& batch, const GameObject& object, float alpha) {
       batch.RoundedRect(inner, inner.height / 2, kGold.WithAlpha(alpha));
     }
     if (auto* text = object.GetComponent<Text>(); text && text->enabled) {
-      float laidOut = rect->LayoutRect().height;
+      float laidOut = placed.layout.height;
       DrawText(batch, *text, r, laidOut > 0 ? r.height / laidOut : 1.f, alpha);
     }
   }
-  for (const GameObject* child : object.Children()) Paint(batch, *child, alpha);
+  for (const GameObject* child : object.Children()) Paint(batch, *child, alpha, placed.inside);
 }
 
 }  // namespace
@@ -204,7 +207,10 @@ void PaintWidgets(UiBatch& batch) {
   std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* canvas : canvases) Paint(batch, *canvas->gameObject(), 1.f);
+  for (Canvas* canvas : canvases) {
+    const GameObject& top = *canvas->gameObject();
+    Paint(batch, top, 1.f, WidgetFrame::Of(top.Parent()));
+  }
 }
 
 }  // namespace kg::render

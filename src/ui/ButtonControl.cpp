@@ -33,7 +33,7 @@ void ButtonControl::ShowCost() {
   GameObject* coin = costIcon.Get();
   if (!coin) return;
   // FULL is no price: without its coin, centred on the button.
-  bool full = cost == 1000;
+  bool full = cost == GameTuning::kFullCost;
   coin->SetActive(priced_ && !full);
   if (auto* rect = textCost->gameObject()->GetComponent<RectTransform>()) {
     if (!priceX_) priceX_ = rect->anchoredPosition.x;
@@ -41,9 +41,11 @@ void ButtonControl::ShowCost() {
   }
 }
 
-bool ButtonControl::IsPossible() {
+bool ButtonControl::IsPossible() { return IsAvailable() && DataBase::PlayerState().money >= static_cast<float>(cost); }
+
+bool ButtonControl::IsAvailable() {
   GameManager& game = *GameManager::instance;
-  return game.IsGame() && DataBase::PlayerState().money >= static_cast<float>(cost) && game.IsAvailableUpdate(type);
+  return game.IsGame() && game.IsAvailableUpdate(type);
 }
 
 void ButtonControl::Refresh() {

@@ -1,7 +1,7 @@
 // ButtonControl: a build button of the game screen (buy a hero, merge, unlock a slot). Every frame it
-// shows the current coin cost ("FULL" at 1000, without its coin; none while no game runs), looks active
-// and pulses while the purchase is possible; a tap pays the cached cost and buys through the game
-// controller, only while a game runs.
+// shows the current coin cost ("FULL" at GameTuning::kFullCost, without its coin; none while no game
+// runs), looks active and pulses while the purchase is possible; a tap pays the cached cost and buys
+// through the game controller, only while a game runs.
 #pragma once
 
 #include <optional>
@@ -28,9 +28,10 @@ class ButtonControl : public Behaviour {
   void OnClick();
   // The purchase can be made now: a game runs, coins enough and something to buy.
   bool IsPossible();
+  // A game runs and there is something to buy: only coins may be lacking.
+  bool IsAvailable();
 
-  // The label of a cost: 1000 marks that nothing is left to buy.
-  static std::string CostText(int cost) { return cost == 1000 ? "FULL" : std::to_string(cost); }
+  static std::string CostText(int cost) { return cost == GameTuning::kFullCost ? "FULL" : std::to_string(cost); }
 
  private:
   void Refresh();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DataBase.h"
+#include "platform/data/Format.h"
 #include "platform/engine/Engine.h"
 #include "progress/GameManager.h"
 #include "ui/ButtonControl.h"
@@ -51,23 +52,27 @@ void FirstGameHints::Update() {
     prefs.Save();
     return Show(-1);
   }
-  int next = -1;
+  int next = -1, waiting = -1;
   for (size_t i = 0; i < steps.size(); ++i) {
     possible_[i] = steps[i].button->IsPossible();
-    if (next < 0 && possible_[i] && !prefs.HasKey(steps[i].key)) next = static_cast<int>(i);
+    if (prefs.HasKey(steps[i].key)) continue;
+    if (next < 0 && possible_[i]) next = static_cast<int>(i);
+    if (waiting < 0 && !possible_[i] && steps[i].button->IsAvailable()) waiting = static_cast<int>(i);
   }
   // Nothing over a window, a paused game or the menu.
-  if (Time::TimeScale() == 0 || !panel->ActiveInHierarchy()) next = -1;
-  Show(next);
+  if (Time::TimeScale() == 0 || !panel->ActiveInHierarchy()) next = waiting = -1;
+  if (next >= 0) return Show(next);
+  Show(waiting, true);
 }
 
-void FirstGameHints::Show(int step) {
+void FirstGameHints::Show(int step, bool goal) {
   showing_ = step;
-  hand->gameObject()->SetActive(step >= 0);
+  goal_ = step >= 0 && goal;
+  hand->gameObject()->SetActive(step >= 0 && !goal);
   caption->gameObject()->SetActive(step >= 0);
   if (step < 0) return;
   const Step& s = steps[static_cast<size_t>(step)];
-  captionText->text = s.text;
+  captionText->text = goal ? Format(s.goal, s.button->cost) : s.text;
   // The hand's finger on the button's picture, the words above the panel, over the button as far as
   // the canvas's edges allow.
   Rect target = s.button->gameObject()->GetComponent<RectTransform>()->CanvasRect();

@@ -154,12 +154,13 @@ struct Builder {
       const char* button;
       const char* key;
       const char* text;
+      const char* goal;
     };
     const auto& keys = FirstGameHints::kStepKeys;
-    for (const Kind& k :
-         {Kind{"AddHeroButton", keys[0], "ADD A HERO"}, Kind{"MergeButton", keys[1], "MERGE TWO HEROES"},
-          Kind{"AddSlotButton", keys[2], "OPEN A NEW SLOT"}})
-      hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text});
+    for (const Kind& k : {Kind{"AddHeroButton", keys[0], "ADD A HERO", "{} COINS FOR A HERO"},
+                          Kind{"MergeButton", keys[1], "MERGE TWO HEROES", "{} COINS TO MERGE"},
+                          Kind{"AddSlotButton", keys[2], "OPEN A NEW SLOT", "{} COINS FOR A SLOT"}})
+      hints->steps.push_back({panel->Find(k.button)->GetComponent<ButtonControl>(), k.key, k.text, k.goal});
   }
 
   // ---- Menu --------------------------------------------------------------------------------------
@@ -261,7 +262,8 @@ struct Builder {
 
   void Settings() {
     GameObject* window = nullptr;
-    GameObject* layer = Layer("SettingsPopup", window, {940, 1500}, theme.panel);
+    // Taller with the cheat buttons, which stand between RESET PROGRESS and the game's name.
+    GameObject* layer = Layer("SettingsPopup", window, {940, game.IsCheat ? 1670.f : 1500.f}, theme.panel);
     auto* settings = layer->AddComponent<SettingsPopup>();
     Title(window, "SETTINGS");
     // Closing the settings always goes back to the running game, wherever they were opened from.
@@ -276,7 +278,8 @@ struct Builder {
     };
     float y = 200;
     for (const Setting& row :
-         {Setting{"vibration", "VIBRATION"}, Setting{"music", "MUSIC"}, Setting{"sound", "SOUND"} /* the effects */}) {
+         {Setting{"vibration", "VIBRATION"}, Setting{"music", "MUSIC"}, Setting{"sound", "SOUND"} /* the effects */,
+          Setting{kShareStatsSwitch, "SHARE STATS"} /* analytics to the publisher */}) {
       MakeSwitchRow(row.name, window, {{0.5f, 0}, {0, y}, {800, kMinTouch}, {0.5f, 0}}, row.caption, theme);
       y += kMinTouch + 10;
     }

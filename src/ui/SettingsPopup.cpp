@@ -56,6 +56,7 @@ void UiCheckbox::OnEnable() {
   if (NameCheckbox == "vibration") checkBoxOn = state.vibration;
   if (NameCheckbox == "music") checkBoxOn = state.music;
   if (NameCheckbox == "sound") checkBoxOn = SoundSwitchOn();
+  if (NameCheckbox == kShareStatsSwitch) checkBoxOn = Engine::Current().analytics().Sharing();
   CheckBoxSett();
 }
 
@@ -70,6 +71,8 @@ void UiCheckbox::CheckBoxSett() {
     engine.preferences().SetInt(kSoundPreference, checkBoxOn ? 1 : 0);
     engine.preferences().Save();
   }
+  if (NameCheckbox == kShareStatsSwitch && engine.analytics().Sharing() != checkBoxOn)
+    engine.analytics().SetSharing(checkBoxOn);  // saved in the preferences; off empties the waiting events
   engine.haptics().SetEnabled(state.vibration);
   ApplySoundSwitches();
   DataBase::SavePlayerState(false);

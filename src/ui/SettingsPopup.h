@@ -3,9 +3,9 @@
 // the live record starts afresh, the first run's hints are forgotten (they come again) and the first
 // scene is loaded, which leads on to a fresh game.
 // UiCheckbox is an on/off switch bound to the record's "vibration" or "music" setting, or to the
-// "sound" preference (the effects); applying it sets the haptic and audio switches and saves the
-// record. While the settings show, the music goes on through the game's pause, so that the MUSIC
-// switch is heard at once.
+// "sound" preference (the effects) or "share_stats" (SHARE STATS: whether analytics events leave the
+// device; off for a new player); applying it sets the haptic and audio switches and saves the record. While the
+// settings show, the music goes on through the game's pause, so that the MUSIC switch is heard at once.
 #pragma once
 
 #include <string>
@@ -19,6 +19,8 @@ namespace kg {
 // SoundSwitchOn). It lives in the preferences so that the record's format stays as it is.
 inline constexpr const char* kSoundPreference = "sound";
 bool SoundSwitchOn();
+// The name of the SHARE STATS switch, the analytics sink's switch (platform/services/Analytics.h).
+inline constexpr const char* kShareStatsSwitch = "share_stats";
 // Sets the audio service's two switches to what is stored: MUSIC from the record, SOUND from the
 // preferences.
 void ApplySoundSwitches();

@@ -1,10 +1,13 @@
 #include "world/GroundAnchor.h"
 
+#include "core/DataBase.h"
 #include "platform/physics/Physics.h"
 
 namespace kg {
 
-void GroundAnchor::Start() {
+void GroundAnchor::Update() {
+  if (anchored_ || DataBase::PlayerState().IsLose) return;
+  anchored_ = true;
   GameObject* self = gameObject();
   RaycastHit hit;
   if (!Physics::Raycast(self->Position() + Vector3::Up() * 50.f, Vector3::Down(), hit, 200.f, layer)) {

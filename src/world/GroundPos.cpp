@@ -21,17 +21,32 @@ void GroundPos::Update() {
     RaycastHit found;
     if (Physics::Raycast(unit->Position() + up * 10.f, -up, found, 100.f, layer)) {
       hit = found;
-      // The pure tilt from world up to the normal: any turn about the vertical is dropped.
-      target.SetRotation(Quaternion::FromToRotation(Vector3::Up(), hit.normal));
+      LeanTo(target, hit.normal, unit->Rotation());
       unit->SetPosition(hit.point + up * 0.2f);
     }
   }
-  unit->SetRotation(Quaternion::Lerp(unit->Rotation(), target.Rotation(), 10.f * Time::DeltaTime()));
+  unit->SetRotation(BlendToward(unit->Rotation(), target.Rotation(), 10.f * Time::DeltaTime()));
   if (unit->Position().z < 5.f && stickToGround) {
     stickToGround = false;
     jumpTween = Tweens::MoveY(unit, 1.f, 1.f).SetEase(Ease::OutBack);
     jumpTween2 = Tweens::MoveX(unit, 0.f, 1.f);
   }
+}
+
+// The pure tilt from world up to the normal: any turn about the vertical is dropped.
+void GroundPos::LeanTo(GameObject& target, Vector3 normal, Quaternion unitRotation) {
+  if (lean_.set && SameBits(normal, lean_.normal) && SameBits(unitRotation, lean_.under) &&
+      SameBits(target.LocalRotation(), lean_.local))
+    return;  // the same world rotation under the same parent rotation: the same local rotation
+  if (!lean_.set || !SameBits(normal, lean_.normal)) lean_.tilt = Quaternion::FromToRotation(Vector3::Up(), normal);
+  target.SetRotation(lean_.tilt);
+  lean_ = {normal, lean_.tilt, unitRotation, target.LocalRotation(), true};
+}
+
+Quaternion GroundPos::BlendToward(Quaternion from, Quaternion to, float t) {
+  if (!blend_.set || !SameBits(from, blend_.from) || !SameBits(to, blend_.to) || !SameBits(t, blend_.t))
+    blend_ = {from, to, Quaternion::Lerp(from, to, t), t, true};
+  return blend_.result;
 }
 
 void GroundPos::OnDestroy() {

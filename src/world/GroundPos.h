@@ -25,6 +25,23 @@ class GroundPos : public Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  // The last frame's lean and blend, with what they were made of: a unit that walks on the same
+  // slope, or has finished leaning, asks the same of them every frame, and gets the same bits back
+  // without the square roots.
+  struct Lean {
+    Vector3 normal;
+    Quaternion tilt, under, local;  // under: the unit's rotation it was set under; local: emu's
+    bool set = false;
+  } lean_;
+  struct Blend {
+    Quaternion from, to, result;
+    float t = 0;
+    bool set = false;
+  } blend_;
+  void LeanTo(GameObject& target, Vector3 normal, Quaternion unitRotation);
+  Quaternion BlendToward(Quaternion from, Quaternion to, float t);
 };
 
 }  // namespace kg

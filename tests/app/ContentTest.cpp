@@ -51,6 +51,10 @@ TEST(Content, ImpossibleValuesAreRefusedNamingFileAndField) {
       {"battle.json", "timeNextGroup", -1, "content/battle.json: timeNextGroup"},
       {"ui.json", "labelSize", 8, "content/ui.json: text sizes"},
       {"ui.json", "panel", "blue", "content/ui.json: panel"},
+      {"ui.json", "panel", json::Json::parse(R"({"r":0.1,"g":0.2,"b":0.3,"A":1})"),
+       "content/ui.json: panel: unknown member \"A\""},
+      {"world.json", "camera", json::Json::parse(R"({"settingses":[{"offset":{"x":0,"y":16,"Z":-16}}]})"),
+       "content/world.json: camera.settingses[0].offset: unknown member \"Z\""},
       {"sounds.json", "sounds", json::Json::parse(R"([{"name":"shot0","tones":[{"frequency":-1}]}])"),
        "content/sounds.json: sounds[0].tones[0].frequency: must lie between 0 and 22050 Hz"},
       {"sounds.json", "sounds", json::Json::parse(R"([{"name":"shot0","tones":[{"wave":"hum"}]}])"),
@@ -134,7 +138,7 @@ TEST(Content, TheRecordLimitsFollowTheTables) {
   const RecordLimits limits = Content::Load(Content::DefaultFolder()).Limits();
   EXPECT_EQ(limits.slots, 5);
   EXPECT_EQ(limits.heroLevels, 5);
-  EXPECT_EQ(limits.upgradeLevels, (std::array<int, 3>{3, 4 + 3, 4}))
+  EXPECT_EQ(limits.upgradeLevels, (std::array<int, 3>{4, 4 + 4, 4}))
       << "start units raise the open slots past their table";
 }
 

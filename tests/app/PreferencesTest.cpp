@@ -37,7 +37,7 @@ TEST(GamePreferences, SettingAKeyOutsideTheRegistryIsRefused) {
   host.Boot();
   Preferences& prefs = host.engine().preferences();
   for (std::string_view key : kPreferenceKeys) EXPECT_NO_THROW(prefs.SetInt(std::string(key), 1)) << key;
-  EXPECT_THROW(prefs.SetInt("share_stats", 1), std::invalid_argument);
+  EXPECT_THROW(prefs.SetInt("no_such_preference", 1), std::invalid_argument);
 }
 
 }  // namespace

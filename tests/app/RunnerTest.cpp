@@ -31,6 +31,13 @@ std::string Folders(const fs::path& dir) {
 TEST(Runner, BadInputGetsAClearMessageAndExitCode2WithNothingWritten) {
   fs::path dir = Fresh("bad");
   std::ofstream(dir / "unknown.txt") << "frames 2\nfly 3\n";
+  std::ofstream(dir / "nul.txt") << "frames 1\nframes 3000" << '\0' << "\n";
+  std::ofstream(dir / "hex.txt") << "wait 0x1p3\n";
+  std::ofstream(dir / "huge.txt") << "frames 1\n";
+  fs::resize_file(dir / "huge.txt", uintmax_t{2} << 30);  // sparse: 2 GB of NUL bytes after the line
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);  // no writer, no reader: opening it could wait for ever
+  const std::string fifo = (dir / "fifo").string();
   struct Case {
     std::string args, says;
   };
@@ -38,11 +45,24 @@ TEST(Runner, BadInputGetsAClearMessageAndExitCode2WithNothingWritten) {
       {"--frames nine", "--frames"},
       {"--no-such-flag", "--no-such-flag"},
       {"--bot=nobody", "--bot: nobody not in {idle,builder,spender}"},
+      {"--collector ftp://127.0.0.1:21", "--collector: expected http://HOST:PORT"},
       {"--script " + (dir / "missing.txt").string(), "missing.txt"},
       {"--script " + (dir / "unknown.txt").string(), "line 2: fly: unknown command"},
+      {"--script " + (dir / "nul.txt").string(), "script line 2: a NUL byte"},
+      {"--script " + (dir / "hex.txt").string(), "script line 1: wait: needs a number of seconds"},
+      {"--script " + (dir / "huge.txt").string(), "holds 2147483648 bytes; at most 4194304 are read"},
+      {"--script " + (dir / "folder").string(), "folder is not a regular file"},
+      {"--script " + fifo, "fifo is not a regular file"},
+      {"--script /dev/zero", "/dev/zero is not a regular file"},
+      {"--script /dev/full", "/dev/full is not a regular file"},
+      {"--script - < /dev/zero", "the script on standard input holds more than 4194304 bytes"},
+      {"--analytics /dev/full --frames 5", "--analytics: /dev/full is not a regular file"},
+      {"--analytics " + fifo + " --frames 5", "--analytics: cannot write " + fifo},
+      {"--audio-out " + fifo + " --frames 5", "the sound file cannot be written: cannot write " + fifo},
   };
   for (const Case& c : cases) {
-    Result r = RunKeelguard(Folders(dir) + " " + c.args);
+    // Under a time limit: before these were refused, some waited or grew for ever.
+    Result r = test::RunCommand("timeout 60 " + std::string(KEELGUARD_RUNNER) + " " + Folders(dir) + " " + c.args);
     EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
   }
@@ -186,11 +206,34 @@ TEST(Clicks, ButtonsListsThePathsAndAClickOnNothingEndsWithCode3) {
   EXPECT_NE(out.find(R"(buttons ["UI/PauseButton","UI/SpeedButton","UI/panelControl/AddHeroButton",)"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("error: script line 3: click: no active interactable button whose path ends with button"),
+  EXPECT_NE(out.find("error: script line 3: click: no button a tap reaches whose path ends with button"),
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("game {"), std::string::npos) << "the script stops there";
   EXPECT_TRUE(fs::exists(dir / "data" / "player_state")) << "and the app still closes as usual";
+}
+
+// A script passes only where a finger can: under an open window the buttons it covers are neither
+// listed nor clickable.
+TEST(Clicks, AnOpenWindowCoversTheButtonsUnderIt) {
+  fs::path dir = Fresh("covered");
+  int code = -1;
+  std::string out = RunScript(dir, "frames 3\nkey M\nkey I\nframes 60\nbuttons\nclick AddHeroButton\n", &code);
+  EXPECT_EQ(code, 3) << out;
+  std::vector<std::string> listed = LinesOf(out, "buttons ");
+  ASSERT_EQ(listed.size(), 1u) << out;
+  EXPECT_NE(listed[0].find("UI/Improvements/Window/Cards/Card0"), std::string::npos) << listed[0];
+  EXPECT_EQ(listed[0].find("panelControl"), std::string::npos) << "the card panel covers the build panel";
+  EXPECT_NE(out.find("click: no button a tap reaches whose path ends with AddHeroButton "
+                     "(UI/panelControl/AddHeroButton lies under UI/Improvements/Fade)"),
+            std::string::npos)
+      << out;
+
+  out = RunScript(Fresh("settings"), "frames 3\nclick PauseButton\nframes 1\nbuttons\n");
+  listed = LinesOf(out, "buttons ");
+  ASSERT_EQ(listed.size(), 1u) << out;
+  EXPECT_NE(listed[0].find("UI/SettingsPopup/Window/CloseSettings"), std::string::npos) << listed[0];
+  EXPECT_EQ(listed[0].find("panelControl"), std::string::npos) << "the settings cover the build panel";
 }
 
 TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
@@ -198,11 +241,15 @@ TEST(Clicks, TheResetEndsInAFreshGameAndVibrationOffHoldsAfterARestart) {
   RunScript(dir,
             "frames 3\nkey M\nframes 1\nclick PauseButton\nframes 1\nclick vibration\nframes 1\n"
             "click CloseSettings\nquit\n");
-  std::string second = RunScript(dir, "frames 3\nclick SpeedButton\nframes 1\ndump game\n");
+  // The return counts as a loss: the fail popup's button is what a finger can tap, a second later.
+  std::string second = RunScript(dir, "frames 3\nwait 2\nclick FailPopup/Window/button\nframes 1\ndump game\n");
   EXPECT_NE(second.find(R"("haptics":{"on":false,"pulses":0})"), std::string::npos) << second;
 
+  // Another return: the last run was left lost, under the fade to its replay, so this start is that
+  // replay (no second loss); its upgrade offer turned down, then the settings.
   std::string out = RunScript(dir,
-                              "frames 3\nclick PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
+                              "frames 3\nwait 2\nclick NoThanks\nframes 1\n"
+                              "click PauseButton\nframes 1\nclick ResetButton\nframes 1\n"
                               "click ResetYes\nframes 4\ndump game\ndump state\n");
   EXPECT_NE(out.find(R"("IsGame":true,"timeScale":1.0)"), std::string::npos) << out;
   EXPECT_NE(out.find(R"(state {"money":0.0,"diamond":0,)"), std::string::npos) << out;

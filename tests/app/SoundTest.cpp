@@ -73,7 +73,7 @@ TEST(GameSounds, EveryMomentOfAGameIsHeardAndThePauseHoldsTheGamesSounds) {
   s.indexGroup = 10;
   s.money = 1000;
   host.Boot();
-  host.Seconds(15);
+  host.Seconds(8);
   for (int level = 0; level < 4; ++level)
     EXPECT_GT(audio.PlayCount(sounds::kShot[static_cast<size_t>(level)]), 0) << "a shot of level " << level;
   for (std::string_view sound : {sounds::kHit, sounds::kEnemyDeath}) EXPECT_GT(audio.PlayCount(sound), 0) << sound;
@@ -161,6 +161,9 @@ test::RunResult RunHeadless(const fs::path& dir, const std::string& args) {
 
 TEST(AudioOut, TheMusicPlaysExactlyWhenTheRecordSaysSoTheSameEveryTime) {
   const fs::path dir = test::FreshFolder("audio");
+  // The effects switched off (the first wave is in the heroes' reach at once): only music could sound.
+  fs::create_directories(dir / "config");
+  std::ofstream(dir / "config" / "preferences.json") << R"({"sound":0})";
   RunHeadless(dir, "--seconds 2 --audio-out " + (dir / "fresh.wav").string());
   Levels fresh = Measure(dir / "fresh.wav");
   EXPECT_NEAR(fresh.seconds, 121 / 60.0, 1e-3) << "the run's length: 120 frames and the closing one";
@@ -195,6 +198,7 @@ TEST(AudioOut, ABusyWaveIsLoudWithinTheCeilingAndMusicOffLeavesOnlyTheEffects) {
     for (int slot = 0; slot < 5; ++slot) record.units.push_back(std::make_shared<UnitItem>(UnitItem{slot, 3}));
     record.indexGroup = 30;
     record.indexWinGroup = 29;
+    record.Improvements = 6;  // a long run's card choices: the next takes many kills, so no card stops the fight
     fs::remove_all(dir / "data");
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "player_state") << ToSaveText(record);

@@ -29,11 +29,11 @@ using test::BattleHost;
 using test::Unit;
 
 // A wave that stands still with `count` enemies at world z (far beyond everyone's reach by default).
-constexpr float kStartZ = 60;  // where content/battle.json starts the waves
 WaveSpec Idle(const char* kind, int count, float z = 200) {
+  static const float startZ = Content::Load(Content::DefaultFolder()).Battle().startZ;  // where waves start
   WaveSpec w;
   w.speed = 0;
-  w.rows = {{kind, count, z - kStartZ, 3}};
+  w.rows = {{kind, count, z - startZ, 3}};
   return w;
 }
 
@@ -227,7 +227,7 @@ TEST(Waves, ThinningAfterALossRemovesHealthAndHandsOnTheMoney) {
 TEST(Waves, TheLastThinnedWaveRemovesNothingButStillHalvesBosses) {
   BattleHost host;
   WaveSpec w = Idle("walker", 2);
-  w.rows.push_back({"boss", 1, 200 - kStartZ, 3});
+  w.rows.push_back({"boss", 1, w.rows[0].z, 3});
   host.Start([](PlayerState& s) { s.indexGroup = 7, s.indexWinGroup = 6, s.LoseWave = 3; }, {w});
   EXPECT_EQ(FindObjectsOfType<Enemy>().size(), 3u);
   EXPECT_TRUE(host.Logged("Delete enemy 0"));
@@ -254,6 +254,7 @@ TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
     // Three level-2 heroes against a wave of 2 × 2 = 4: r = factor × players / 4, the factor from the
     // first row that reaches the wave.
     Enemy* e = OnlyEnemy();
+    const EnemySpec& walker = *host.content().Battle().Enemy("walker");
     if (wave == first) {
       const GameManager& g = *GameManager::instance;
       float players = 3 * host.content().Battle().heroes.at(2).power;
@@ -263,10 +264,10 @@ TEST(Waves, BalancingStrengthensWeakWavesFromTheSetWaveOn) {
       float r = row->factor * players / 4.f;
       EXPECT_TRUE(host.Logged(Format("balance players = {}; enemies = 4", players)));
       EXPECT_TRUE(host.Logged(Format("correct balance = {}", r)));
-      EXPECT_FLOAT_EQ(e->health, 20.f * (r / g.EnemyBalanceHealth + 1.f));
-      EXPECT_FLOAT_EQ(e->damage, 30.f * (r / g.EnemyBalanceDamage + 1.f));
+      EXPECT_FLOAT_EQ(e->health, walker.health * (r / g.EnemyBalanceHealth + 1.f));
+      EXPECT_FLOAT_EQ(e->damage, walker.damage * (r / g.EnemyBalanceDamage + 1.f));
     } else {
-      EXPECT_FLOAT_EQ(e->health, 20.f);
+      EXPECT_FLOAT_EQ(e->health, walker.health);
     }
   }
 }

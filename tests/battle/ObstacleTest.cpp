@@ -152,5 +152,24 @@ TEST(ObstaclesInWaves, ABoxArrivesWithItsWaveSitsOnTheGroundAndLetsTheWaveEnd) {
   EXPECT_TRUE(b->ActiveInHierarchy());
 }
 
+// The first wave of a replay comes while the background winds back (its tiles slide 120 units ahead):
+// its box is set down once that is over, where the wave brought it, not carried off with the tiles.
+TEST(ObstaclesInWaves, AReplaysFirstBoxStaysWithItsWaveThroughTheWindBack) {
+  BattleHost host;
+  WaveSpec wave{.speed = 0, .rows = {{.kind = "walker", .count = 1}}, .boxes = {{.kind = "crate", .x = -4, .z = -10}}};
+  host.Start([](PlayerState& s) { s.IsLose = true; }, {wave});
+  host.Tick();
+  auto boxes = FindObjectsOfType<Box>();
+  ASSERT_EQ(boxes.size(), 1u);
+  GameObject* b = boxes[0]->gameObject();
+  const float spawned = host.content().Battle().startZ - 10.f;
+  host.Seconds(1.5f);
+  EXPECT_FALSE(DataBase::PlayerState().IsLose) << "the wind-back is over";
+  ASSERT_TRUE(b->Parent());
+  EXPECT_EQ(b->Parent()->Name().rfind("Tile_", 0), 0u) << "carried by a background tile from then on";
+  EXPECT_LT(b->Position().z, spawned + 1.f) << "where its wave brought it";
+  EXPECT_GT(b->Position().z, spawned - 3.f);
+}
+
 }  // namespace
 }  // namespace kg

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +26,11 @@ namespace collector::test {
 
 class CollectorProcess {
  public:
-  // Starts the collector with these arguments (besides --port 0), its error lines going to `log`.
+  // Starts the collector with these arguments (besides --port 0 unless they name a port), its error
+  // lines going to `log`.
   CollectorProcess(std::vector<std::string> args, std::filesystem::path log) : log_(std::move(log)) {
+    if (std::find(args.begin(), args.end(), "--port") == args.end()) args.insert(args.end(), {"--port", "0"});
     args.insert(args.begin(), KEELGUARD_COLLECTOR);
-    args.insert(args.end(), {"--port", "0"});
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;

@@ -165,6 +165,10 @@ TEST(DamagedSave, ValuesOutOfRangeAreClampedOrLeftOutWithOneErrorLineAndTheTextK
     return u;
   }();
   const Case cases[] = {
+      {R"({"diamond":3,"money":5,"diamond":9})", "diamond: named more than once",
+       [](auto& s) { return s.diamond == 9 && s.money == 5; }},
+      {R"({"units":[{"slot":1,"level":0,"level":2}]})", "units[0].level: named more than once",
+       [](auto& s) { return s.units[0]->level == 2; }},
       {R"({"diamond":3000000000})", "diamond", [](auto& s) { return s.diamond == 0; }},
       {R"({"diamond":-4})", "diamond", [](auto& s) { return s.diamond == 0; }},
       {R"({"money":1e39})", "money", [](auto& s) { return s.money == 0; }},
@@ -180,7 +184,7 @@ TEST(DamagedSave, ValuesOutOfRangeAreClampedOrLeftOutWithOneErrorLineAndTheTextK
       {R"({"ShopItems":[]})", "ShopItems", [](auto& s) { return s.ShopItems.size() == 11; }},
       {R"({"upgrades":[{"type":0,"level":-2}]})", "addStartUnit", [](auto& s) { return s.upgrades[0].level == 0; }},
       {R"({"upgrades":[{"type":1,"level":1000000000}]})", "addOpenSlot",
-       [](auto& s) { return s.upgrades[0].level == 7; }},
+       [](auto& s) { return s.upgrades[0].level == 8; }},
       {R"({"upgrades":[{"type":2,"level":1},{"type":2,"level":3}]})", "upgrades[1]",
        [](auto& s) { return s.upgrades.size() == 1 && s.upgrades[0].level == 1; }},
       {R"({"units":[{"slot":0,"level":-1},{"slot":9,"level":0},{"slot":1,"level":2}]})", "units[1]",

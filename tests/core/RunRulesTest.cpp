@@ -184,7 +184,7 @@ TEST(GameStarts, TheFirstEverThenAReturnThenRestarts) {
   EXPECT_EQ(BeginGame(s), GameStart::again);
 }
 
-TEST(Upgrades, ReadingALevelNeverAddsAnEntry) {
+TEST(Upgrades, ReadingALevelNeverAddsAnEntryRaisingOneDoes) {
   PlayerState s;
   EXPECT_EQ(UpgradeLevel(s, UpgradeType::addMoney), 0);
   EXPECT_TRUE(s.upgrades.empty());
@@ -193,6 +193,9 @@ TEST(Upgrades, ReadingALevelNeverAddsAnEntry) {
   EXPECT_EQ(UpgradeLevel(s, UpgradeType::addOpenSlot), 2);
   ASSERT_EQ(s.upgrades.size(), 2u);
   EXPECT_EQ(s.upgrades[1].type, UpgradeType::addStartUnit);
+  EXPECT_EQ(RaiseUpgrade(s, UpgradeType::addOpenSlot), 3);
+  EXPECT_EQ(RaiseUpgrade(s, UpgradeType::addMoney), 1) << "an upgrade the record lacked starts from 0";
+  EXPECT_EQ(s.upgrades.size(), 3u);
 }
 
 TEST(Cards, MultiplyTheRunMultiplierTheyNameWithinBounds) {

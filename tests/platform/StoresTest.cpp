@@ -30,6 +30,11 @@ TEST(SaveStore, KeepsOneFilePerKeyAndThePreviousValueBesideIt) {
   for (auto& e : fs::directory_iterator(host.DataDir())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"player_state", "player_state.prev"})) << "no temporary file is left";
+  // The previous value is the old file kept under a second name: the next save leaves it alone.
+  store.Save("player_state", std::string("three"));
+  EXPECT_EQ(store.Load("player_state"), "three");
+  EXPECT_EQ(store.LoadPrevious("player_state"), "two");
+  EXPECT_EQ(fs::hard_link_count(host.DataDir() / "player_state"), 1u);
 }
 
 TEST(SaveStore, FloatsAreWrittenShortAndReadBackExactly) {
@@ -143,6 +148,32 @@ TEST(Preferences, AreIntegersInOneJsonFile) {
   host.engine().preferences().Save();
   host.Restart();
   EXPECT_FALSE(host.engine().preferences().HasKey("show_ps"));
+}
+
+// A save is a flush to the disk: one that would write what the file already holds writes nothing
+// (its inode stays), and a change after it is written.
+TEST(Preferences, ASaveThatChangesNothingWritesNothing) {
+  TestHost host;
+  fs::path file = host.Folder() / "config" / "preferences.json";
+  files::WriteAtomic(file, R"({"sound":0})");
+  Preferences& p = host.engine().preferences();
+  auto inode = [&] {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto first = inode();
+  p.SetInt("sound", 0);
+  p.Save();
+  p.Save();
+  EXPECT_EQ(inode(), first);
+  p.SetInt("sound", 1);
+  p.Save();
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(files::ReadText(file), R"({"sound":1})");
+  const auto second = inode();
+  p.Save();
+  EXPECT_EQ(inode(), second);
 }
 
 TEST(Preferences, AFileThatCannotBeReadIsNeitherWaitedForNorWrittenOver) {

@@ -177,8 +177,10 @@ TEST(Lookup, FindsTheTopmostClickableButtonWhosePathEndsWithTheName) {
   top->AddComponent<Canvas>()->sortingOrder = 5;
   GameObject* base = GameObject::Create("Base");
   base->AddComponent<Canvas>();
-  auto button = [](const std::string& name, GameObject* parent) {
-    GameObject* o = Node(name, parent, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  // Each button on a spot of its own, so that none covers another.
+  float x = -480;
+  auto button = [&x](const std::string& name, GameObject* parent) {
+    GameObject* o = Node(name, parent, {0.5f, 0.5f}, {x += 110, 0}, {100, 100});
     o->AddComponent<Button>();
     return o;
   };
@@ -223,6 +225,39 @@ TEST(Lookup, FindsTheTopmostClickableButtonWhosePathEndsWithTheName) {
   Destroy(named);
   check("a button being destroyed");
   EXPECT_EQ(find("Ok"), path(ok));
+}
+
+// What a finger can tap is what scripts, bots and tests can click: a button whose middle lies under
+// another widget that takes taps is neither found nor listed, and a click queued on it before it was
+// covered is dropped.
+TEST(Lookup, ACoveredButtonIsNeitherFoundNorListedNorClicked) {
+  TapScene s;
+  auto paths = [] {
+    std::vector<std::string> out;
+    for (Button* b : Widgets::ClickableButtons()) out.push_back(b->gameObject()->Path());
+    return out;
+  };
+  EXPECT_EQ(paths(), std::vector<std::string>{"UI/above"}) << "the middle of \"below\" lies under \"above\"";
+  EXPECT_FALSE(Widgets::FindClickable("below"));
+  EXPECT_EQ(Widgets::FindClickable("below", false), s.below) << "there all the same";
+  EXPECT_EQ(Widgets::HitTest(s.below->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center()).by,
+            s.above->gameObject());
+
+  s.above->interactable = false;  // lets taps through
+  EXPECT_EQ(Widgets::FindClickable("below"), s.below);
+  EXPECT_EQ(paths(), std::vector<std::string>{"UI/below"});
+
+  // A panel opens over it after the click was queued (a card panel in the same frame).
+  EventSystem::current->QueueClick(s.below);
+  GameObject* panel = Node("panel", s.canvas, {0, 0}, {540, 960}, {1080, 1920});
+  panel->AddComponent<Image>()->raycastTarget = true;
+  s.host.Tick();
+  EXPECT_EQ(s.belowClicks, 0);
+  EXPECT_TRUE(paths().empty());
+  panel->SetActive(false);
+  EventSystem::current->QueueClick(s.below);
+  s.host.Tick();
+  EXPECT_EQ(s.belowClicks, 1);
 }
 
 TEST(WidgetTweens, DriveTheirValuesAndAnimatorStatesBecomeTweens) {

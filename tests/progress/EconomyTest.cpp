@@ -7,6 +7,7 @@
 #include "GameHost.h"
 #include "battle/PlaceManager.h"
 #include "core/DataBase.h"
+#include "progress/Battlefield.h"
 #include "progress/GameManager.h"
 #include "ui/UiScript.h"
 
@@ -108,6 +109,45 @@ TEST(BuildCosts, AMergeUnderWayBlocksHeroesAndMergesButNotSlots) {
   EXPECT_FALSE(l.game().IsAvailableUpdate(ButtonControlType::addHero));
   EXPECT_FALSE(l.game().IsAvailableUpdate(ButtonControlType::merge));
   EXPECT_TRUE(l.game().IsAvailableUpdate(ButtonControlType::addSlot));
+}
+
+// The controller reaches the battle only through its Battlefield: a stand-in battle with one free slot
+// prices, offers and places a hero exactly as it answers, and a controller without one says so.
+struct StandInBattle final : Component, Battlefield {
+  int heroes = 3, placed = 0;
+  bool freeSlot = true;
+  void StartGame() override {}
+  void StartLose() override {}
+  Vector3 AddPlayer(int level) override {
+    placed += level == 0 ? 1 : 100;
+    freeSlot = false;
+    return {1, 2, 3};
+  }
+  bool HasFreeSlot() const override { return freeSlot; }
+  void AddSlot() override {}
+  void Merge() override {}
+  void AddPlayerHealth(float, bool) override {}
+  int GetUnlockPlace() const override { return 4; }
+  int PlacesCount() const override { return 5; }
+  int HeroesOnVessel() const override { return heroes; }
+  int HeroesInRegistry() const override { return 0; }
+  void Lose() override {}
+};
+
+TEST(BuildCosts, TheControllerAsksItsBattlefieldAlone) {
+  test::TestHost host;
+  GameObject* o = GameObject::Create("GameManager");
+  auto* game = o->AddComponent<GameManager>();
+  EXPECT_THROW(game->GetCost(ButtonControlType::addHero), MissingReference) << "no battle handed over";
+  auto* battle = o->AddComponent<StandInBattle>();
+  game->battlefield = battle->RefTo<Battlefield>(battle);
+  game->createEffect = Template("effect", [] { return GameObject::Create("effect"); });
+  EXPECT_EQ(game->GetCost(ButtonControlType::addHero), 15);
+  EXPECT_TRUE(game->IsAvailableUpdate(ButtonControlType::addHero));
+  game->BuyUpgrade(ButtonControlType::addHero);
+  EXPECT_EQ(battle->placed, 1) << "one level-0 hero";
+  EXPECT_FALSE(game->IsAvailableUpdate(ButtonControlType::addHero)) << "its slot is taken";
+  EXPECT_TRUE(game->IsAvailableUpdate(ButtonControlType::addSlot));
 }
 
 TEST(Upgrades, LevelsPricesAndTheFreeOpenSlotLevel) {

@@ -97,6 +97,37 @@ TEST(AppStart, AnAppTheSystemEndedAndRestoresGoesOnWithItsRun) {
   EXPECT_EQ(DataBase::PlayerState().diamond, 5);
 }
 
+// The app closed (or the page reloaded) while the fail popup of a return was up: the stored run is lost
+// already (no heroes, no slots, the loss marked), so the start goes on to the replay instead of losing
+// it once more, and no diamonds or waves change hands. A return from the replay is a return again.
+TEST(AppStart, ARunAlreadyLostIsNotLostAgainAtTheNextStart) {
+  GameHost host;
+  host.Boot();
+  host.Tick(2);
+  DataBase::PlayerState().indexWinGroup = 10;
+  host.RestartApp();  // a return: lost, the fail popup opens
+  host.Tick(3);
+  ASSERT_TRUE(UiScript::instance->FailPopup->ActiveSelf());
+  const PlayerState lost = DataBase::PlayerState();
+  ASSERT_TRUE(lost.IsLose && lost.units.empty() && lost.slots.empty());
+
+  host.RestartApp();  // the popup still up
+  Events events(host.engine());
+  host.Tick(3);
+  const PlayerState& s = DataBase::PlayerState();
+  EXPECT_EQ(events.Count("lose_wave"), 0);
+  EXPECT_EQ(s.diamond, lost.diamond) << "no second loss's diamonds";
+  EXPECT_EQ(s.indexWinGroup, lost.indexWinGroup) << "and no waves taken back again";
+  EXPECT_TRUE(GameManager::instance->IsGame()) << "the replay plays";
+  EXPECT_FALSE(UiScript::instance->FailPopup->ActiveSelf());
+  EXPECT_EQ(s.units.size(), 1u) << "with the starting line-up";
+
+  host.Seconds(2);
+  host.RestartApp();
+  host.Tick(3);
+  EXPECT_EQ(DataBase::PlayerState().diamond, lost.diamond + 5) << "leaving the replay loses it";
+}
+
 // The controller's own tuning, other than the shipped and the rules' defaults: 4 waves and 5 tiles back.
 TEST(Loss, WindsTheRecordBackByTheControllersTuningAndPays) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "app/ModelBounds.h"
 #include "render/Font.h"
 #include "render/Models.h"
 #include "render/Particles.h"
@@ -39,6 +40,28 @@ TEST(Models, EveryKindBuildsAClosedSetOfUnitNormalTriangles) {
         std::memcmp(mesh.vertices.data(), box.vertices.data(), box.vertices.size() * sizeof(Vertex)) == 0;
     EXPECT_FALSE(isPlaceholder) << kind << " is still the placeholder";
   }
+}
+
+// The boxes `dump game` measures the units and pickups by hold each model whole, and not much more.
+TEST(Models, TheScreenRectanglesBoxesHoldTheirModels) {
+  for (const char* kind :
+       {"enemy_walker", "enemy_shooter", "enemy_heavy", "enemy_boss", "crate", "rock", "coin", "diamond"}) {
+    std::optional<ModelBox> box = ModelBoxOf(kind);
+    ASSERT_TRUE(box) << kind;
+    Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const Vertex& v : BuildModel(kind, 0).vertices) {
+      lo = {std::min(lo.x, v.position[0]), std::min(lo.y, v.position[1]), std::min(lo.z, v.position[2])};
+      hi = {std::max(hi.x, v.position[0]), std::max(hi.y, v.position[1]), std::max(hi.z, v.position[2])};
+    }
+    for (float Vector3::*axis : {&Vector3::x, &Vector3::y, &Vector3::z}) {
+      EXPECT_LE(box->min.*axis, lo.*axis) << kind;
+      EXPECT_GE(box->max.*axis, hi.*axis) << kind;
+      // A pose's lunge or bob at most beyond the model.
+      EXPECT_GT(box->min.*axis, lo.*axis - 0.65f) << kind;
+      EXPECT_LT(box->max.*axis, hi.*axis + 0.65f) << kind;
+    }
+  }
+  EXPECT_FALSE(ModelBoxOf("hero0"));
 }
 
 TEST(Models, UnknownKindsAreTheNeutralBox) {

@@ -127,8 +127,9 @@ TEST(BuildButtons, LookInactiveWhenShortOfCoinsAndIgnoreTapsWithoutAGame) {
     EXPECT_FALSE(button.textCost->gameObject()->ActiveSelf());
     EXPECT_FALSE(button.costIcon->ActiveSelf());
   }
-  ASSERT_TRUE(Click(l, "AddSlotButton"));
-  ASSERT_TRUE(Click(l, "AddHeroButton"));
+  EXPECT_FALSE(Click(l, "AddHeroButton")) << "the fail popup covers the build panel";
+  l.Build("AddSlotButton").OnClick();  // a tap that reached it all the same
+  l.Build("AddHeroButton").OnClick();
   EXPECT_FLOAT_EQ(l.state().money, 100);
   EXPECT_EQ(l.events.Count("buy_unit"), 0);
 }
@@ -188,13 +189,11 @@ TEST(UpgradeButtons, ShowTheNextPriceBuyAndCloseTheirPanel) {
   EXPECT_FALSE(slot->costIcon->ActiveSelf());
   EXPECT_EQ(slot->bg->sprite, slot->bg_off);
 
-  // On the improvements panel the button closes that panel instead.
-  slot->isImprove = true;
-  auto* unitAgain = unit;
-  unitAgain->isImprove = true;
-  ASSERT_TRUE(Click(l, "StartUnitButton"));
+  // On the card panel its own upgrade button closes that panel instead.
+  ui.StartStuff->SetActive(false);
+  ASSERT_TRUE(Click(l, "ImproveStartUnit"));
+  EXPECT_EQ(l.game().GetUpgradeLevel(UpgradeType::addStartUnit), 2);
   EXPECT_FALSE(ui.Improvements->ActiveSelf());
-  EXPECT_TRUE(ui.StartStuff->ActiveSelf());
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // text is clipped by its rectangle, none runs over an icon or another text, and none is smaller than
 // 11 CSS pixels, with the largest amounts a player is likely to carry; every button is at least 44 CSS
 // pixels on the narrowest phone; the game screen's pieces lie apart; and the fight is seen in the
-// band between the heads-up display and the build panel.
+// band between the heads-up display and the build panel, from an enemy's arrival to its end.
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include "GameHost.h"
 #include "UiDriver.h"
+#include "app/Bot.h"
 #include "core/DataBase.h"
 #include "platform/engine/Presentation.h"
 #include "progress/GameManager.h"
@@ -138,6 +141,7 @@ TEST_P(PhoneScreens, EveryScreenReadsAndTapsRightWithARichRecord) {
   host.Seconds(0.4f);
   ExpectReadable("the not-enough-money popup");
   ASSERT_TRUE(Click(host, "NoManyOk"));
+  host.Seconds(0.4f);  // the popup's backdrop covers the shop until it has faded out
   ASSERT_TRUE(Click(host, "CloseShop"));
   host.Seconds(0.5f);
   ExpectReadable("the menu");
@@ -220,6 +224,48 @@ TEST_P(PhoneScreens, TheFightIsSeenBetweenTheHudAndTheBuildPanel) {
   float band = panelTop - hudBottom;
   EXPECT_GT(onCanvas({0, vessel, 0}).y, panelTop - band * 0.4f);
   EXPECT_LT(onCanvas({0, 0, reach}).y, hudBottom + band * 0.4f);
+}
+
+// The heads-up display's widgets and the build panel: the fight is seen between them.
+const char* const kHud[] = {"PauseButton",  "WaveCaption",     "Level_number", "SpeedButton", "ProgressBar",
+                            "CoinInformer", "DiamondInformer", "UserInformer", "panelControl"};
+
+// A builder plays five minutes; every half second each enemy, obstacle and pickup is drawn clear of
+// the heads-up display and the build panel, all but a few in a hundred of them (an enemy at the
+// vessel's side, a coin thrown high). Prints the share it found.
+TEST_P(PhoneScreens, EnemiesAndPickupsStayClearOfTheHudThroughABuildersGame) {
+  test::GameHost host;
+  host.engine().screen() = {GetParam().width, GetParam().height};
+  host.Boot();
+  Bot bot;
+  int samples = 0, hidden = 0, pickups = 0, pickupsHidden = 0;
+  std::string worst;
+  constexpr int kFrames = 60 * 300, kEvery = 30;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    bot.BeforeTick();
+    host.Tick();
+    if (frame % kEvery != 0 || !GameManager::instance || !GameManager::instance->IsGame()) continue;
+    std::vector<Rect> hud;
+    for (const char* name : kHud)
+      if (json::Json w = test::UiWidget(name); !w.is_null()) hud.push_back(RectOf(w["rect"]));
+    json::Json game = json::Json::parse(DescribeGame());
+    auto covered = [&hud](const json::Json& rect) {
+      if (rect.is_null()) return false;
+      Rect r = RectOf(rect);
+      return std::any_of(hud.begin(), hud.end(), [&r](const Rect& h) { return Overlap(r, h); });
+    };
+    for (const json::Json& e : game["enemies"]) {
+      ++samples;
+      if (covered(e["rect"])) ++hidden, worst = e.dump();
+    }
+    for (const json::Json& p : game["pickups"]) pickups += 1, pickupsHidden += covered(p["rect"]);
+  }
+  ASSERT_GT(samples, 100) << "enemies were seen";
+  double share = static_cast<double>(hidden) / samples;
+  std::cout << "[ occlusion ] " << GetParam().name << ": " << hidden << " of " << samples << " enemy samples ("
+            << share * 100 << " %) and " << pickupsHidden << " of " << pickups << " pickup samples under the HUD\n";
+  EXPECT_LT(share, 0.05) << "the last one under the HUD: " << worst;
+  EXPECT_TRUE(host.Errors().empty()) << host.Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PhoneScreens, testing::ValuesIn(kPhones), [](const testing::TestParamInfo<Phone>& p) {

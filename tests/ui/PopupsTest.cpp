@@ -115,11 +115,12 @@ TEST(Settings, VibrationOffGivesNoMorePulsesAndHoldsAfterARestart) {
   EXPECT_NE(files::ReadText(l.DataDir() / "player_state")->find(R"("vibration":false)"), std::string::npos)
       << "saved at once";
   int pulses = haptics.PulseCount();
+  ASSERT_TRUE(Click(l, "CloseSettings"));
   ASSERT_TRUE(Click(l, "SpeedButton"));
   EXPECT_EQ(haptics.PulseCount(), pulses);
 
   l.RestartApp();
-  l.Tick(2);
+  ASSERT_TRUE(test::PlayOnAfterALoss(l));
   ASSERT_TRUE(Click(l, "SpeedButton"));
   EXPECT_EQ(l.engine().haptics().PulseCount(), 0) << "the stored setting holds from the app's start";
 
@@ -158,6 +159,7 @@ TEST(Settings, TheMusicAndSoundSwitchesActAtOnceAndHoldAfterARestart) {
   l.Tick(2);
   EXPECT_TRUE(l.engine().audio().MusicOn()) << "from the app's start";
   EXPECT_FALSE(l.engine().audio().EffectsOn());
+  ASSERT_TRUE(test::PlayOnAfterALoss(l));
   ASSERT_TRUE(Click(l, "PauseButton"));
   l.Tick();
   EXPECT_EQ(box("music")->txt->text, "ON");

@@ -61,9 +61,7 @@ TEST(ProgressReset, EndsInARunningGameOfAFreshRecordAndDeletesOnlyInsideTheDataF
   fs::create_directories(host.DataDir() / "cache" / "deep");
   std::ofstream(host.DataDir() / "cache" / "deep" / "x") << "x";
   Events events(host.engine());
-  host.Seconds(1.5f);
-  ASSERT_TRUE(Click(host, "button"));  // close the fail popup of the return
-  host.Seconds(1.2f);
+  ASSERT_TRUE(test::PlayOnAfterALoss(host));
 
   ConfirmReset(host);
   host.Tick(4);

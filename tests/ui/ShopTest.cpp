@@ -124,7 +124,10 @@ TEST_F(Shop, BuysWithExactlyEnoughCoinsAndShowsThePopupOneCoinShort) {
   // Until OK the notice holds the shop under its backdrop: a finger's tap on a skin beside it, one the
   // coins would pay, reaches no skin and buys nothing.
   ASSERT_LT(Price(1), Price(2) - 1);
-  Vector2 skin1 = Widgets::FindClickable("Skin1")->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center();
+  EXPECT_FALSE(Widgets::FindClickable("Skin1")) << "covered, so no script or bot clicks it either";
+  Button* covered = Widgets::FindClickable("Skin1", false);
+  ASSERT_TRUE(covered);
+  Vector2 skin1 = covered->gameObject()->GetComponent<RectTransform>()->CanvasRect().Center();
   EXPECT_EQ(Widgets::HitTest(skin1).button, nullptr) << "the notice's backdrop holds the tap";
   host.engine().input().QueuePointerDown(Canvas::CanvasToScreen(skin1));
   host.engine().input().QueuePointerUp(Canvas::CanvasToScreen(skin1));

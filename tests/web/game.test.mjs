@@ -153,7 +153,7 @@ describe("the web build", () => {
     await context.close();
   });
 
-  test("analytics reach the page as window events; preferences live in local storage", async () => {
+  test("analytics reach the page as window events with their context; preferences live in local storage", async () => {
     const context = await phoneContext(env.browser);
     await context.addInitScript(() => {
       window.kgEvents = [];
@@ -161,13 +161,18 @@ describe("the web build", () => {
       // "show_ps" asks for the skin progress panel once: the game reads it, deletes it and saves.
       if (!sessionStorage.getItem("seeded")) {
         sessionStorage.setItem("seeded", "1");
-        localStorage.setItem("keelguard:preferences.json", JSON.stringify({ show_ps: 1 }));
+        localStorage.setItem("keelguard:preferences.json", JSON.stringify({ show_ps: 1, share_stats: 1 }));
       }
     });
     const errors = [];
     const page = await openGame(context, env.server.url, errors);
     const events = await page.evaluate(() => window.kgEvents);
-    assert.deepEqual(events[0], { event: "start_game", params: {}, flush: false });
+    const { install, session, utc_ms, game_time, content, ...event } = events[0];
+    assert.deepEqual(event, { event: "start_game", params: {}, flush: false, version: "0.1.0" });
+    assert.match(install, /^[0-9a-f]{32}$/);
+    assert.match(session, /^[0-9a-f]{32}$/);
+    assert.match(content, /^[0-9a-f]{16}$/);
+    assert.ok(Math.abs(utc_ms - Date.now()) < 60000 && game_time >= 0);
     await page.waitForFunction(() => !("show_ps" in JSON.parse(localStorage.getItem("keelguard:preferences.json") || "{}")));
     assert.deepEqual(errors, []);
     await context.close();
@@ -210,7 +215,7 @@ describe("the web build", () => {
       units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) });
     const errors = [];
     const page = await openGame(context, env.server.url, errors);
-    await until(page, "game", (g) => g.enemies >= 5 && g.heroes.length === 5);
+    await until(page, "game", (g) => g.enemies.length >= 5 && g.heroes.length === 5);
     await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
     await tapButton(page, "PauseButton");
     await until(page, "frames", (f) => f.still, 3000);

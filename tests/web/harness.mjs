@@ -37,6 +37,36 @@ export async function startServer(dir = buildDir, port = 0) {
   return { url, port: Number(new URL(url).port), stop };
 }
 
+// The analytics collector (scripts/collector.sh) on a fresh SQLite file in `dir`, at a free port on
+// 127.0.0.1; resolves to { url, stop, rows }, where rows() reads what it stored, in the order it came.
+export async function startCollector(dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  const db = path.join(dir, "events.db");
+  const collector = spawn(path.join(root, "scripts/collector.sh"), ["--db", db, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise((resolve, reject) => {
+    let text = "";
+    collector.stdout.on("data", (chunk) => {
+      text += chunk;
+      const m = /collecting at (\S+)/.exec(text);
+      if (m) resolve(m[1]);
+    });
+    collector.on("exit", (code) => reject(new Error(`the collector stopped at start (exit code ${code})`)));
+  });
+  const read = "import json, sqlite3, sys\n" +
+    "rows = sqlite3.connect(sys.argv[1]).execute('SELECT event, params, install, session, seq, dropped FROM events ORDER BY id')\n" +
+    "print(json.dumps([dict(zip(('event', 'params', 'install', 'session', 'seq', 'dropped'), r)) for r in rows]))";
+  return {
+    url,
+    rows: () => JSON.parse(execFileSync("python3", ["-c", read, db]).toString()),
+    stop: async () => {
+      if (collector.exitCode === null && collector.signalCode === null) {
+        collector.kill();
+        await once(collector, "exit");
+      }
+    },
+  };
+}
+
 export async function launchBrowser() {
   const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
   return chromium.launch({

@@ -1,8 +1,10 @@
-// The camera rig: soft following with clamped blends, snapping, switching settings.
+// The camera rig: soft following with clamped blends, snapping, switching settings; its placements
+// fitted to the screen's shape.
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
 #include "world/CameraController.h"
+#include "world/CameraFraming.h"
 
 namespace kg {
 namespace {
@@ -102,6 +104,39 @@ TEST_F(Rig, ABadSettingsIndexIsACallerError) {
   host.Tick();
   ASSERT_EQ(host.Errors().size(), 1u);
   EXPECT_THROW(rig->ChangeCameraSettings(5, true), std::out_of_range);
+}
+
+// A screen as wide as 9:16 or wider keeps the placements; a taller one gets the tall shift in
+// proportion to its extra height, all of it from 9:19.5 on; a screen that turns is fitted again, and the
+// rig glides there.
+TEST_F(Rig, PlacementsFitTheScreensShape) {
+  // As the level builds it: the framing before the rig, so that the rig follows a new fit at once.
+  GameObject* fitted = GameObject::Create("fitted camera");
+  auto* framing = fitted->AddComponent<CameraFraming>();
+  rig = fitted->AddComponent<CameraController>();
+  framing->rig = rig;
+  framing->reference = {near, far};
+  framing->tallShift = {{0, 4, 2}, {10, 0, 0}};
+  struct Case {
+    int width, height;
+    float tallness;
+  } cases[] = {{1080, 1920, 0}, {768, 1024, 0}, {1920, 1080, 0}, {900, 1950, 1}, {500, 1500, 1}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    host.engine().screen() = {c.width, c.height};
+    framing->Apply();
+    ExpectNear(rig->settingses[0].offset, near.offset + Vector3{0, 4, 2} * c.tallness);
+    ExpectNear(rig->settingses[1].rotation, far.rotation + Vector3{10, 0, 0} * c.tallness);
+  }
+  // Half way in height over width: 16/9 to 19.5/9.
+  EXPECT_NEAR(CameraFraming::Tallness(9.f / 17.75f), 0.5f, 1e-4f);
+
+  host.engine().screen() = {1080, 1920};
+  framing->Apply();
+  rig->SetTarget(target);
+  host.engine().screen() = {900, 1950};
+  host.Tick(1, 0.1f);
+  ExpectNear(fitted->Position(), target->Position() + near.offset + Vector3{0, 4, 2} * 0.2f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/Synth.h"
+#include "platform/stores/Files.h"
 
 namespace kg {
 
@@ -43,6 +44,11 @@ std::array<char, kHeaderBytes> Header(uint32_t dataBytes) {
 }  // namespace
 
 WavFileOutput::WavFileOutput(std::filesystem::path path) : path_(std::move(path)) {
+  try {
+    files::RequireOutputFile(path_);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("the sound file cannot be written: ") + e.what());
+  }
   file_.open(path_, std::ios::binary | std::ios::trunc);
   auto header = Header(0);
   if (file_) file_.write(header.data(), header.size());

@@ -29,7 +29,8 @@ class AudioOutput {
 // A run's mix as a 16-bit mono WAV file: exactly the samples of the frame time that has passed.
 class WavFileOutput final : public AudioOutput {
  public:
-  // Throws std::runtime_error naming the file when it cannot be written.
+  // Throws std::runtime_error naming the file when it cannot be written or is no regular file (a pipe,
+  // a device).
   explicit WavFileOutput(std::filesystem::path path);
   ~WavFileOutput() override;
   size_t Room(double seconds) override;

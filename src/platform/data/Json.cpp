@@ -1,5 +1,7 @@
 #include "platform/data/Json.h"
 
+#include <algorithm>
+
 #include "platform/data/Format.h"
 
 namespace kg::json {
@@ -34,8 +36,8 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 
 }  // namespace
 
-std::optional<Json> Parse(std::string_view text, std::string* why) {
-  Json parsed = Json::parse(text, nullptr, /*allowExceptions=*/false, kMaxDepth);
+std::optional<Json> Parse(std::string_view text, std::string* why, std::vector<std::string>* repeated) {
+  Json parsed = Json::parse(text, nullptr, /*allowExceptions=*/false, kMaxDepth, repeated);
   if (!parsed.is_discarded()) return parsed;
   // Too deep is the reason whenever the text nests too deep, even where it is not JSON either.
   if (why)
@@ -46,6 +48,17 @@ std::optional<Json> Parse(std::string_view text, std::string* why) {
 
 // The first letters tell most names apart, before the whole names are compared.
 bool IsNamed(const std::string& key, const char* name) { return key[0] == name[0] && key == name; }
+
+void ReadParts(const Json& j, std::initializer_list<std::pair<const char*, float*>> parts, Problems& problems,
+               const Path& path) {
+  for (const auto& [key, value] : j.items()) {
+    auto part = std::find_if(parts.begin(), parts.end(), [&key = key](const auto& p) { return key == p.first; });
+    if (part == parts.end())
+      problems.Add(path.Text(), "unknown member \"" + key + "\"");
+    else
+      Read(value, *part->second, problems, Path(path, part->first));
+  }
+}
 
 std::string Path::Text() const {
   if (!parent_) return name_;

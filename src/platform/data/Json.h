@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -61,9 +62,11 @@ std::string_view NameOf(E value) {
 // The reading entry for every JSON text the app reads (saves, preferences, content), whatever
 // library backs it: the text as one whole JSON value, or nothing, with the reason in `why`, when it
 // is not JSON or nests arrays and objects deeper than kMaxDepth. The reader stops at that depth, so
-// no text can exhaust the stack of the reader or of the code that walks the value afterwards.
+// no text can exhaust the stack of the reader or of the code that walks the value afterwards. A name
+// repeated in its object keeps its last value; `repeated`, when given, gets where each repeat is.
 inline constexpr int kMaxDepth = 64;
-std::optional<Json> Parse(std::string_view text, std::string* why = nullptr);
+std::optional<Json> Parse(std::string_view text, std::string* why = nullptr,
+                          std::vector<std::string>* repeated = nullptr);
 
 // A value as it stands in the text, cut short for an error line.
 std::string Excerpt(const Json& j);
@@ -113,7 +116,8 @@ inline Json FloatJson(float v) {
 inline std::optional<long long> WholeIn(const Json& j, long long lo, long long hi) {
   if (j.is_number_unsigned()) {
     auto u = j.get<unsigned long long>();
-    if (u > static_cast<unsigned long long>(hi)) return std::nullopt;
+    if (u > static_cast<unsigned long long>(hi) || (lo > 0 && u < static_cast<unsigned long long>(lo)))
+      return std::nullopt;
     return static_cast<long long>(u);
   }
   if (!j.is_number_integer()) return std::nullopt;
@@ -180,6 +184,9 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 // row of small calls: with every field's name test and path text inlined, the record readers were a
 // tenth of the browser build's code.
 bool IsNamed(const std::string& key, const char* name);
+// The float parts of a vector or a colour, by name; any other member is unknown, as in a record.
+void ReadParts(const Json& j, std::initializer_list<std::pair<const char*, float*>> parts, Problems& problems,
+               const Path& path);
 template <class M>
 [[gnu::noinline]] void ReadMember(const Json& value, M& out, Problems& problems, const Path& path, const char* name) {
   Read(value, out, problems, Path(path, name));
@@ -239,15 +246,10 @@ void Read(const Json& j, T& out, Problems& problems, const Path& path) {
     Read(j, *out, problems, path);
   } else if constexpr (std::is_same_v<T, Vector3>) {
     if (!j.is_object()) return wrong("an object {x, y, z}");
-    if (j.contains("x")) Read(j["x"], out.x, problems, Path(path, "x"));
-    if (j.contains("y")) Read(j["y"], out.y, problems, Path(path, "y"));
-    if (j.contains("z")) Read(j["z"], out.z, problems, Path(path, "z"));
+    ReadParts(j, {{"x", &out.x}, {"y", &out.y}, {"z", &out.z}}, problems, path);
   } else if constexpr (std::is_same_v<T, Color>) {
     if (!j.is_object()) return wrong("an object {r, g, b, a}");
-    if (j.contains("r")) Read(j["r"], out.r, problems, Path(path, "r"));
-    if (j.contains("g")) Read(j["g"], out.g, problems, Path(path, "g"));
-    if (j.contains("b")) Read(j["b"], out.b, problems, Path(path, "b"));
-    if (j.contains("a")) Read(j["a"], out.a, problems, Path(path, "a"));
+    ReadParts(j, {{"r", &out.r}, {"g", &out.g}, {"b", &out.b}, {"a", &out.a}}, problems, path);
   } else if constexpr (Record<T>) {
     if (!j.is_object()) return wrong("an object");
     for (const auto& member : j.items()) {

@@ -199,14 +199,15 @@ size_t Utf8Length(std::string_view s, size_t at) {
 
 class Reader {
  public:
-  Reader(std::string_view text, int maxDepth) : text_(text), maxDepth_(std::min(maxDepth, Json::kMaxDepth)) {
+  Reader(std::string_view text, int maxDepth, std::vector<std::string>* repeated)
+      : text_(text), maxDepth_(std::min(maxDepth, Json::kMaxDepth)), repeated_(repeated) {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
   }
 
   // The whole text as one value; false with `error` set when it is not JSON.
   bool ReadAll(Json& out) {
     SkipSpace();
-    if (!Value(out, 0)) return false;
+    if (!Value(out, 0, nullptr)) return false;
     SkipSpace();
     return at_ == text_.size() || Fail("text after the value");
   }
@@ -229,10 +230,24 @@ class Reader {
     return true;
   }
 
-  bool Value(Json& out, int depth) {
+  // Where a value lies, as a chain on the reader's stack, written out only for a repeated name: a
+  // member's name (held by its object, which does not change while the member is read) or an item's
+  // index.
+  struct Where {
+    const Where* parent;
+    const std::string* name;
+    size_t index;
+    std::string Text() const {
+      std::string out = parent ? parent->Text() : "";
+      if (!name) return out + "[" + std::to_string(index) + "]";
+      return out + (out.empty() ? "" : ".") + *name;
+    }
+  };
+
+  bool Value(Json& out, int depth, const Where* where) {
     switch (Peek()) {
-      case '{': return Object(out, depth + 1);
-      case '[': return List(out, depth + 1);
+      case '{': return Object(out, depth + 1, where);
+      case '[': return List(out, depth + 1, where);
       case '"': {
         std::string s;
         if (!String(s)) return false;
@@ -246,7 +261,7 @@ class Reader {
     }
   }
 
-  bool Object(Json& out, int depth) {
+  bool Object(Json& out, int depth, const Where* where) {
     if (depth > maxDepth_) return Fail("nesting deeper than the reader allows");
     ++at_;
     out = Json::object();
@@ -256,16 +271,17 @@ class Reader {
     // that, so that reading an object of many names takes time in proportion to its size.
     constexpr size_t kIndexFrom = 16;
     std::unordered_map<std::string, size_t> index;
-    auto find = [&](const std::string& key) -> Json* {
+    constexpr size_t kNone = SIZE_MAX;
+    auto find = [&](const std::string& key) {
       if (members.size() < kIndexFrom) {
-        for (Json::Member& m : members)
-          if (m.first == key) return &m.second;
-        return nullptr;
+        for (size_t i = 0; i < members.size(); ++i)
+          if (members[i].first == key) return i;
+        return kNone;
       }
       if (index.empty())
         for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
       auto it = index.find(key);
-      return it == index.end() ? nullptr : &members[it->second].second;
+      return it == index.end() ? kNone : it->second;
     };
     SkipSpace();
     if (Peek() == '}') return ++at_, true;
@@ -279,12 +295,15 @@ class Reader {
       ++at_;
       SkipSpace();
       // A repeated name keeps its first place and its last value, as the common libraries do.
-      Json* slot = find(key);
-      if (!slot) {
-        if (!index.empty()) index.emplace(key, members.size());
-        slot = &members.emplace_back(std::move(key), Json()).second;
+      size_t slot = find(key);
+      if (slot != kNone && repeated_) repeated_->push_back(Where{where, &key, 0}.Text());
+      if (slot == kNone) {
+        slot = members.size();
+        if (!index.empty()) index.emplace(key, slot);
+        members.emplace_back(std::move(key), Json());
       }
-      if (!Value(*slot, depth)) return false;
+      const Where member{where, &members[slot].first, 0};
+      if (!Value(members[slot].second, depth, &member)) return false;
       SkipSpace();
       if (Peek() == ',') {
         ++at_;
@@ -295,7 +314,7 @@ class Reader {
     }
   }
 
-  bool List(Json& out, int depth) {
+  bool List(Json& out, int depth, const Where* where) {
     if (depth > maxDepth_) return Fail("nesting deeper than the reader allows");
     ++at_;
     out = Json::array();
@@ -304,7 +323,8 @@ class Reader {
     for (;;) {
       SkipSpace();
       Json item;
-      if (!Value(item, depth)) return false;
+      const Where at{where, nullptr, out.list().size()};
+      if (!Value(item, depth, &at)) return false;
       out.push_back(std::move(item));
       SkipSpace();
       if (Peek() == ',') {
@@ -458,13 +478,15 @@ class Reader {
 
   std::string_view text_;
   int maxDepth_;
+  std::vector<std::string>* repeated_;  // where names repeated in their object were found, if asked
   size_t at_ = 0;
 };
 
 }  // namespace
 
-Json Json::parse(std::string_view text, std::nullptr_t, bool allowExceptions, int maxDepth) {
-  Reader reader(text, maxDepth);
+Json Json::parse(std::string_view text, std::nullptr_t, bool allowExceptions, int maxDepth,
+                 std::vector<std::string>* repeated) {
+  Reader reader(text, maxDepth, repeated);
   Json out;
   if (reader.ReadAll(out)) return out;
   if (allowExceptions) throw JsonError("not valid JSON: " + reader.error);
@@ -482,7 +504,11 @@ namespace {
 
 // A number as nlohmann's writer gives it, by its own number writer (Grisu2: always with a point or an
 // exponent, "1.0", "0.001", "1e-05", and now and then a digit more than the shortest), so that saves
-// stay byte for byte what they were; null for what JSON cannot hold.
+// stay byte for byte what they were; null for what JSON cannot hold. That writer sits in one of the
+// library's detail headers. The public ways cost more or write otherwise: the library's dump of a value
+// adds 2.9 KB (gzip) to the browser download, and std::to_chars, missing from the browser build's
+// libc++, breaks ties to even (750.0469360351562 for Grisu2's ...563) and is shorter where Grisu2 is
+// not shortest, so close to 1 % of floats would be written with other digits than before.
 void WriteNumber(std::string& out, double v) {
   if (!std::isfinite(v)) {
     out += "null";

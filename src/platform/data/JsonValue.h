@@ -70,9 +70,11 @@ class Json {
   // Reads a whole text (a UTF-8 byte order mark and surrounding white space are allowed). With
   // allowExceptions, a text that is not JSON throws JsonError; without, it gives a discarded value.
   // The callback parameter exists for the names' sake and must be null. Nesting deeper than
-  // `maxDepth` (at most kMaxDepth) is refused as text that is not JSON.
+  // `maxDepth` (at most kMaxDepth) is refused as text that is not JSON. A name repeated in its object
+  // keeps its first place and its last value; `repeated`, when given, gets the path of each repeat
+  // ("units[1].slot").
   static Json parse(std::string_view text, std::nullptr_t callback = nullptr, bool allowExceptions = true,
-                    int maxDepth = kMaxDepth);
+                    int maxDepth = kMaxDepth, std::vector<std::string>* repeated = nullptr);
   static Json parse(std::istream& in);
 
   // Compact with indent < 0; else members and items one to a line, indented by `indent` spaces.

@@ -30,7 +30,10 @@ class Component : public Object {
  private:
   friend class GameObject;
   GameObject* owner_ = nullptr;
+  const void* kind_ = nullptr;  // the class it was added as (kComponentKind)
 };
+
+inline const void* GameObject::KindOf(const Component& c) { return c.kind_; }
 
 class Behaviour : public Component {
  public:

@@ -45,8 +45,9 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> component, unsigned traits) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned traits, const void* kind) {
   component->owner_ = this;
+  component->kind_ = kind;
   Component* raw = component.get();
   components_.push_back(std::move(component));
   Engine::Current().ComponentAdded(raw, traits);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -18,6 +19,10 @@ class Engine;
 // What the engine needs to know of a component's class (see Behaviour.h).
 template <class T>
 constexpr unsigned TraitsOf();
+// An address that stands for a component class: a component keeps the one of the class it was added
+// as, so that finding a final class compares addresses instead of walking a dynamic_cast.
+template <class T>
+inline constexpr char kComponentKind = 0;
 
 class GameObject final : public Object {
  public:
@@ -103,13 +108,13 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned), TraitsOf<T>());
+    Attach(std::move(owned), TraitsOf<T>(), &kComponentKind<T>);
     return raw;
   }
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -124,7 +129,7 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
     for (auto* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>
@@ -141,7 +146,16 @@ class GameObject final : public Object {
   friend class Engine;
   friend class PhysicsWorld;
   explicit GameObject(std::string name);  // out of line: the components are complete only there
-  void Attach(std::unique_ptr<Component> component, unsigned traits);
+  void Attach(std::unique_ptr<Component> component, unsigned traits, const void* kind);
+  // The component as a T, or null. No class derives from a final one: it is T only if added as T.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return KindOf(*c) == &kComponentKind<T> ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
+  static const void* KindOf(const Component& c);  // in Behaviour.h, where Component is complete
   void RefreshActive(bool parentActive);
   const Pose& DerivePose() const;
   void CollidersMoved();  // tells physics

@@ -14,7 +14,7 @@ namespace kg {
 
 // A mesh drawn at its object's world transform. `mesh` names a model kind the renderer builds in code
 // (for example "hero1", "enemy_walker", "coin"); `variant` picks a look within it (a hero's skin).
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   std::string mesh;
   Color color = Color::White();
@@ -24,7 +24,7 @@ class MeshRenderer : public Component {
 
 // A burst of particles of a kind ("muzzle", "hit", "smoke", "death", "create"), played on demand or
 // once when its object appears.
-class ParticleSystem : public Behaviour {
+class ParticleSystem final : public Behaviour {
  public:
   std::string kind;
   bool playOnAwake = true;
@@ -39,7 +39,7 @@ class ParticleSystem : public Behaviour {
 // An animation controller: states played by name, triggers, float parameters and a playback speed.
 // The renderer poses models from the current state; the interface turns its states into tweens
 // through `onPlay`.
-class Animator : public Component {
+class Animator final : public Component {
  public:
   float speed = 1.f;
   void Play(const std::string& state, int layer = 0);
@@ -64,7 +64,7 @@ class Animator : public Component {
 float ScreenFieldOfView(float fieldOfView, float aspect);
 
 // The camera that views the scene. The last one created is the main camera.
-class Camera : public Behaviour {
+class Camera final : public Behaviour {
  public:
   static Ref<Camera> main;
   float fieldOfView = 55.f;  // vertical, degrees, on the 9:16 reference (see ScreenFieldOfView)

@@ -21,6 +21,7 @@ void AnalyticsSink::OpenFile(const std::string& path) {
   std::error_code ec;
   if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  path_ = path;
   if (!path.empty() && !file_) Debug::LogError("analytics: cannot open " + path + "; events are not written");
 }
 
@@ -49,6 +50,11 @@ void AnalyticsSink::Send(const std::string& name, const AnalyticsParams& params,
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);
     if (flush) std::fflush(file_);
+    if (std::ferror(file_)) {  // a full disk: said once, and nothing more is tried
+      Debug::LogError("analytics: cannot write " + path_ + "; events are no longer written");
+      std::fclose(file_);
+      file_ = nullptr;
+    }
   }
   if (forwarder_ && Sharing()) forwarder_->Send(name, params, flush);
 }

@@ -58,6 +58,7 @@ class AnalyticsSink {
  private:
   Preferences& preferences_;
   std::FILE* file_ = nullptr;
+  std::string path_;
   Observer observer_;
   std::unique_ptr<AnalyticsForwarder> forwarder_;
 };

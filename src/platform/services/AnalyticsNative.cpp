@@ -3,19 +3,24 @@
 // cpp-httplib, so that neither the disk nor the network ever holds up a frame. A batch leaves when 20
 // events wait, 5 s after the oldest came in, when an event asks for it (its flush flag), when the app
 // goes to the background, and once more when it ends. An answer of 200 removes the batch; 408, 429,
-// 5xx or no answer keep it for a retry after a pause that doubles up to a minute; any other refusal
-// drops it (it would be refused again), with an error line. The collector drops what it has already
-// stored, so a batch whose answer was lost is sent again safely. Trouble is said once, until it clears,
-// through the main thread's log; a full disk keeps the events in memory and the game plays on.
+// 5xx or no answer keep it for a retry after a pause that doubles up to a minute (longer when the
+// collector's Retry-After asks); a 422 naming one event drops that one and sends the rest again; any
+// other refusal drops the batch (it would be refused again), with an error line. The collector drops
+// what it has already stored, so a batch whose answer was lost is sent again safely. Trouble is said
+// once, until it clears, through the main thread's log; a full disk keeps the events in memory and the
+// game plays on.
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "platform/data/Format.h"
+#include "platform/data/Json.h"
 #include "platform/services/AnalyticsForwarder.h"
 #include "platform/services/AnalyticsQueue.h"
 #include "platform/stores/Files.h"
@@ -107,9 +112,16 @@ bool AnalyticsOutbox::State::Post(httplib::Client& client) {
     return true;
   }
   if (status >= 400 && status < 500 && status != 408 && status != 429) {
-    queue.BatchDone();
-    Say(Format("analytics: the collector at {} refused a batch of {} events (HTTP {}: {}); they are dropped",
-               settings.collector, count, status, answer->body.substr(0, 200)));
+    // A 422 names the one event it refused: only that one goes, the others are sent again.
+    auto refusal = status == 422 ? json::Parse(answer->body) : std::nullopt;
+    const json::Json* index = refusal && refusal->is_object() ? refusal->Find("index") : nullptr;
+    auto at = index ? json::WholeIn(*index, 0, static_cast<long long>(count) - 1) : std::nullopt;
+    if (at)
+      queue.BatchRefused(static_cast<size_t>(*at));
+    else
+      queue.BatchDone();
+    Say(Format("analytics: the collector at {} refused {} (HTTP {}: {}); dropped", settings.collector,
+               at ? "an event" : Format("a batch of {} events", count), status, answer->body.substr(0, 200)));
     return true;
   }
   queue.BatchFailed();
@@ -119,7 +131,13 @@ bool AnalyticsOutbox::State::Post(httplib::Client& client) {
                "it does",
                settings.collector, answer ? "HTTP " + std::to_string(status) : httplib::to_string(answer.error())));
   unreachableSaid = true;
-  retryAt = SteadyClock::now() + retry;
+  // A pause that doubles, or as long as the collector asks for (a flood's 429, a database's 503).
+  milliseconds pause = retry;
+  if (answer && answer->has_header("Retry-After")) {
+    long long asked = std::atoll(answer->get_header_value("Retry-After").c_str());
+    pause = std::max(pause, milliseconds(1000 * std::clamp(asked, 0LL, 60LL)));
+  }
+  retryAt = SteadyClock::now() + pause;
   retry = std::min(retry * 2, kLastRetry);
   return false;
 }
@@ -161,10 +179,10 @@ void AnalyticsOutbox::State::Run() {
       if (Post(client)) {
         if (!queue.Empty()) waitingSince = SteadyClock::now();
         flushing = flushing && !queue.Empty();
+        Keep();
       } else {
         flushing = false;
       }
-      Keep();
       lock.lock();
       continue;
     }

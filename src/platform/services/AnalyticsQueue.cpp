@@ -14,12 +14,16 @@ void AnalyticsQueue::Push(json::Json event) {
 }
 
 // The oldest event that is not out in a batch goes; the next one reports it with those it reported.
-void AnalyticsQueue::DropOldest() {
-  auto oldest = events_.begin() + static_cast<std::ptrdiff_t>(sending_);
-  json::Json& next = *(oldest + 1);
-  long long dropped = 1 + oldest->value("dropped", 0LL) + next.value("dropped", 0LL);
-  next["dropped"] = dropped;
-  events_.erase(oldest);
+void AnalyticsQueue::DropOldest() { Drop(sending_, 1); }
+
+void AnalyticsQueue::Drop(size_t index, long long counted) {
+  auto gone = events_.begin() + static_cast<std::ptrdiff_t>(index);
+  if (gone + 1 != events_.end()) {
+    json::Json& next = *(gone + 1);
+    long long dropped = counted + gone->value("dropped", 0LL) + next.value("dropped", 0LL);
+    if (dropped > 0) next["dropped"] = dropped;
+  }
+  events_.erase(gone);
 }
 
 std::string AnalyticsQueue::BeginBatch(size_t most) {
@@ -39,6 +43,11 @@ void AnalyticsQueue::BatchDone() {
 }
 
 void AnalyticsQueue::BatchFailed() { sending_ = 0; }
+
+void AnalyticsQueue::BatchRefused(size_t index) {
+  if (index < sending_) Drop(index, 0);  // refused, not dropped for room: it reports only what it carried
+  sending_ = 0;
+}
 
 void AnalyticsQueue::Clear() {
   events_.clear();

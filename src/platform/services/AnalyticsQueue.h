@@ -34,6 +34,9 @@ class AnalyticsQueue {
   void BatchDone();
   // The batch did not arrive: it waits at the front again.
   void BatchFailed();
+  // The collector refused the batch for its event at `index` alone: that one is dropped (the next
+  // carries what it reported), the others wait at the front again.
+  void BatchRefused(size_t index);
   // Removes every event, the one being sent among them; numbering goes on where it was.
   void Clear();
 
@@ -49,6 +52,8 @@ class AnalyticsQueue {
 
  private:
   void DropOldest();
+  // Removes the event at `index`; the next one reports `counted` and what this one reported.
+  void Drop(size_t index, long long counted);
   size_t capacity_;
   std::deque<json::Json> events_;
   size_t sending_ = 0;  // events at the front that are out in a batch

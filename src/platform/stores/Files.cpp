@@ -66,6 +66,16 @@ std::optional<std::string> ReadText(const fs::path& path, size_t maxBytes) {
   return text;
 }
 
+void RequireOutputFile(const fs::path& path) {
+  // Non-blocking, so that a pipe returns at once (with no reader, the open itself fails).
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot write", path, errno);
+  struct stat info {};
+  bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  if (!regular) throw std::runtime_error(path.string() + " is not a regular file; only one can be written to");
+}
+
 void WriteAtomic(const fs::path& path, const std::string& text) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);

@@ -19,6 +19,10 @@ inline constexpr size_t kMaxTextBytes = size_t{1} << 20;
 // opening one could block or never end), when it cannot be read, or when it is larger than
 // `maxBytes`.
 std::optional<std::string> ReadText(const fs::path& path, size_t maxBytes = kMaxTextBytes);
+// Makes sure that `path` is a regular file that can be written, creating it (empty) when missing, so
+// that an output opened there afterwards neither waits (a pipe with no reader) nor writes into nothing
+// (a device such as /dev/full). Throws std::runtime_error naming the path for anything else.
+void RequireOutputFile(const fs::path& path);
 // Replaces `path` with `text` so that a crash leaves either the old or the new content.
 // Creates the folder when missing. Throws std::runtime_error when the write fails, including a
 // flush to disk or a close that reports an error: then the old content stays.
@@ -38,4 +42,8 @@ std::string UnsafeToEmpty(const fs::path& folder);
 // flushed and it does nothing. Called after every change to the save store's folder.
 namespace kg::storage_backend {
 void Persist();
-}
+// Makes `copy` hold what `path` holds now, `text`, replacing it atomically. Natively the copy is a
+// second name for the file already on the disk (nothing is written or flushed again) where the file
+// system allows it; otherwise, and in the browser, `text` is written.
+void KeepCopy(const std::filesystem::path& path, const std::filesystem::path& copy, const std::string& text);
+}  // namespace kg::storage_backend

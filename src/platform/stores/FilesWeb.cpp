@@ -156,6 +156,11 @@ namespace kg {
 
 void storage_backend::Persist() { kg_persist(); }
 
+void storage_backend::KeepCopy(const std::filesystem::path&, const std::filesystem::path& copy,
+                               const std::string& text) {
+  files::WriteAtomic(copy, text);
+}
+
 void web_storage::Mount(const char* folder, void (*ready)(bool loaded)) {
   whenMounted = ready;
   kg_mount(folder);

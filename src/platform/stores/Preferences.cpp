@@ -25,6 +25,7 @@ void Preferences::EnsureLoaded() {
     unwritable_ = true;
     return;
   }
+  stored_ = text;
   if (!text) return;
   auto parsed = json::Parse(*text);
   if (!parsed || !parsed->is_object()) {
@@ -86,10 +87,12 @@ void Preferences::Save() {
   for (auto& [key, value] : values_) json.items().emplace_back(key, value);  // the map's keys are unique
   try {
     std::string text = json.dump();
+    if (stored_ == text) return;
     if (text.size() > files::kMaxTextBytes)  // the next start could not read it
       throw std::runtime_error(Format("{} bytes are more than the {} that can be read back; not written", text.size(),
                                       files::kMaxTextBytes));
     preferences_backend::Write(file_, text);
+    stored_ = std::move(text);
   } catch (const std::exception& e) {
     Debug::LogError(std::string("preferences: ") + e.what());
   }

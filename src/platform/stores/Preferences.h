@@ -20,6 +20,7 @@ class Preferences {
     file_ = std::move(file);
     loaded_ = false;
     unwritable_ = false;
+    stored_.reset();
   }
 
   // The keys the app keeps. Once given, reading leaves every other key out (with one error line) and
@@ -41,6 +42,9 @@ class Preferences {
   std::map<std::string, int> values_;
   bool loaded_ = false;
   bool unwritable_ = false;  // the file is there but cannot be read: it is not written over
+  // The text the file holds, as read or last written by this store: a save that would write the
+  // same text again writes nothing (a write is a flush to the disk).
+  std::optional<std::string> stored_;
 };
 
 // Where the JSON text is kept; the backend chosen at build time.

@@ -79,7 +79,7 @@ void SaveStore::KeepPrevious(const std::string& key, const std::string& old) {
       return;
     }
   }
-  files::WriteAtomic(folder_ / previous, old);
+  storage_backend::KeepCopy(folder_ / key, folder_ / previous, old);
 }
 
 void SaveStore::Save(const std::string& key, float value) {

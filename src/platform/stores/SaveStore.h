@@ -45,7 +45,7 @@ class SaveStore {
 
  private:
   std::filesystem::path PathOf(const std::string& key) const;
-  // Writes `old`, the value a write of `key` replaces, as "KEY.prev".
+  // Keeps `old`, the value a write of `key` replaces and the file holds now, as "KEY.prev".
   void KeepPrevious(const std::string& key, const std::string& old);
   std::filesystem::path folder_;
   bool toldWithoutPrevious_ = false;  // a save without the previous copy says so once

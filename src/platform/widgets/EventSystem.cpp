@@ -24,7 +24,7 @@ void EventSystem::InputStep() {
   std::vector<Ref<Button>> queued;
   queued.swap(queued_);
   for (auto& button : queued)
-    if (button && button->IsClickable()) {
+    if (button && Widgets::Reachable(button.Get())) {
       input.ConsumePointer();
       button->Click();
     }

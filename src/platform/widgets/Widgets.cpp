@@ -28,58 +28,51 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvas) { return canvas * ScaleFactor(); 
 
 // ---- Layout ----------------------------------------------------------------------------------------
 
+WidgetFrame WidgetFrame::Of(const GameObject* parent) {
+  if (!parent || parent->GetComponent<Canvas>()) {
+    Vector2 size = Canvas::Size();
+    return {{0, 0, size.x, size.y}};
+  }
+  return Of(parent->Parent()).Place(*parent, parent->GetComponent<RectTransform>(), false).inside;
+}
+
+WidgetPlace WidgetFrame::Place(const GameObject& o, const RectTransform* rect, bool isCanvas) const {
+  if (!rect) return {{}, {}, isCanvas ? Of(nullptr) : *this};
+  const Rect& p = content;
+  const Vector2 amin{p.x + rect->anchorMin.x * p.width, p.y + rect->anchorMin.y * p.height};
+  const Vector2 amax{p.x + rect->anchorMax.x * p.width, p.y + rect->anchorMax.y * p.height};
+  const Vector2 size{amax.x - amin.x + rect->sizeDelta.x, amax.y - amin.y + rect->sizeDelta.y};
+  const Vector2 at{amin.x + (amax.x - amin.x) * rect->pivot.x + rect->anchoredPosition.x,
+                   amin.y + (amax.y - amin.y) * rect->pivot.y + rect->anchoredPosition.y};
+  const Rect r{at.x - rect->pivot.x * size.x, at.y - rect->pivot.y * size.y, size.x, size.y};
+  // A canvas's rectangle is not scaled, nor is anything below it by what lies above the canvas.
+  WidgetFrame own = isCanvas ? Of(nullptr) : *this;
+  if (!isCanvas) {
+    // The object's scale about its pivot: p -> parent(pivot + s * (p - pivot)).
+    const Vector2 pivot{r.x + rect->pivot.x * r.width, r.y + rect->pivot.y * r.height};
+    const Vector3 s = o.LocalScale();
+    const Vector2 shift{pivot.x - s.x * pivot.x, pivot.y - s.y * pivot.y};
+    own.offset = {offset.x + scale.x * shift.x, offset.y + scale.y * shift.y};
+    own.scale = {scale.x * s.x, scale.y * s.y};
+  }
+  const Vector2 a{own.offset.x + own.scale.x * r.x, own.offset.y + own.scale.y * r.y};
+  const Vector2 b{own.offset.x + own.scale.x * (r.x + r.width), own.offset.y + own.scale.y * (r.y + r.height)};
+  own.content = isCanvas ? own.content : r;
+  return {r, {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}, own};
+}
+
 namespace {
 
-Rect FullCanvas() {
-  Vector2 size = Canvas::Size();
-  return {0, 0, size.x, size.y};
-}
-
-// The rectangle children of `o` are laid out in.
-Rect ContentRect(const GameObject* o) {
-  if (!o || o->GetComponent<Canvas>()) return FullCanvas();
-  if (auto* rt = o->GetComponent<RectTransform>()) return rt->LayoutRect();
-  return ContentRect(o->Parent());
-}
-
-// Canvas point = offset + scale * laid-out point: the scales of an object and its parents.
-struct Affine {
-  Vector2 offset{0, 0};
-  Vector2 scale{1, 1};
-  Vector2 Apply(Vector2 p) const { return {offset.x + scale.x * p.x, offset.y + scale.y * p.y}; }
-};
-
-Affine TransformOf(const GameObject* o) {
-  if (!o || o->GetComponent<Canvas>()) return {};
-  Affine parent = TransformOf(o->Parent());
-  auto* rt = o->GetComponent<RectTransform>();
-  if (!rt) return parent;
-  Rect r = rt->LayoutRect();
-  Vector2 pivot{r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height};
-  Vector3 s = o->LocalScale();
-  // p -> parent(pivot + s * (p - pivot))
-  Affine own{{pivot.x - s.x * pivot.x, pivot.y - s.y * pivot.y}, {s.x, s.y}};
-  return {parent.Apply(own.offset), {parent.scale.x * own.scale.x, parent.scale.y * own.scale.y}};
+WidgetPlace PlaceOf(const RectTransform& rect) {
+  const GameObject& o = *rect.gameObject();
+  return WidgetFrame::Of(o.Parent()).Place(o, &rect, o.GetComponent<Canvas>() != nullptr);
 }
 
 }  // namespace
 
-Rect RectTransform::LayoutRect() const {
-  Rect p = ContentRect(gameObject()->Parent());
-  Vector2 amin{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};
-  Vector2 amax{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
-  Vector2 size{amax.x - amin.x + sizeDelta.x, amax.y - amin.y + sizeDelta.y};
-  Vector2 at{amin.x + (amax.x - amin.x) * pivot.x + anchoredPosition.x,
-             amin.y + (amax.y - amin.y) * pivot.y + anchoredPosition.y};
-  return {at.x - pivot.x * size.x, at.y - pivot.y * size.y, size.x, size.y};
-}
+Rect RectTransform::LayoutRect() const { return PlaceOf(*this).layout; }
 
-Rect RectTransform::CanvasRect() const {
-  Rect r = LayoutRect();
-  Affine t = TransformOf(gameObject());
-  Vector2 a = t.Apply({r.x, r.y}), b = t.Apply({r.x + r.width, r.y + r.height});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
+Rect RectTransform::CanvasRect() const { return PlaceOf(*this).canvas; }
 
 float Material::GetFloat(const std::string& name) const {
   auto it = floats.find(name);
@@ -107,23 +100,27 @@ std::vector<Canvas*> CanvasesBottomUp() {
 }
 
 // Topmost first: children (drawn later) before their parent, later siblings before earlier ones.
-bool Visit(GameObject* o, Vector2 p, Widgets::Hit& hit) {
+// `frame`: what the parent hands `o`.
+bool Visit(GameObject* o, const WidgetFrame& frame, Vector2 p, Widgets::Hit& hit) {
   if (!o->ActiveInHierarchy() || o->IsDestroyed()) return false;
+  auto* rt = o->GetComponent<RectTransform>();
+  const WidgetPlace placed = frame.Place(*o, rt, o->GetComponent<Canvas>() != nullptr);
   const auto& children = o->Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (Visit(*it, p, hit)) return true;
-  auto* rt = o->GetComponent<RectTransform>();
-  if (!rt || !rt->CanvasRect().Contains(p)) return false;
+    if (Visit(*it, placed.inside, p, hit)) return true;
+  if (!rt || !placed.canvas.Contains(p)) return false;
   if (auto* button = o->GetComponent<Button>()) {
     hit.taken = true;
     if (button->interactable) {
       hit.button = button;
+      hit.by = o;
       return true;
     }
   }
   auto* image = o->GetComponent<Image>();
   if (image && image->enabled && image->raycastTarget) {
     hit.taken = true;
+    hit.by = o;
     return true;
   }
   return false;
@@ -131,7 +128,7 @@ bool Visit(GameObject* o, Vector2 p, Widgets::Hit& hit) {
 
 void Collect(GameObject* o, std::vector<Button*>& out) {
   if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
-  if (auto* b = o->GetComponent<Button>(); b && b->IsClickable()) out.push_back(b);
+  if (auto* b = o->GetComponent<Button>(); b && Widgets::Reachable(b)) out.push_back(b);
   for (GameObject* child : o->Children()) Collect(child, out);
 }
 
@@ -176,9 +173,17 @@ namespace Widgets {
 Hit HitTest(Vector2 p) {
   Hit hit;
   auto canvases = CanvasesBottomUp();
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-    if (Visit((*it)->gameObject(), p, hit)) break;
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    GameObject* top = (*it)->gameObject();
+    if (Visit(top, WidgetFrame::Of(top->Parent()), p, hit)) break;
+  }
   return hit;
+}
+
+bool Reachable(const Button* button) {
+  if (!button->IsClickable()) return false;
+  auto* rect = button->gameObject()->GetComponent<RectTransform>();
+  return rect && HitTest(rect->CanvasRect().Center()).button == button;
 }
 
 std::vector<Button*> ClickableButtons() {
@@ -187,7 +192,7 @@ std::vector<Button*> ClickableButtons() {
   return out;
 }
 
-Button* FindClickable(const std::string& name) {
+Button* FindClickable(const std::string& name, bool reachableOnly) {
   // The matching buttons are few: only they are placed in drawing order, to find the topmost.
   std::vector<Canvas*> canvases;
   Button* found = nullptr;
@@ -196,6 +201,7 @@ Button* FindClickable(const std::string& name) {
     auto* b = static_cast<Button*>(c);
     if (!b->IsClickable() || !PathEndsWith(b->gameObject(), name)) continue;
     if (b->gameObject()->GetComponent<Button>() != b) continue;  // an object's first button is its button
+    if (reachableOnly && !Reachable(b)) continue;
     if (canvases.empty()) canvases = CanvasesBottomUp();
     DrawPlace place = PlaceOf(b, canvases);
     // Pre-order within one canvas: a later route (or a descendant's, which extends it) is drawn later.

@@ -43,7 +43,7 @@ class Canvas final : public Behaviour {
 // left; 1, 1 bottom right). With anchorMin == anchorMax the rectangle has size `sizeDelta` and its
 // pivot sits `anchoredPosition` away from the anchor point; stretched anchors add `sizeDelta` to the
 // stretched size. The object's local scale (x, y) scales the rectangle and its children about the pivot.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -57,8 +57,29 @@ class RectTransform : public Component {
   Rect CanvasRect() const;
 };
 
+// What a walk down a widget tree hands each object from its parent: the rectangle the parent lays its
+// children out in, and the scales of the parent and those above it (canvas point = offset + scale *
+// laid-out point). LayoutRect and CanvasRect climb to the canvas for every object they are asked of; a
+// walk that hands frames down (the hit test, the painter) pays once per object, with the same
+// arithmetic and so the same bits.
+struct WidgetPlace;
+struct WidgetFrame {
+  Rect content;
+  Vector2 offset{0, 0}, scale{1, 1};
+
+  // What `parent` hands its children (the full canvas, unscaled, for no parent or a canvas).
+  static WidgetFrame Of(const GameObject* parent);
+  // The object `o` that this frame was handed to, with its RectTransform (or null) and whether it
+  // carries a Canvas.
+  WidgetPlace Place(const GameObject& o, const RectTransform* rect, bool isCanvas) const;
+};
+struct WidgetPlace {
+  Rect layout, canvas;  // the object's LayoutRect and CanvasRect, when it has a RectTransform
+  WidgetFrame inside;   // what it hands its children
+};
+
 // Multiplies the alpha of everything at and below its object.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1.f;
 };
@@ -70,7 +91,7 @@ struct Material {
   void SetFloat(const std::string& name, float value) { floats[name] = value; }
 };
 
-class Image : public Component {
+class Image final : public Component {
  public:
   std::string sprite;  // picture by name; empty draws a plain rectangle of `color`
   Color color = Color::White();
@@ -82,7 +103,7 @@ class Image : public Component {
 
 enum class TextAlign { Left, Center, Right };
 
-class Text : public Component {
+class Text final : public Component {
  public:
   std::string text;
   Color color = Color::White();
@@ -107,7 +128,7 @@ class Button final : public Component {
   std::vector<std::function<void()>> listeners_;
 };
 
-class Slider : public Component {
+class Slider final : public Component {
  public:
   float minValue = 0.f, maxValue = 1.f;
   float value = 0.f;
@@ -118,15 +139,20 @@ namespace Widgets {
 struct Hit {
   Button* button = nullptr;  // the button that gets the tap, if any
   bool taken = false;        // a widget is under the point: the tap does not reach the world
+  GameObject* by = nullptr;  // the widget that gets or stops the tap: the button, or an image over it
 };
 // What a tap at canvas point `p` reaches: the topmost active interactable button under it, unless an
 // image marked as a raycast target lies above it. Buttons that are not interactable let the tap through
 // to what lies below, but still keep it from the world.
 Hit HitTest(Vector2 p);
-// Every active, interactable button in drawing order.
+// Whether a tap at the middle of the button, as drawn, reaches it: it is clickable and nothing that
+// takes taps lies over that point (an open panel, its backdrop, another button).
+bool Reachable(const Button* button);
+// Every button a tap can reach (Reachable), in drawing order.
 std::vector<Button*> ClickableButtons();
-// The topmost of them whose object path (names joined by '/') is `name` or ends with "/" + `name`.
-Button* FindClickable(const std::string& name);
+// The topmost of them whose object path (names joined by '/') is `name` or ends with "/" + `name`;
+// with `reachableOnly` false, the topmost active interactable one, covered or not.
+Button* FindClickable(const std::string& name, bool reachableOnly = true);
 }  // namespace Widgets
 
 }  // namespace kg
