@@ -23,12 +23,7 @@ namespace {
 using test::BattleHost;
 using test::Unit;
 
-WaveSpec FarWalker() {
-  WaveSpec w;
-  w.speed = 0;
-  w.rows = {{"walker", 1, 150, 3}};
-  return w;
-}
+WaveSpec FarWalker() { return test::Idle("walker", 1); }
 
 // The `dump ui` widgets whose path ends with `name`.
 std::vector<json::Json> Widgets(const std::string& name) {
