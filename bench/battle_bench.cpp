@@ -47,8 +47,11 @@ void BM_BattleFrame(benchmark::State& state) {
   engine.Tick(dt);
   WaveSpec wave;
   wave.speed = 0;
+  // The crowd stands from 18 units ahead of the vessel on, wherever the waves start (the rows are
+  // placed from the start point): in reach of every hero, and short of the line where units jump.
+  const float front = 18.f - content.Battle().startZ;
   for (int row = 0; row * 25 < enemies; ++row)
-    wave.rows.push_back({"shooter", std::min(25, enemies - row * 25), row * 0.8f - 42.f, 1.2f});
+    wave.rows.push_back({"shooter", std::min(25, enemies - row * 25), front + row * 0.8f, 1.2f});
   EnemyManager::instance->prefabGroups = {templates::Wave(wave, content.Battle())};
   engine.Tick(dt);
   for (Enemy* e : FindObjectsOfType<Enemy>()) {

@@ -36,16 +36,21 @@ set_property(TARGET keelguard PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env
 # The fonts, as subsets of Debian's font files: the text font keeps printable ASCII and its kerning (so
 # text lays out as on the desktop), the icon font the icons the renderer names (read from its table in
 # src/render/Font.cpp). The engine layer measures text with the text font, which the data file carries.
+# The page's own words (the loading screen, the prompt to turn a phone upright) are in the same font:
+# printable ASCII as WOFF2, which scripts/build-web.sh writes into the page.
 find_program(KG_PYFTSUBSET pyftsubset REQUIRED)
 file(STRINGS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp KG_ICON_LINES REGEX "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]")
 string(REGEX MATCHALL "0x[eE][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]" KG_ICON_CODES "${KG_ICON_LINES}")
 string(REPLACE "0x" "U+" KG_ICON_CODES "${KG_ICON_CODES}")
 string(REPLACE ";" "," KG_ICON_CODES "${KG_ICON_CODES}")
 set(KG_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
-add_custom_command(OUTPUT ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
+add_custom_command(OUTPUT ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf ${KG_WEB_FONTS}/page.woff2
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KG_WEB_FONTS}
   COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf --unicodes=U+0020-007E,U+00B7,U+00D7,U+2026,U+FFFD
           --layout-features=kern --no-hinting --desubroutinize --output-file=${KG_WEB_FONTS}/text.ttf
+  COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf --unicodes=U+0020-007E
+          --layout-features=kern --no-hinting --desubroutinize --name-IDs= --flavor=woff2
+          --output-file=${KG_WEB_FONTS}/page.woff2
   COMMAND ${KG_PYFTSUBSET} /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf
           --unicodes=${KG_ICON_CODES} --layout-features= --no-hinting --output-file=${KG_WEB_FONTS}/icons.ttf
   DEPENDS ${CMAKE_SOURCE_DIR}/src/render/Font.cpp
@@ -67,7 +72,7 @@ add_custom_command(OUTPUT ${KG_WEB_FONTS}/atlas.kga
   COMMAND kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf ${KG_WEB_FONTS}/atlas.kga 4
   DEPENDS kg_font_bake ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf
   COMMENT "Baking the font atlas for the browser build")
-add_custom_target(kg_web_fonts DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/atlas.kga)
+add_custom_target(kg_web_fonts DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/atlas.kga ${KG_WEB_FONTS}/page.woff2)
 add_dependencies(keelguard kg_web_fonts)
 target_link_options(keelguard PRIVATE "SHELL:--preload-file ${KG_WEB_FONTS}/text.ttf@/fonts/text.ttf"
                                       "SHELL:--preload-file ${KG_WEB_FONTS}/atlas.kga@/fonts/atlas.kga")

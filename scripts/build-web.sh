@@ -26,6 +26,7 @@ version="$release-$(cat "$out"/keelguard.* "$out"/analytics.js "$out"/manifest.w
 files='"./", "index.html", "keelguard.js", "keelguard.wasm", "keelguard.data", "analytics.js", "manifest.webmanifest", "icon-192.png", "icon-512.png"'
 # The page as shipped: stamped, and without its comment lines (they are for the source's readers).
 sed -e "s/@VERSION@/$version/" -e "s/@WASM_SIZE@/$(stat -c %s "$out"/keelguard.wasm)/" -e "s/@DATA_SIZE@/$(stat -c %s "$out"/keelguard.data)/" \
+  -e "s|@PAGE_FONT@|$(base64 -w0 build-web/fonts/page.woff2)|" \
   -e '/^[[:space:]]*\/\/ /d' -e '/^[[:space:]]*\/\*.*\*\/$/d' web/index.html >"$out"/index.html
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|$files|" web/sw.js >"$out"/sw.js
 echo "$version" >"$out"/version.txt

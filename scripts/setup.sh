@@ -11,7 +11,7 @@ packages=(
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev xvfb xauth
   libopenal-dev sox
   fonts-comfortaa fonts-material-design-icons-iconfont
-  emscripten chromium python3 python3-matplotlib python3-scipy fonttools brotli zopfli
+  emscripten chromium python3 python3-matplotlib python3-scipy fonttools python3-brotli brotli zopfli
   pkgconf libcpp-httplib-dev libsqlite3-dev sqlite3 libpq-dev postgresql python3-psycopg2 wrk
 )
 # Node and npm for the browser tests: Debian's, unless the machine already has its own.

@@ -10,15 +10,23 @@
 // tried, and its return sends at once. A 422 that names one event drops that one and sends the rest
 // again; any other refusal drops the batch. The collector stores an event it already has only once, so a
 // batch sent twice does no harm. "keelguard-analytics-clear" (the player stopped sharing) empties it.
-// The collector's address: ?collector=URL, else the build's (KEELGUARD_COLLECTOR, stamped by
-// scripts/build-web.sh); ":PORT" is this page's host at that port. With none, nothing is kept or sent.
+// The collector's address: ?collector=URL on this page's own host, else the build's (KEELGUARD_COLLECTOR,
+// stamped by scripts/build-web.sh); ":PORT" is this page's host at that port. With none, nothing is kept or sent.
 // Nothing reaches the console unless the page's address has ?log.
 "use strict";
 (function () {
   var query = new URLSearchParams(location.search);
-  var address = query.get("collector") || "@COLLECTOR@";
-  if (/^:\d+$/.test(address)) address = location.protocol + "//" + location.hostname + address;
   var log = query.has("log") ? function (text) { console.log("keelguard analytics: " + text); } : function () {};
+  // A link may point the events only at this page's own host (another port of it): a crafted address
+  // never sends a player's stats to someone else's server.
+  var asked = query.get("collector"), address = "@COLLECTOR@";
+  if (asked) {
+    try {
+      if (new URL(asked).hostname === location.hostname) address = asked;
+      else log("?collector= names another host than this page's; the build's collector is used");
+    } catch (e) { log("?collector= is no address; the build's collector is used"); }
+  }
+  if (/^:\d+$/.test(address)) address = location.protocol + "//" + location.hostname + address;
   if (!/^https?:\/\/[^\/]/.test(address)) return;  // no collector (an unstamped build's "@COLLECTOR@" too)
   var url = address.replace(/\/+$/, "") + "/v1/events";
   var CAP = 2000, COUNT = 20, MOST = 100, WAIT = 5000, FIRST_RETRY = 500, LAST_RETRY = 60000;

@@ -10,7 +10,9 @@
 #include "world/BgManager.h"
 #include "world/CameraController.h"
 #include "world/CameraFraming.h"
+#include "world/GroundSurface.h"
 #include "world/PlayerController.h"
+#include "world/SceneryBorders.h"
 
 namespace kg {
 
@@ -35,6 +37,7 @@ Template BgTileTemplate(const BgTile& tile) {
         slope->color = tile.color;
       }
     }
+    root->AddComponent<GroundSurface>();  // ground following reads the boxes' top faces from it
     return root;
   });
 }
@@ -54,6 +57,7 @@ void BuildLevelWorld(const Content& content, GameObject* vessel) {
   rig->SetTarget(vessel);
 
   auto* background = GameObject::Create("Background")->AddComponent<BgManager>();
+  background->gameObject()->AddComponent<SceneryBorders>();
   for (const BgTile& tile : world.background) background->arts.push_back(BgTileTemplate(tile));
 
   GameObject::Create("PlayerController")->AddComponent<PlayerController>();

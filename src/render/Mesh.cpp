@@ -84,6 +84,20 @@ void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color) { Face(
 
 void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) { Face(a, b, c, d, Bytes(color)); }
 
+void MeshBuilder::FadingQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color,
+                             const std::array<float, 4>& alphas) {
+  Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+  if (n.SqrMagnitude() == 0.f) return;  // degenerate
+  const Vector3 corners[] = {a, b, c, d};
+  auto base = static_cast<uint32_t>(mesh_.vertices.size());
+  for (size_t i = 0; i < 4; ++i) {
+    Rgba rgba = Bytes(color.WithAlpha(color.a * alphas[i]));
+    Vector3 p = corners[i];
+    mesh_.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {rgba[0], rgba[1], rgba[2], rgba[3]}, {tint_}});
+  }
+  mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 void MeshBuilder::Box(Vector3 center, Vector3 size, Color color, Quaternion rotation) {
   Vector3 h = size * 0.5f;
   // The corners by their signs along x, y, z: bit 2 is +x, bit 1 +y, bit 0 +z.

@@ -39,6 +39,9 @@ class MeshBuilder {
              Quaternion rotation = Quaternion::Identity(), float angleOffset = 0.f);
   // A faceted ball: an icosahedron, split `detail` times, stretched to `radii`.
   void Ball(Vector3 center, Vector3 radii, Color color, int detail = 1, Quaternion rotation = Quaternion::Identity());
+  // A quad in one colour whose opacity differs at its corners (a, b, c, d as for Quad): a fringe that
+  // fades out across it.
+  void FadingQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, const std::array<float, 4>& alphas);
   // Copies another mesh in, placed and recoloured by `tint` (multiplied).
   void Append(const MeshData& other, Vector3 offset, Vector3 scale, Quaternion rotation, Color tint = Color::White());
 

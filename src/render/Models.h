@@ -12,6 +12,10 @@
 //                the MeshRenderer's colour (the scenery's), its road and props in their own
 //   ground_slope a unit box centred on its origin, open at its ends (+z, -z), in the MeshRenderer's
 //                colour (scaled to a collider)
+//   ground_N_fringe  scenery N's ground (field in the MeshRenderer's colour, road in its own) laid
+//                on another's (at y = 0, a decal) from a border at z = 0 toward +z (variant 1: toward -z), half
+//                opaque there and fading out within 4 to 6 units: where two sceneries meet, the
+//                border reads as a blend
 // An unknown kind is the neutral box (1 unit), so missing content shows instead of crashing.
 #pragma once
 
@@ -27,6 +31,8 @@ enum class Finish {
   Matte,        // lit by the sun and the sky
   Glowing,      // its own light (bullets), lit half
   Translucent,  // drawn after the opaque scene, blended, with a rim (the shield)
+  Decal,        // lit as matte, blended onto the ground it lies on right after the opaque scene (before
+                // shadows), in front of it in depth
 };
 
 struct ModelInfo {
@@ -35,7 +41,8 @@ struct ModelInfo {
 };
 
 MeshData BuildModel(std::string_view kind, int variant);
-// Kinds whose shape or colours change with the variant: heroes (skins) and crates (1: a gem crate).
+// Kinds whose shape or colours change with the variant: heroes (skins), crates (1: a gem crate) and
+// ground fringes (1: reaching toward -z).
 bool UsesVariant(std::string_view kind);
 ModelInfo DescribeModel(std::string_view kind);
 bool IsKnownModel(std::string_view kind);
@@ -43,11 +50,10 @@ const std::vector<std::string>& ModelKinds();
 
 // Builders by family (Models*.cpp).
 MeshData BuildHero(int level, int variant);
-// The main colour of a hero skin, for the shop's pictures.
-Color SkinColor(int variant);
 MeshData BuildEnemy(std::string_view kind);
 MeshData BuildGround(int scenery);
 MeshData BuildGroundSlope();
+MeshData BuildGroundFringe(int scenery, bool reachesBack);
 MeshData BuildNeutralBox();
 MeshData BuildShadowDisc();
 

@@ -40,10 +40,6 @@ void Eyes(MeshBuilder& b, Vector3 center, float spacing, float size, Color color
 
 }  // namespace
 
-Color SkinColor(int variant) {
-  return kSkins[static_cast<size_t>(std::clamp(variant, 0, static_cast<int>(kSkins.size()) - 1))].primary;
-}
-
 MeshData BuildHero(int level, int variant) {
   level = std::clamp(level, 0, 4);
   variant = std::clamp(variant, 0, static_cast<int>(kSkins.size()) - 1);

@@ -52,16 +52,39 @@ void Boulder(MeshBuilder& b, Vector3 at, float size, Color color, Scatter& r) {
 
 // The ground of one tile: a wide field in strips that takes the scenery's colour (the MeshRenderer's
 // tint, which the tile's slopes share), slightly varied across, with a road of its own colour down
-// the middle.
-void Field(MeshBuilder& b, Color road, Scatter& r) {
+// the middle. The strips' shades are the first draws of the tile's scatter, so that its fringe (drawn
+// on a neighbour of another scenery) repeats them.
+struct Strip {
+  float x0, x1;
+  bool isRoad;
+  float shade;
+};
+std::vector<Strip> FieldStrips(Scatter& r) {
   const float edges[] = {-45, -30, -20, -12, -7, -3.5f, 3.5f, 7, 12, 20, 30, 45};
+  std::vector<Strip> strips;
   for (size_t i = 0; i + 1 < std::size(edges); ++i) {
     float x0 = edges[i], x1 = edges[i + 1];
-    bool isRoad = x0 >= -3.5f && x1 <= 3.5f;
     float shade = x0 >= -7 && x1 <= 7 ? 0.9f : (r.Next() < 0.5f ? 1.f : 0.93f);
-    b.SetTinted(!isRoad);
-    Color c = isRoad ? road : Color{shade, shade, shade, 1};
-    for (float z = -30; z < 30; z += 20.f) b.Quad({x0, 0, z}, {x0, 0, z + 20}, {x1, 0, z + 20}, {x1, 0, z}, c);
+    strips.push_back({x0, x1, x0 >= -3.5f && x1 <= 3.5f, shade});
+  }
+  return strips;
+}
+
+Color RoadColor(int scenery) {
+  switch (scenery) {
+    case 0: return kPath;           // meadow: a sandy road
+    case 1: return Hex(0xF0DBAE);   // dunes
+    default: return Hex(0xA89F92);  // rocky pass: gravel
+  }
+}
+
+Scatter TileScatter(int scenery) { return Scatter(static_cast<uint32_t>(scenery) + 101); }
+
+void Field(MeshBuilder& b, Color road, Scatter& r) {
+  for (const Strip& s : FieldStrips(r)) {
+    b.SetTinted(!s.isRoad);
+    Color c = s.isRoad ? road : Color{s.shade, s.shade, s.shade, 1};
+    for (float z = -30; z < 30; z += 20.f) b.Quad({s.x0, 0, z}, {s.x0, 0, z + 20}, {s.x1, 0, z + 20}, {s.x1, 0, z}, c);
   }
   b.SetTinted(false);  // props keep their own colours
 }
@@ -179,19 +202,19 @@ MeshData Debris() {
 
 MeshData BuildGround(int scenery) {
   MeshBuilder b(5000);  // the meadow's 4,986 triangles, the others' about 3,400
-  Scatter r(static_cast<uint32_t>(scenery) + 101);
+  Scatter r = TileScatter(scenery);
   auto propPlace = [&r] {  // beside the battle's ground, which is 40 wide with its hills
     float side = r.Next() < 0.5f ? -1.f : 1.f;
     return Vector3{side * r.Range(16, 42), 0, r.Range(-29, 29)};
   };
   if (scenery == 0) {  // meadow: trees, bushes and stones beside a sandy road
-    Field(b, kPath, r);
+    Field(b, RoadColor(0), r);
     Specks(b, 90, kRockDark, kGrassDark, r);
     for (int i = 0; i < 22; ++i) Tree(b, propPlace(), r.Range(0.9f, 1.6f));
     for (int i = 0; i < 14; ++i) b.Ball(propPlace() + Vector3{0, 0.2f, 0}, {0.5f, 0.35f, 0.5f}, kLeafLight, 0);
     for (int i = 0; i < 10; ++i) Boulder(b, propPlace(), r.Range(0.5f, 1.2f), kRock, r);
   } else if (scenery == 1) {  // dunes: cacti, mesas and sand drifts
-    Field(b, Hex(0xF0DBAE), r);
+    Field(b, RoadColor(1), r);
     Specks(b, 80, kMesa, kSandDark, r);
     for (int i = 0; i < 16; ++i) Cactus(b, propPlace(), r.Range(0.8f, 1.4f));
     for (int i = 0; i < 5; ++i) {
@@ -202,7 +225,7 @@ MeshData BuildGround(int scenery) {
     for (int i = 0; i < 12; ++i) b.Ball(propPlace(), {r.Range(2, 4), r.Range(0.4f, 0.8f), r.Range(2, 4)}, kSandDark, 0);
     for (int i = 0; i < 8; ++i) Boulder(b, propPlace(), r.Range(0.4f, 1.f), kMesa, r);
   } else {  // rocky pass: a gravel road, spires, boulders and a few hardy pines
-    Field(b, Hex(0xA89F92), r);
+    Field(b, RoadColor(2), r);
     Specks(b, 100, kRockDark, Hex(0x8A8F96), r);
     for (int i = 0; i < 12; ++i) {
       Vector3 at = propPlace();
@@ -211,6 +234,38 @@ MeshData BuildGround(int scenery) {
     }
     for (int i = 0; i < 16; ++i) Boulder(b, propPlace(), r.Range(0.7f, 1.8f), i % 3 ? kRock : kRockDark, r);
     for (int i = 0; i < 12; ++i) Pine(b, propPlace(), r.Range(0.9f, 1.5f));
+  }
+  return b.Take();
+}
+
+MeshData BuildGroundFringe(int scenery, bool reachesBack) {
+  Scatter shades = TileScatter(scenery), edge(static_cast<uint32_t>(scenery) + 211);
+  constexpr float kColumn = 1.5f, kLift = 0;  // on the ground: the renderer draws decals in front of it
+  constexpr int kRows = 6;
+  const float along = reachesBack ? -1.f : 1.f;
+  MeshBuilder b;
+  // How far the fringe reaches at each column's edge: 4 to 6 units, ragged, so the border winds.
+  std::vector<float> reach;
+  for (float x = -45; x <= 45 + 1e-3f; x += kColumn) reach.push_back(4.f + 2.f * edge.Next());
+  auto alpha = [](float t) { return 0.5f * (1.f - t) * (1.f - t); };  // half at the border, then out
+  for (const Strip& s : FieldStrips(shades)) {
+    b.SetTinted(!s.isRoad);
+    Color c = s.isRoad ? RoadColor(scenery) : Color{s.shade, s.shade, s.shade, 1};
+    for (float x0 = s.x0; x0 < s.x1 - 1e-3f; x0 += kColumn) {
+      float x1 = std::min(x0 + kColumn, s.x1);
+      float r0 = reach[static_cast<size_t>(std::lround((x0 + 45) / kColumn))];
+      float r1 = reach[std::min(reach.size() - 1, static_cast<size_t>(std::lround((x1 + 45) / kColumn)))];
+      for (int row = 0; row < kRows; ++row) {
+        float t0 = static_cast<float>(row) / kRows, t1 = static_cast<float>(row + 1) / kRows;
+        Vector3 p00{x0, kLift, along * r0 * t0}, p01{x0, kLift, along * r0 * t1};
+        Vector3 p11{x1, kLift, along * r1 * t1}, p10{x1, kLift, along * r1 * t0};
+        // Clockwise seen from above either way, so that it faces up.
+        if (reachesBack)
+          b.FadingQuad(p00, p10, p11, p01, c, {alpha(t0), alpha(t0), alpha(t1), alpha(t1)});
+        else
+          b.FadingQuad(p00, p01, p11, p10, c, {alpha(t0), alpha(t1), alpha(t1), alpha(t0)});
+      }
+    }
   }
   return b.Take();
 }
@@ -248,6 +303,8 @@ MeshData BuildModel(std::string_view kind, int variant) {
   if (kind.starts_with("enemy_") && IsKnownModel(kind)) return BuildEnemy(kind);
   if (kind.starts_with("ground_") && kind.size() == 8 && kind[7] >= '0' && kind[7] <= '2')
     return BuildGround(kind[7] - '0');
+  if (kind.starts_with("ground_") && kind.ends_with("_fringe") && kind.size() == 15 && kind[7] >= '0' && kind[7] <= '2')
+    return BuildGroundFringe(kind[7] - '0', variant == 1);
   MeshBuilder b;
   if (kind == "vessel") return Vessel();
   if (kind == "ground_slope") return BuildGroundSlope();
@@ -300,20 +357,47 @@ ModelInfo DescribeModel(std::string_view kind) {
   if (kind == "enemy_heavy") return {Finish::Matte, 0.9f};
   if (kind == "enemy_boss") return {Finish::Matte, 1.4f};
   if (kind == "coin" || kind == "diamond" || kind == "level_ring") return {Finish::Glowing, 0};
+  if (kind.ends_with("_fringe")) return {Finish::Decal, 0};
   if (kind == "crate" || kind == "rock") return {Finish::Matte, 0.75f};
   return {};
 }
 
 const std::vector<std::string>& ModelKinds() {
-  static const std::vector<std::string> kinds = {
-      "vessel",       "slot",     "lock",         "shield",        "hero0",       "hero1",      "hero2",
-      "hero3",        "hero4",    "enemy_walker", "enemy_shooter", "enemy_heavy", "enemy_boss", "bullet",
-      "bullet_enemy", "casing",   "coin",         "diamond",       "crate",       "rock",       "debris",
-      "ground_0",     "ground_1", "ground_2",     "ground_slope",  "level_ring"};
+  static const std::vector<std::string> kinds = {"vessel",
+                                                 "slot",
+                                                 "lock",
+                                                 "shield",
+                                                 "hero0",
+                                                 "hero1",
+                                                 "hero2",
+                                                 "hero3",
+                                                 "hero4",
+                                                 "enemy_walker",
+                                                 "enemy_shooter",
+                                                 "enemy_heavy",
+                                                 "enemy_boss",
+                                                 "bullet",
+                                                 "bullet_enemy",
+                                                 "casing",
+                                                 "coin",
+                                                 "diamond",
+                                                 "crate",
+                                                 "rock",
+                                                 "debris",
+                                                 "ground_0",
+                                                 "ground_1",
+                                                 "ground_2",
+                                                 "ground_slope",
+                                                 "ground_0_fringe",
+                                                 "ground_1_fringe",
+                                                 "ground_2_fringe",
+                                                 "level_ring"};
   return kinds;
 }
 
-bool UsesVariant(std::string_view kind) { return kind == "crate" || (kind.size() == 5 && kind.starts_with("hero")); }
+bool UsesVariant(std::string_view kind) {
+  return kind == "crate" || (kind.size() == 5 && kind.starts_with("hero")) || kind.ends_with("_fringe");
+}
 
 bool IsKnownModel(std::string_view kind) {
   for (const std::string& k : ModelKinds())

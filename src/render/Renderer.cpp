@@ -6,6 +6,7 @@
 #include "platform/widgets/Widgets.h"
 #include "render/Gl.h"
 #include "render/Palette.h"
+#include "render/Portraits.h"
 #include "render/SceneRenderer.h"
 #include "render/UiRenderer.h"
 #include "render/WidgetPainter.h"
@@ -86,6 +87,11 @@ void Renderer::Render(Engine& engine, const Viewport& viewport) {
   DrawHealthBars(camera, aspect, canvas);
   if (interfaceVisible_) PaintWidgets(batch_);
   if (painter_) painter_(batch_, engine);
+  if (batch_.UsesPictures() && !portraits_) {
+    portraits_ = std::make_unique<Portraits>();
+    portraits_->Ensure(*scene_);
+    ui_->SetPictures(portraits_->Texture());
+  }
   stats_.Mix(batch_.Vertices());
   stats_.Mix(&viewport, sizeof viewport);
   ui_->Draw(batch_, canvas.x, canvas.y, stats_);

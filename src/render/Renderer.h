@@ -20,6 +20,7 @@ namespace kg::render {
 class SceneRenderer;
 struct CameraView;
 class UiRenderer;
+class Portraits;
 
 struct RendererConfig {
   std::string textFont;  // empty: the font found at build time
@@ -77,6 +78,7 @@ class Renderer {
   FontAtlas font_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<Portraits> portraits_;  // made the first time a frame shows a skin's picture
   UiBatch batch_{&font_};
   InterfacePainter painter_;
   FrameStats stats_;

@@ -302,6 +302,49 @@ void SceneRenderer::AddMesh(const GameObject& object, const MeshRenderer& mesh, 
 
 // ---- drawing -------------------------------------------------------------------------------------
 
+void SceneRenderer::UseSceneProgram(const CameraView& camera, float aspect) {
+  Mat4 viewProj = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
+                  Mat4::View(camera.position, camera.rotation);
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
+  glUniform3f(uCamera_, camera.position.x, camera.position.y, camera.position.z);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // two-sided: thin parts (flags, capes) show from behind too
+  glFrontFace(GL_CW);       // the engine's axes are left-handed
+}
+
+void SceneRenderer::BindInstances(const Model& model, size_t first) {
+  glBindVertexArray(model.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  auto base = first * sizeof(Instance);
+  auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + size_t{c} * 4 * sizeof(float)));
+  glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(kFlashAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(Instance, flash)));
+}
+
+void SceneRenderer::DrawModel(const std::string& kind, int variant, const Mat4& placement, const CameraView& camera,
+                              float aspect) {
+  Model& m = ModelFor(kind, variant);
+  const Instance one{placement, Color::White()};
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STREAM_DRAW);
+  UseSceneProgram(camera, aspect);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glUniform1f(uGlow_, GlowOf(m));
+  glUniform1f(uRim_, 0.f);
+  BindInstances(m, 0);
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
+}
+
 float SceneRenderer::GlowOf(const Model& model) const {
   if (&model == &shadow_) return 1.f;  // flat, unlit
   if (&model == &spark_) return 0.6f;  // partly lit, so a burst keeps its round shape
@@ -309,6 +352,7 @@ float SceneRenderer::GlowOf(const Model& model) const {
     case Finish::Matte: return 0.f;
     case Finish::Glowing: return 0.55f;
     case Finish::Translucent: return 0.2f;
+    case Finish::Decal: return 0.f;
   }
   return 0.f;
 }
@@ -325,9 +369,13 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
   for (const Particle& p : particles_)
     spark_.instances.push_back({Mat4::Place(p.position, Quaternion::Identity(), Vector3::One() * p.size), p.color});
 
-  // Opaque models first, then shadows, particles and translucent models, each needing blending.
-  std::stable_partition(drawOrder_.begin(), drawOrder_.end(),
-                        [](Model* m) { return m->info.finish != Finish::Translucent; });
+  // Opaque models first, then what is blended: decals on the ground, shadows, particles, translucent
+  // models.
+  auto order = [](const Model* m) {
+    return m->info.finish == Finish::Translucent ? 2 : m->info.finish == Finish::Decal ? 1 : 0;
+  };
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                   [&order](const Model* a, const Model* b) { return order(a) < order(b); });
   std::vector<Model*> passes = drawOrder_;
   auto firstTranslucent =
       std::find_if(passes.begin(), passes.end(), [](Model* m) { return m->info.finish == Finish::Translucent; });
@@ -361,21 +409,14 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats.Count(1, 1);
 
-  Mat4 viewProj = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *
-                  Mat4::View(camera.position, camera.rotation);
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
-  glUniform3f(uCamera_, camera.position.x, camera.position.y, camera.position.z);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // two-sided: thin parts (flags, capes) show from behind too
-  glFrontFace(GL_CW);       // the engine's axes are left-handed
+  UseSceneProgram(camera, aspect);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   for (size_t i = 0; i < passes.size(); ++i) {
     Model& m = *passes[i];
     if (m.instances.empty()) continue;
-    bool blended = &m == &shadow_ || &m == &spark_ || m.info.finish == Finish::Translucent;
+    bool blended =
+        &m == &shadow_ || &m == &spark_ || m.info.finish == Finish::Translucent || m.info.finish == Finish::Decal;
     if (blended) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
@@ -383,25 +424,24 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& camera, float aspect,
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
+    // A decal lies on the ground it covers: pulled toward the eye in depth, not lifted, which would
+    // shift it against the ground as the view slants.
+    if (m.info.finish == Finish::Decal) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.f, -2.f);
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     glUniform1f(uGlow_, GlowOf(m));
     glUniform1f(uRim_, m.info.finish == Finish::Translucent ? 1.f : 0.f);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    auto base = starts[i] * sizeof(Instance);
-    auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + offsetof(Instance, model) + size_t{c} * 4 * sizeof(float)));
-    glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(kFlashAttribute, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(Instance, flash)));
+    BindInstances(m, starts[i]);
     auto count = static_cast<GLsizei>(m.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
     stats.Count(m.indexCount / 3, count);
     m.instances.clear();
   }
   glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);

@@ -61,6 +61,9 @@ class SceneRenderer {
 
   void Draw(Engine& engine, const CameraView& camera, float aspect, FrameStats& stats);
   const std::vector<WorldBar>& Bars() const { return bars_; }
+  // One model, lit as the scene lights it, into the current framebuffer and viewport (the shop's
+  // portraits of the skins): the depth test on, nothing blended.
+  void DrawModel(const std::string& kind, int variant, const Mat4& placement, const CameraView& camera, float aspect);
 
  private:
   struct Instance {
@@ -79,6 +82,9 @@ class SceneRenderer {
   Model Upload(const MeshData& mesh, ModelInfo info);
   static constexpr float kBarWidth = 1.6f;  // world units at scale 1
   void Collect(GameObject& object, const Mat4& parent);
+  // Points the instance attributes at the instances from `first` on in the instance buffer.
+  void BindInstances(const Model& model, size_t first);
+  void UseSceneProgram(const CameraView& camera, float aspect);
   void AddMesh(const GameObject& object, const MeshRenderer& mesh, const Mat4& world);
   float GlowOf(const Model& model) const;
 

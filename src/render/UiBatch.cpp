@@ -19,6 +19,7 @@ void SetColor(UiVertex& v, Color c) {
 void UiBatch::Clear() {
   vertices_.clear();
   indices_.clear();
+  usesPictures_ = false;
 }
 
 void UiBatch::Quad(const UiVertex& tl, const UiVertex& br) {
@@ -48,6 +49,18 @@ void UiBatch::Shape(Rect r, float radius, Color color, Mode mode, float param) {
 }
 
 void UiBatch::RoundedRect(Rect r, float radius, Color color) { Shape(r, radius, color, kShape, 0); }
+
+void UiBatch::Picture(Rect r, Rect uv, Color tint) {
+  if (r.width <= 0 || r.height <= 0 || tint.a <= 0) return;
+  usesPictures_ = true;
+  UiVertex tl{};
+  SetColor(tl, tint);
+  tl.mode = kPicture;
+  tl.x = r.x, tl.y = r.y, tl.u = uv.x, tl.v = uv.y;
+  UiVertex br = tl;
+  br.x = r.x + r.width, br.y = r.y + r.height, br.u = uv.x + uv.width, br.v = uv.y + uv.height;
+  Quad(tl, br);
+}
 
 void UiBatch::Bar(Rect r, float fill, Color back, Color front) {
   RoundedRect(r, r.height / 2, back);

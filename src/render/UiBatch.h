@@ -1,6 +1,6 @@
 // The interface's drawing list for one frame, in canvas units (origin top left): rounded panels and
-// buttons, bars with a fill amount, radial fills, text and icons from the font atlas. It only builds
-// vertices; UiRenderer draws the whole list in one call.
+// buttons, bars with a fill amount, radial fills, text and icons from the font atlas, pictures from the
+// portraits' texture. It only builds vertices; UiRenderer draws the whole list in one call.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ enum class TextAlign { Left, Center, Right };
 
 class UiBatch {
  public:
-  enum Mode { kShape = 0, kGlyph = 1, kRadial = 2 };
+  enum Mode { kShape = 0, kGlyph = 1, kRadial = 2, kPicture = 3 };
 
   explicit UiBatch(const FontAtlas* font) : font_(font) {}
   void Clear();
@@ -44,6 +44,9 @@ class UiBatch {
   void Icon(std::string_view name, Vector2 center, float size, Color color, float outline = 0.f,
             Color outlineColor = Color::Black());
   float MeasureText(std::string_view text, float size) const;
+  // A rectangle of the portraits' texture (`uv`: its top left corner and size), multiplied by `tint`.
+  void Picture(Rect r, Rect uv, Color tint);
+  bool UsesPictures() const { return usesPictures_; }
 
   const std::vector<UiVertex>& Vertices() const { return vertices_; }
   const std::vector<uint32_t>& Indices() const { return indices_; }
@@ -58,6 +61,7 @@ class UiBatch {
   const FontAtlas* font_;
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
+  bool usesPictures_ = false;
 };
 
 }  // namespace kg::render

@@ -1,4 +1,5 @@
-// The interface shader: rounded rectangles by signed distance, radial fills, distance-field glyphs.
+// The interface shader: rounded rectangles by signed distance, radial fills, distance-field glyphs,
+// pictures.
 #include "render/UiRenderer.h"
 
 #include <cstddef>
@@ -32,6 +33,7 @@ void main() {
 const char* kUiFragment = R"(#version 300 es
 precision highp float;  // ES 3.0 guarantees it; canvas and world coordinates need it
 uniform sampler2D u_atlas;
+uniform sampler2D u_pictures;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_shape;
@@ -42,6 +44,10 @@ float RoundedBox(vec2 p, vec2 extent, float radius) {
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 void main() {
+  if (v_params.y == 3.0) {
+    o_color = texture(u_pictures, v_uv) * v_color;
+    return;
+  }
   float alpha;
   if (v_params.y == 1.0) {
     float d = texture(u_atlas, v_uv).r;
@@ -89,6 +95,7 @@ void UiRenderer::Finish() {
   pending_.reset();
   uProjection_ = glGetUniformLocation(program_, "u_projection");
   uAtlas_ = glGetUniformLocation(program_, "u_atlas");
+  uPictures_ = glGetUniformLocation(program_, "u_pictures");
 }
 
 void UiRenderer::SetAtlas(const FontAtlas& font) {
@@ -122,6 +129,10 @@ void UiRenderer::Draw(const UiBatch& batch, float canvasWidth, float canvasHeigh
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glUniform1i(uAtlas_, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, pictures_ ? pictures_ : atlas_);  // the sampler is bound either way
+  glUniform1i(uPictures_, 1);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(UiVertex)),

@@ -1,4 +1,5 @@
-// Draws a UiBatch over the scene in one call: the distance-field font atlas and the shape shader.
+// Draws a UiBatch over the scene in one call: the distance-field font atlas, the portraits' texture and
+// the shape shader.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,8 @@ class UiRenderer {
 
   // Uploads the font's atlas.
   void SetAtlas(const FontAtlas& font);
+  // The texture pictures are drawn from (the skins' portraits); 0 while there is none.
+  void SetPictures(GLuint texture) { pictures_ = texture; }
   bool ProgramDone() const { return pending_->Done(); }
   // Waits for the program; throws std::runtime_error when it did not build.
   void Finish();
@@ -28,8 +31,8 @@ class UiRenderer {
 
  private:
   std::unique_ptr<PendingProgram> pending_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
-  GLint uProjection_ = -1, uAtlas_ = -1;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0, pictures_ = 0;
+  GLint uProjection_ = -1, uAtlas_ = -1, uPictures_ = -1;
 };
 
 }  // namespace kg::render

@@ -10,6 +10,7 @@
 #include "platform/widgets/Widgets.h"
 #include "render/Models.h"
 #include "render/Palette.h"
+#include "render/Portraits.h"
 
 namespace kg::render {
 
@@ -73,9 +74,9 @@ constexpr Picture kPictures[] = {
     {"card_shield", Picture::kIcon, kGem, "shield"},
 };
 
-// A skin's picture: a hero figure in the skin's colour, on a round plate that sets it off from any
-// face it sits on (dark skins on a light plate, light ones on a dark one).
-constexpr Picture kSkinPicture{"", Picture::kSkin, Color::White(), "person"};
+// A skin's picture: the hero wearing it (render/Portraits), on a round plate, the same for every skin,
+// that sets it off from any face it sits on.
+constexpr Picture kSkinPicture{"", Picture::kSkin, Color::White(), {}};
 
 // An icon the book does not know shows as a star, so it reads as a mark rather than a blank card.
 constexpr Picture kUnknownIcon{"", Picture::kIcon, Color::White(), "star"};
@@ -87,11 +88,10 @@ const Picture* FindPicture(std::string_view name) {
   return name.starts_with("icon_") ? &kUnknownIcon : nullptr;
 }
 
-Color PictureColor(const Picture& picture, std::string_view name) {
-  if (&picture != &kSkinPicture) return picture.color;
+int SkinOf(std::string_view name) {
   int variant = 0;
   for (char c : name.substr(5)) variant = c >= '0' && c <= '9' ? variant * 10 + (c - '0') : variant;
-  return SkinColor(variant);
+  return variant;
 }
 
 Color Multiply(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
@@ -106,7 +106,7 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
     return;
   }
   const Picture* picture = FindPicture(image.sprite);
-  Color color = Multiply(image.color, picture ? PictureColor(*picture, image.sprite) : Color::White(), alpha);
+  Color color = Multiply(image.color, picture ? picture->color : Color::White(), alpha);
   float shortSide = std::min(r.width, r.height);
   switch (picture ? picture->kind : Picture::kCard) {
     case Picture::kCard:
@@ -125,13 +125,12 @@ void DrawImage(UiBatch& batch, const Image& image, Rect r, float alpha) {
                  kOutline.WithAlpha(0.5f * alpha));
       break;
     case Picture::kSkin: {
-      float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-      Color plate =
-          luminance < 0.45f ? Color{0.93f, 0.95f, 0.98f, 0.9f * alpha} : Color{0.1f, 0.14f, 0.24f, 0.9f * alpha};
-      batch.RoundedRect({r.Center().x - shortSide / 2, r.Center().y - shortSide / 2, shortSide, shortSide},
-                        shortSide / 2, plate);
-      batch.Icon(picture->icon, r.Center(), shortSide * 0.9f, color, shortSide * 0.04f,
-                 kOutline.WithAlpha(0.5f * alpha));
+      Rect plate{r.Center().x - shortSide / 2, r.Center().y - shortSide / 2, shortSide, shortSide};
+      float rim = shortSide * 0.04f;
+      batch.RoundedRect(plate, shortSide / 2, kSkinPlateRim.WithAlpha(alpha));
+      batch.RoundedRect({plate.x + rim, plate.y + rim, plate.width - 2 * rim, plate.height - 2 * rim},
+                        shortSide / 2 - rim, kSkinPlate.WithAlpha(alpha));
+      batch.Picture(plate, Portraits::Cell(SkinOf(image.sprite)), color);
       break;
     }
     case Picture::kSwitch: {  // a track in the state's colour, its knob at the right when on

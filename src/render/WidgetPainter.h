@@ -1,9 +1,10 @@
 // Draws the widget tree onto the interface batch: every active Canvas in sorting order, each object's
 // Image, Slider and Text in tree order (children over their parent), faded by CanvasGroup alpha.
 // Pictures are drawn in code by name: panels and banners are rounded cards, buttons raised rounded
-// faces, bars pills, icon_* and the switch and speed pictures glyphs of the icon font; an empty name
-// is a plain rectangle of the image's colour, an unknown icon_* name a star, any other unknown name a
-// rounded card of the image's colour.
+// faces, bars pills, icon_* glyphs of the icon font, the switches a track with its knob, the speed
+// pictures their texts, skin_N the hero wearing the skin (render/Portraits); an empty name is a plain
+// rectangle of the image's colour, an unknown icon_* name a star, any other unknown name a rounded
+// card of the image's colour.
 #pragma once
 
 #include <string_view>

@@ -45,7 +45,15 @@ void FlyText::Init(const std::string& str, Color color, float delay) {
     iconRect->anchoredPosition.x = (rect->sizeDelta.x - GlyphsWidth() - iconRect->sizeDelta.x) / 2;
 }
 
-float FlyText::GlyphsWidth() const { return FontMetrics::Interface().Measure(text->text, text->fontSize); }
+float FlyText::GlyphsWidth() const {
+  const Text& shown = *text;
+  if (shown.text != measured_ || !SameBits(shown.fontSize, measuredSize_)) {
+    measured_ = shown.text;
+    measuredSize_ = shown.fontSize;
+    measuredWidth_ = FontMetrics::Interface().Measure(measured_, measuredSize_);
+  }
+  return measuredWidth_;
+}
 
 void FlyText::loopDelay() {
   text->gameObject()->SetActive(true);

@@ -13,7 +13,7 @@
 
 namespace kg {
 
-class FlyText : public Behaviour {
+class FlyText final : public Behaviour {
  public:
   // A number's box on the canvas: centre and size, canvas units.
   struct Box {
@@ -42,7 +42,11 @@ class FlyText : public Behaviour {
   void Update() override;
 
  private:
+  // The width of the text's glyphs, measured again only when the text or its size changed: every new
+  // number asks it of every live one.
   float GlyphsWidth() const;
+  mutable std::string measured_;
+  mutable float measuredSize_ = -1, measuredWidth_ = 0;
 };
 
 class UpdateInformer : public Behaviour {

@@ -1,6 +1,7 @@
 #include "world/GroundPos.h"
 
 #include "platform/engine/Time.h"
+#include "world/GroundSurface.h"
 
 namespace kg {
 
@@ -19,7 +20,9 @@ void GroundPos::Update() {
   if (stickToGround) {
     Vector3 up = unit->Up();
     RaycastHit found;
-    if (Physics::Raycast(unit->Position() + up * 10.f, -up, found, 100.f, layer)) {
+    // The ground tiles' top faces answer first; ground that is no tile's is found by the ray.
+    const Vector3 from = unit->Position() + up * 10.f;
+    if (GroundSurface::Raycast(from, -up, found, 100.f, layer) || Physics::Raycast(from, -up, found, 100.f, layer)) {
       hit = found;
       LeanTo(target, hit.normal, unit->Rotation());
       unit->SetPosition(hit.point + up * 0.2f);

@@ -36,7 +36,8 @@ void DestroyDelay::RbOff() {
 void Billboard::LateUpdate() {
   // The camera's quaternion components, read as Euler degrees: always within 1 degree of upright.
   Quaternion q = Camera::main->gameObject()->Rotation();
-  gameObject()->SetRotation(Quaternion::Euler({q.x, q.y, q.z}));
+  if (!SameBits(q, camera_)) camera_ = q, facing_ = Quaternion::Euler({q.x, q.y, q.z});
+  gameObject()->SetRotation(facing_);
 }
 
 }  // namespace kg

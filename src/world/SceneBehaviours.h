@@ -72,6 +72,11 @@ class Billboard : public Behaviour {
  public:
   static constexpr bool presentationOnly = true;
   void LateUpdate() override;
+
+ private:
+  // The camera's rotation it last faced, and the facing made of it: the camera seldom turns.
+  Quaternion camera_{0, 0, 0, 0};
+  Quaternion facing_;
 };
 
 }  // namespace kg

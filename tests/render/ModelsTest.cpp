@@ -96,8 +96,8 @@ TEST(Models, VariantsChangeOnlyTheKindsThatUseThem) {
   }
 }
 
-// Two hill slopes tilted toward each other cross a hair below their ends: a drawn end stands over
-// the other slope's top and shows as a dark line across the crest, so a slope has no end faces.
+// The two slopes of a ridge meet at its crest: a drawn end would stand over the other slope's top and
+// show as a dark line across it, so a slope has no end faces.
 TEST(Models, GroundSlopesAreOpenAtTheirEnds) {
   MeshData slope = BuildModel("ground_slope", 0);
   ASSERT_GT(slope.TriangleCount(), 0u);
@@ -108,6 +108,34 @@ TEST(Models, GroundSlopesAreOpenAtTheirEnds) {
       low = std::min(low, v.position[axis]), high = std::max(high, v.position[axis]);
     EXPECT_FLOAT_EQ(low, -0.5f) << "axis " << axis;
     EXPECT_FLOAT_EQ(high, 0.5f) << "axis " << axis << ": the unit box its collider scales";
+  }
+}
+
+// A ground fringe lies on the ground at the border, half opaque there, and fades out into the tile it
+// covers, facing up whichever way it reaches.
+TEST(Models, GroundFringesFadeFromHalfAtTheBorderToNothing) {
+  for (int variant : {0, 1}) {
+    SCOPED_TRACE(variant);
+    MeshData fringe = BuildModel("ground_1_fringe", variant);
+    ASSERT_GT(fringe.TriangleCount(), 100u);
+    float reach = 0;
+    for (const Vertex& v : fringe.vertices) {
+      EXPECT_EQ(v.position[1], 0.f);
+      EXPECT_GT(v.normal[1], 0.99f) << "faces up";
+      float z = v.position[2] * (variant ? -1.f : 1.f);
+      EXPECT_GE(z, 0.f) << (variant ? "reaches toward -z" : "reaches toward +z");
+      reach = std::max(reach, z);
+      if (z == 0.f) {
+        EXPECT_NEAR(v.color[3], 128, 1) << "half at the border";
+      }
+    }
+    for (const Vertex& v : fringe.vertices) {
+      if (std::abs(v.position[2]) >= reach - 1e-4f) {
+        EXPECT_EQ(v.color[3], 0) << "nothing at its far edge";
+      }
+    }
+    EXPECT_GE(reach, 4.f);
+    EXPECT_LE(reach, 6.f);
   }
 }
 

@@ -168,6 +168,45 @@ TEST_F(RendererTest, TheGamesInterfaceIsDrawnWhereItsWidgetsAre) {
   EXPECT_TRUE(host_.Errors().empty());
 }
 
+// The shop's skin pictures: each skin worn by the hero, drawn alike on the same plate. A picture is a
+// lit model (many colours), none is another's, and each carries its skin's colours in its middle.
+TEST_F(RendererTest, EachSkinsPictureIsTheHeroWearingItOnTheSamePlate) {
+  GameObject* root = GameObject::Create("UI");
+  root->AddComponent<Canvas>();
+  constexpr int kSkins = 11;
+  for (int i = 0; i < kSkins; ++i) {
+    GameObject* o = GameObject::Create("skin", root);
+    auto* rect = o->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0, 0};
+    rect->sizeDelta = {240, 240};
+    rect->anchoredPosition = {20.f + static_cast<float>(i % 4) * 260.f, 20.f + static_cast<float>(i / 4) * 260.f};
+    o->AddComponent<Image>()->sprite = "skin_" + std::to_string(i);
+  }
+  host_.Tick();
+  Frame f = Draw("skins");
+  float toPixels = static_cast<float>(f.width) / Canvas::Size().x;
+  std::vector<std::vector<uint8_t>> middles;
+  std::set<uint32_t> plates;
+  for (int i = 0; i < kSkins; ++i) {
+    SCOPED_TRACE(i);
+    auto at = [&](float canvas) { return static_cast<int>(canvas * toPixels); };
+    int x0 = at(20.f + static_cast<float>(i % 4) * 260.f), y0 = at(20.f + static_cast<float>(i / 4) * 260.f);
+    int size = at(240);
+    EXPECT_GT(f.DistinctColors(x0, y0, x0 + size, y0 + size), 40) << "a lit model, not a flat figure";
+    // The plate, left of the hero's feet, inside its rim.
+    const uint8_t* plate = f.At(x0 + size * 3 / 10, y0 + size * 4 / 5);
+    plates.insert(plate[0] << 16 | plate[1] << 8 | plate[2]);
+    std::vector<uint8_t> middle;
+    for (int y = y0 + size / 3; y < y0 + size * 2 / 3; ++y)
+      for (int x = x0 + size / 3; x < x0 + size * 2 / 3; ++x) middle.insert(middle.end(), f.At(x, y), f.At(x, y) + 3);
+    for (const auto& other : middles) EXPECT_NE(middle, other) << "looks like an earlier skin";
+    middles.push_back(middle);
+  }
+  EXPECT_EQ(plates.size(), 1u) << "every skin on the same plate";
+  EXPECT_TRUE(host_.Errors().empty());
+}
+
 TEST_F(RendererTest, AnEmptySceneShowsTheBackdropFromTheDefaultView) {
   Frame f = Draw("empty");
   for (int y : {5, f.height / 2, f.height - 5}) {

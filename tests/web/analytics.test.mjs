@@ -1,7 +1,8 @@
 // The page's analytics forwarder against a real collector on SQLite: events played offline wait in
 // IndexedDB and reach the collector once the browser is back online, each exactly once and in the
-// order the game sent them; with SHARE STATS off nothing leaves and nothing is kept, and turning it
-// off by touch drops what waited. Run scripts/build-web.sh first.
+// order the game sent them; the queue holds 2000 and counts what it drops; with SHARE STATS off nothing
+// leaves and nothing is kept, and turning it off by touch drops what waited. Run scripts/build-web.sh
+// first.
 import assert from "node:assert/strict";
 import os from "node:os";
 import fs from "node:fs";
@@ -94,6 +95,37 @@ describe("analytics in the browser", () => {
     assert.deepEqual(errors, []);
     await context.close();
     await collector.stop();
+  });
+
+  test("a link that names a collector on another host than the page's is not followed", async () => {
+    const collector = await startCollector(path.join(scratch, "foreign"));
+    const context = await player(true);
+    // The page is served from 127.0.0.1; "localhost" is another host name, though the same machine.
+    const page = await openGame(context, `${env.server.url}?collector=${collector.url.replace("127.0.0.1", "localhost")}`);
+    await page.waitForTimeout(3000);  // past the start's flush
+    assert.ok((await page.evaluate(() => window.kgSent)).length >= 1, "the game sent its events");
+    assert.deepEqual(collector.rows(), [], "none reached the other host");
+    await context.close();
+    await collector.stop();
+  });
+
+  test("past 2000 waiting events the oldest go, and the next one counts them", async () => {
+    const context = await phoneContext(env.browser);
+    const page = await openGame(context, `${env.server.url}?collector=http://127.0.0.1:9`);
+    await context.setOffline(true);
+    await page.evaluate(() => {
+      for (let i = 0; i < 2005; ++i)
+        window.dispatchEvent(new CustomEvent("keelguard-analytics", { detail: { event: "merge", params: { unit_level: i }, flush: false } }));
+    });
+    await eventually(async () => (await page.evaluate(() => new Promise((resolve) => {
+      indexedDB.open("keelguard-analytics").onsuccess = (e) => {
+        const db = e.target.result;
+        const all = db.transaction("events").objectStore("events").getAll(null, 2);
+        all.onsuccess = () => { db.close(); resolve(all.result); };
+      };
+    }))).map((x) => [x.seq, x.dropped]).join() === "6,5,7,", "the queue did not drop the five oldest");
+    assert.equal(await waiting(page), 2000);
+    await context.close();
   });
 
   test("with SHARE STATS off nothing leaves or is kept; turning it off by touch drops what waited", async () => {

@@ -9,7 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { buildDir, startServer, phoneContext, openGame, waitFirstFrame, inspect, bringSave, tapButton, until, serveAndLaunch, returningPlayer,
+import { buildDir, screensDir, startServer, phoneContext, openGame, waitFirstFrame, inspect, bringSave, tapButton, until, serveAndLaunch, returningPlayer,
   setHidden, untilStored } from "./harness.mjs";
 import { pixelsOf } from "./png.mjs";
 
@@ -54,9 +54,13 @@ describe("the web build", () => {
     page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
     await page.goto(env.server.url);
     await page.waitForFunction(() => document.getElementById("canvas").width === 780);
-    const { width, height, pixel } = pixelsOf(await page.screenshot());
+    fs.mkdirSync(screensDir, { recursive: true });
+    const { width, height, pixel } = pixelsOf(await page.screenshot({ path: path.join(screensDir, "loading.png") }));
     for (const [x, y] of [[4, 4], [width - 4, height - 4], [width >> 1, height >> 2], [width >> 1, (height * 3) >> 2]])
       assert.deepEqual(pixel(x, y).slice(0, 3), [0x14, 0x20, 0x29], `the page's colour at ${x}, ${y}`);
+    // Its words are in the game's font, already loaded with the page.
+    assert.deepEqual(await page.evaluate(() => [getComputedStyle(document.querySelector("#loading .text")).fontFamily.split(",")[0].replaceAll('"', ""),
+      [...document.fonts].filter((f) => f.family.replaceAll('"', "") === "Keelguard").map((f) => f.status)]), ["Keelguard", ["loaded"]]);
     release();
     await waitFirstFrame(page);
     assert.equal(await page.locator("#canvas").isVisible(), true, "the first frame shows the game");
@@ -211,7 +215,7 @@ describe("the web build", () => {
       units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) });
     const errors = [];
     const page = await openGame(context, env.server.url, errors);
-    await until(page, "game", (g) => g.enemies >= 5 && g.heroes.length === 5);
+    await until(page, "game", (g) => g.enemies.length >= 5 && g.heroes.length === 5);
     await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
     await tapButton(page, "PauseButton");
     await until(page, "frames", (f) => f.still, 3000);

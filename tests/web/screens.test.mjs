@@ -45,7 +45,8 @@ const isIcon = (w) => /^(icon_|speed_|switch_)/.test(w.image ?? "");
 
 // What a player sees of the dump: from the last full-screen backdrop on, less what a later panel covers.
 function visible(ui) {
-  const all = ui.widgets.filter((w) => (w.alpha ?? 1) > 0.01);
+  // Floating texts rise over whatever lies under them for a moment by design: no layout problem.
+  const all = ui.widgets.filter((w) => (w.alpha ?? 1) > 0.01 && !w.path.startsWith("UI/FlyTextContainer/"));
   let from = 0;
   all.forEach((w, i) => { if ("image" in w && w.rect[2] >= ui.canvas[0] && w.rect[3] >= ui.canvas[1]) from = i; });
   const shown = all.slice(from);
@@ -148,6 +149,7 @@ describe("every window on every screen", () => {
     await page.setViewportSize({ width: 844, height: 390 });
     await turn.waitFor({ state: "visible" });
     assert.match(await turn.textContent(), /Turn your phone upright/);
+    assert.equal(await turn.evaluate((e) => getComputedStyle(e).fontFamily.split(",")[0].replaceAll('"', "")), "Keelguard", "in the game's font");
     fs.mkdirSync(screensDir, { recursive: true });
     await page.screenshot({ path: path.join(screensDir, "sideways.png") });
     const frames = await inspect(page, "frames");

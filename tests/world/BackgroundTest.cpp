@@ -6,6 +6,7 @@
 
 #include "GameHost.h"
 #include "core/DataBase.h"
+#include "platform/engine/Presentation.h"
 #include "world/BgManager.h"
 
 namespace kg {
@@ -109,6 +110,40 @@ TEST(Background, ScrollingStopsWhileTheLostFlagIsSet) {
   DataBase::PlayerState().IsLose = true;
   host.Tick(60);
   EXPECT_EQ(row.Zs(), (std::vector<float>{-30, 30, 90}));
+}
+
+// Where the meadow meets the dunes, each of the two tiles carries a fringe of the other's ground at
+// its end toward the border; tiles of one scenery carry none.
+TEST(Background, WhereTwoSceneriesMeetEachTileCarriesAFringeOfTheOther) {
+  GameHost host;
+  DataBase::PlayerState().indexArt = 8;  // the row's tiles: meadow, meadow, dunes
+  host.Boot();
+  host.Tick(2);
+  struct Seen {
+    std::string tile, fringe, mesh;
+    int variant;
+    float z;
+  };
+  std::vector<Seen> seen;
+  for (GameObject* tile : BgManager::instance->gameObject()->Children())
+    for (GameObject* child : tile->Children())
+      if (auto* look = child->GetComponent<MeshRenderer>(); look && child->Name().starts_with("Fringe"))
+        seen.push_back({tile->Name(), child->Name(), look->mesh, look->variant, child->LocalPosition().z});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].tile, "Tile_ground_0");
+  EXPECT_EQ(seen[0].mesh, "ground_1_fringe") << "the dunes' look on the meadow's far end";
+  EXPECT_EQ(seen[0].variant, 1) << "reaching back into the meadow";
+  EXPECT_EQ(seen[0].z, 30.f);
+  EXPECT_EQ(seen[1].tile, "Tile_ground_1");
+  EXPECT_EQ(seen[1].mesh, "ground_0_fringe") << "the meadow's look on the dunes' near end";
+  EXPECT_EQ(seen[1].variant, 0);
+  EXPECT_EQ(seen[1].z, -30.f);
+  host.Seconds(2);
+  int fringes = 0;
+  for (GameObject* tile : BgManager::instance->gameObject()->Children())
+    for (GameObject* child : tile->Children()) fringes += child->Name().starts_with("Fringe");
+  EXPECT_EQ(fringes, 2) << "made once";
+  EXPECT_TRUE(host.Errors().empty());
 }
 
 // Through the real level scene: a loss, then the reload that the fail popup asks for.

@@ -9,6 +9,7 @@
 #include "battle/BattleHost.h"
 #include "progress/GameManager.h"
 #include "world/GroundPos.h"
+#include "world/GroundSurface.h"
 
 namespace kg {
 namespace {
@@ -151,6 +152,53 @@ TEST(GroundTiles, WalkersRiseOverTheShippedSlopesAndJumpNearTheVessel) {
     EXPECT_NEAR(lowest, 0.2f, 0.05f) << "and it comes back down to the flat ground";
     Destroy(made);
     Destroy(unit);
+    host.Tick();
+  }
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+// Ground following reads the tiles' top faces instead of casting its ray through every ground
+// collider: the answer is the ray's, on every shipped tile, where the tile stands, after it moved, and
+// after it turned (which gathers the faces again). Only where the ray first clips the end or side of a
+// box (a face that does not look up) may the two differ.
+TEST(GroundTiles, TheTilesTopFacesAnswerAsTheRayThroughTheCollidersWould) {
+  test::GameHost host;  // only for the content
+  const uint32_t ground = Layers::Mask({"Ground"});
+  for (const BgTile& tile : host.content().World().background) {
+    SCOPED_TRACE(tile.mesh);
+    GameObject* made = BgTileTemplate(tile).Instantiate({0, 0, 30});
+    host.Tick();
+    int compared = 0, clipped = 0;
+    auto compareAll = [&](const char* where) {
+      SCOPED_TRACE(where);
+      const Vector3 at = made->Position();
+      for (float tilt : {0.f, 12.f, -20.f})
+        for (float x = -24; x <= 24; x += 1.5f)
+          for (float z = -32; z <= 32; z += 0.7f) {
+            const Vector3 up = Quaternion::Euler({tilt, 0, tilt * 0.5f}) * Vector3::Up();
+            const Vector3 from = at + Vector3{x, 1.5f, z} + up * 10.f;
+            RaycastHit byFaces, byRay;
+            const bool faces = GroundSurface::Raycast(from, -up, byFaces, 100.f, ground);
+            const bool ray = Physics::Raycast(from, -up, byRay, 100.f, ground);
+            if (ray && byRay.normal.y < 0.5f) {
+              ++clipped;
+              continue;
+            }
+            ASSERT_EQ(faces, ray) << "x " << x << " z " << z << " tilt " << tilt;
+            if (!ray) continue;
+            ++compared;
+            ASSERT_LT(Vector3::Distance(byFaces.point, byRay.point), 1e-3f) << "x " << x << " z " << z;
+            ASSERT_GT(Vector3::Dot(byFaces.normal, byRay.normal), 0.99999f) << "x " << x << " z " << z;
+            ASSERT_NEAR(byFaces.distance, byRay.distance, 1e-3f);
+          }
+    };
+    compareAll("where it was made");
+    made->SetPosition({0.5f, -0.25f, -17.3f});
+    compareAll("moved");
+    made->SetRotation(Quaternion::Euler({0, 0, 4}));
+    compareAll("turned");
+    EXPECT_GT(compared, 10 * clipped) << "most rays meet a top face first";
+    Destroy(made);
     host.Tick();
   }
   EXPECT_TRUE(host.Errors().empty());

@@ -36,16 +36,16 @@ void Engine::LogCallbackError(const Object* who, const char* callback, const cha
   log_.Error(Format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));
 }
 
-std::vector<Component*>& Engine::IndexList(const std::type_info& type) {
-  for (auto& [t, list] : index_)
-    if (*t == type) return list;
-  return index_.emplace_back(&type, std::vector<Component*>{}).second;
+std::vector<Component*>& Engine::IndexList(const void* kind) {
+  for (auto& [k, list] : index_)
+    if (k == kind) return list;
+  return index_.emplace_back(kind, std::vector<Component*>{}).second;
 }
 
-const std::vector<Component*>& Engine::Indexed(const std::type_info& type) const {
+const std::vector<Component*>& Engine::Indexed(const void* kind) const {
   static const std::vector<Component*> none;
-  for (auto& [t, list] : index_)
-    if (*t == type) return list;
+  for (auto& [k, list] : index_)
+    if (k == kind) return list;
   return none;
 }
 
@@ -124,8 +124,8 @@ std::vector<GameObject*> Engine::Roots() const {
   return roots;
 }
 
-void Engine::ComponentAdded(Component* component, unsigned traits) {
-  if (traits & Trait::Indexed) IndexList(typeid(*component)).push_back(component);
+void Engine::ComponentAdded(Component* component, unsigned traits, const void* kind) {
+  if (traits & Trait::Indexed) IndexList(kind).push_back(component);
   auto* b = component->AsBehaviour();
   if (!b) return;
   b->order_ = nextOrder_++;

@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -128,7 +127,7 @@ class Engine {
       return c && !c->gameObject()->IsDestroyed() && (includeInactive || c->gameObject()->ActiveInHierarchy());
     };
     if constexpr (TraitsOf<T>() & Trait::Indexed) {
-      for (Component* c : Indexed(typeid(T)))
+      for (Component* c : Indexed<T>())
         if (wanted(c)) out.push_back(static_cast<T*>(c));
     } else {
       for (auto& [order, b] : behaviours_)
@@ -138,7 +137,11 @@ class Engine {
     return out;
   }
   // Every live component of an indexed class (see TraitsOf), in creation order, active or not.
-  const std::vector<Component*>& Indexed(const std::type_info& type) const;
+  template <class T>
+  const std::vector<Component*>& Indexed() const {
+    return Indexed(&kComponentKind<T>);
+  }
+  const std::vector<Component*>& Indexed(const void* kind) const;
   std::vector<GameObject*> Roots() const;
 
   // Objects made between Begin and End get their Awake/OnEnable when the outermost scope ends.
@@ -161,8 +164,8 @@ class Engine {
   friend class GameObject;
   friend class Behaviour;
   void LogCallbackError(const Object* who, const char* callback, const char* what);
-  std::vector<Component*>& IndexList(const std::type_info& type);
-  void ComponentAdded(Component* component, unsigned traits);
+  std::vector<Component*>& IndexList(const void* kind);
+  void ComponentAdded(Component* component, unsigned traits, const void* kind);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);
   void WakeUp(Behaviour* b);
@@ -207,11 +210,11 @@ class Engine {
 
   CreationList<std::unique_ptr<GameObject>> objects_;
   CreationList<Behaviour*> behaviours_;
-  CreationList<Behaviour*> updates_;                                              // those with an Update
-  CreationList<Behaviour*> lateUpdates_;                                          // those with a LateUpdate
-  std::vector<std::pair<const std::type_info*, std::vector<Component*>>> index_;  // by indexed class
-  std::vector<Behaviour*> pendingStart_;                                          // awake, not yet started
-  std::vector<Behaviour*> pendingWake_;                                           // made inside a construction scope
+  CreationList<Behaviour*> updates_;                                    // those with an Update
+  CreationList<Behaviour*> lateUpdates_;                                // those with a LateUpdate
+  std::vector<std::pair<const void*, std::vector<Component*>>> index_;  // by indexed class (kComponentKind)
+  std::vector<Behaviour*> pendingStart_;                                // awake, not yet started
+  std::vector<Behaviour*> pendingWake_;                                 // made inside a construction scope
   std::vector<GameObject*> dying_;
   size_t peakObjects_ = 0;
   int constructing_ = 0;

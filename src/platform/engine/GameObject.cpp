@@ -50,7 +50,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned traits, c
   component->kind_ = kind;
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  Engine::Current().ComponentAdded(raw, traits);
+  Engine::Current().ComponentAdded(raw, traits, kind);
 }
 
 void GameObject::CollidersMoved() { Engine::Current().physics().Moved(layer_); }

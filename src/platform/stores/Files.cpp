@@ -108,6 +108,14 @@ void WriteAtomic(const fs::path& path, const std::string& text) {
   }
 }
 
+std::string AsideName(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    std::string aside = Format("{}.unreadable-{}", name, n);
+    if (!fs::exists(fs::symlink_status(folder / aside, ec))) return aside;
+  }
+}
+
 int EmptyFolder(const fs::path& folder) {
   int removed = 0;
   std::error_code ec;

@@ -27,6 +27,9 @@ void RequireOutputFile(const fs::path& path);
 // Creates the folder when missing. Throws std::runtime_error when the write fails, including a
 // flush to disk or a close that reports an error: then the old content stays.
 void WriteAtomic(const fs::path& path, const std::string& text);
+// The first name "NAME.unreadable-N" (N from 1) that nothing in `folder` takes, not even a link to
+// nothing: where damaged data is kept aside without ever overwriting what was kept before.
+std::string AsideName(const fs::path& folder, const std::string& name);
 // Deletes every file directly in `folder`, then every sub-folder with its contents. Links are
 // removed, never followed. Returns the number of entries removed.
 int EmptyFolder(const fs::path& folder);
@@ -42,6 +45,9 @@ std::string UnsafeToEmpty(const fs::path& folder);
 // flushed and it does nothing. Called after every change to the save store's folder.
 namespace kg::storage_backend {
 void Persist();
+// Something damaged was kept aside in the data folder: the browser's page says so to the player,
+// once; natively the error line that comes with it is enough.
+void TellSetAside();
 // Makes `copy` hold what `path` holds now, `text`, replacing it atomically. Natively the copy is a
 // second name for the file already on the disk (nothing is written or flushed again) where the file
 // system allows it; otherwise, and in the browser, `text` is written.

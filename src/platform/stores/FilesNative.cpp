@@ -1,5 +1,6 @@
-// The native storage backend: files::WriteAtomic already flushes every write to disk, and a copy of
-// a file already written is a hard link to it.
+// The native storage backend: files::WriteAtomic already flushes every write to disk, a copy of a
+// file already written is a hard link to it, and what is kept aside is said in the error line that
+// comes with it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 namespace kg::storage_backend {
 
 void Persist() {}
+
+void TellSetAside() {}
 
 void KeepCopy(const std::filesystem::path& path, const std::filesystem::path& copy, const std::string& text) {
   // The new name is made beside the copy and renamed over it, so that a crash leaves the old copy or

@@ -3,29 +3,12 @@
 // reads as empty and reports the failed write as an error line.
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 
 #include "platform/stores/Preferences.h"
+#include "platform/stores/WebStorage.h"
 
 namespace {
-
-// Returns a malloc'ed copy of the stored text, or null when there is none.
-// clang-format off
-EM_JS(char*, kg_local_get, (const char* key), {
-  var text = null;
-  try {
-    text = window.localStorage.getItem(UTF8ToString(key));
-  } catch (e) {
-  }
-  if (text === null) return 0;
-  var size = lengthBytesUTF8(text) + 1;
-  var out = _malloc(size);
-  stringToUTF8(text, out, size);
-  return out;
-});
-// clang-format on
 
 // clang-format off
 EM_JS(int, kg_local_set, (const char* key, const char* text), {
@@ -44,11 +27,7 @@ std::string KeyOf(const std::filesystem::path& file) { return "keelguard:" + fil
 
 namespace kg::preferences_backend {
 
-std::optional<std::string> Read(const std::filesystem::path& file) {
-  std::unique_ptr<char, decltype(&std::free)> text(kg_local_get(KeyOf(file).c_str()), &std::free);
-  if (!text) return std::nullopt;
-  return std::string(text.get());
-}
+std::optional<std::string> Read(const std::filesystem::path& file) { return web_storage::LocalItem(KeyOf(file)); }
 
 void Write(const std::filesystem::path& file, const std::string& text) {
   if (!kg_local_set(KeyOf(file).c_str(), text.c_str()))

@@ -97,14 +97,12 @@ std::string SaveStore::KeepAside(const std::string& key) const {
   fs::path path = PathOf(key);
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path, ec))) return "";
-  for (int n = 1;; ++n) {
-    std::string name = Format("{}.unreadable-{}", key, n);
-    if (fs::exists(fs::symlink_status(folder_ / name, ec))) continue;  // a link to nothing is taken as well
-    fs::rename(path, folder_ / name, ec);
-    if (ec) throw std::runtime_error("cannot keep " + path.string() + " aside: " + ec.message());
-    storage_backend::Persist();
-    return name;
-  }
+  std::string name = files::AsideName(folder_, key);
+  fs::rename(path, folder_ / name, ec);
+  if (ec) throw std::runtime_error("cannot keep " + path.string() + " aside: " + ec.message());
+  storage_backend::Persist();
+  storage_backend::TellSetAside();
+  return name;
 }
 
 std::string SaveStore::FloatText(float value) { return Format("{}", value); }

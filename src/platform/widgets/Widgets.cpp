@@ -197,7 +197,7 @@ Button* FindClickable(const std::string& name, bool reachableOnly) {
   std::vector<Canvas*> canvases;
   Button* found = nullptr;
   DrawPlace foundPlace;
-  for (Component* c : Engine::Current().Indexed(typeid(Button))) {
+  for (Component* c : Engine::Current().Indexed<Button>()) {
     auto* b = static_cast<Button*>(c);
     if (!b->IsClickable() || !PathEndsWith(b->gameObject(), name)) continue;
     if (b->gameObject()->GetComponent<Button>() != b) continue;  // an object's first button is its button

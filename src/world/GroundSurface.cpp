@@ -1,0 +1,90 @@
+#include "world/GroundSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/Engine.h"
+
+namespace kg {
+
+bool GroundSurface::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+  const Vector3 dir = direction.Normalized();
+  if (dir.SqrMagnitude() == 0) return false;
+  float best = maxDistance;
+  const Face* found = nullptr;
+  for (Component* c : Engine::Current().Indexed<GroundSurface>()) {
+    auto* surface = static_cast<GroundSurface*>(c);
+    if (!surface->IsActiveAndEnabled()) continue;
+    surface->Cast(origin, dir, layerMask, best, found);
+  }
+  if (!found) return false;
+  hit = {origin + dir * best, found->normal, best, found->collider};
+  return true;
+}
+
+void GroundSurface::Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found) {
+  const GameObject::Pose& tile = gameObject()->WorldPose();
+  if (const uint64_t version = gameObject()->PoseVersion(); version != poseVersion_) {
+    if (!gathered_ || !SameBits(tile.rotation, gatheredRotation_) || !SameBits(tile.scale, gatheredScale_)) Gather();
+    poseVersion_ = version;
+  }
+  const Vector3 o = origin - tile.position;
+  if (faces_.empty() || !Reaches(o, dir, best)) return;
+  for (const Face& f : faces_) {
+    if (!(f.layerBit & layerMask)) continue;
+    const float facing = Vector3::Dot(f.normal, dir);
+    if (facing >= 0) continue;  // from below or along the face
+    const float t = (f.height - Vector3::Dot(f.normal, o)) / facing;
+    if (t < 0 || t >= best) continue;
+    const Vector3 r = o + dir * t - f.center;
+    if (std::abs(Vector3::Dot(r, f.u)) > f.halfU || std::abs(Vector3::Dot(r, f.w)) > f.halfW) continue;
+    best = t;
+    found = &f;
+  }
+}
+
+bool GroundSurface::Reaches(Vector3 o, Vector3 dir, float length) const {
+  if (dir.y >= 0) return bounds_.MeetsRay(o, dir, length);
+  // Where a falling ray runs through the height of the faces: only there can it meet one.
+  const float down = -1.f / dir.y;
+  const float from = std::max(0.f, (o.y - bounds_.max.y) * down), to = std::min(length, (o.y - bounds_.min.y) * down);
+  if (from > to) return false;
+  const float x0 = o.x + dir.x * from, x1 = o.x + dir.x * to, z0 = o.z + dir.z * from, z1 = o.z + dir.z * to;
+  return std::max(x0, x1) >= bounds_.min.x && std::min(x0, x1) <= bounds_.max.x && std::max(z0, z1) >= bounds_.min.z &&
+         std::min(z0, z1) <= bounds_.max.z;
+}
+
+void GroundSurface::Gather() {
+  const GameObject::Pose& tile = gameObject()->WorldPose();
+  faces_.clear();
+  const float inf = std::numeric_limits<float>::infinity();
+  bounds_ = {Vector3::One() * inf, Vector3::One() * -inf};
+  for (BoxCollider* box : gameObject()->GetComponentsInChildren<BoxCollider>(true)) {
+    if (box->isTrigger) continue;
+    const BoxCollider::World& world = box->InWorld();
+    const Vector3 up = world.rotation * Vector3::Up(), u = world.rotation * Vector3::Right(),
+                  w = world.rotation * Vector3::Forward();
+    const Vector3 center = world.center + up * world.half.y - tile.position;
+    Face f{
+        center, up, u, w, Vector3::Dot(up, center), world.half.x, world.half.z, 1u << (box->gameObject()->Layer() & 31),
+        box};
+    faces_.push_back(f);
+    for (float su : {-1.f, 1.f})
+      for (float sw : {-1.f, 1.f}) {
+        const Vector3 corner = f.center + u * (su * f.halfU) + w * (sw * f.halfW);
+        bounds_.min = {std::min(bounds_.min.x, corner.x), std::min(bounds_.min.y, corner.y),
+                       std::min(bounds_.min.z, corner.z)};
+        bounds_.max = {std::max(bounds_.max.x, corner.x), std::max(bounds_.max.y, corner.y),
+                       std::max(bounds_.max.z, corner.z)};
+      }
+  }
+  // Room for rounding: a face's edge must not fall outside the bounds that let rays reach it.
+  const Vector3 room = Vector3::One() * 1e-3f;
+  bounds_ = {bounds_.min - room, bounds_.max + room};
+  gathered_ = true;
+  gatheredRotation_ = tile.rotation;
+  gatheredScale_ = tile.scale;
+}
+
+}  // namespace kg

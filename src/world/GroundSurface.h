@@ -1,0 +1,50 @@
+// GroundSurface: the top faces of a ground tile's box colliders, kept relative to the tile, so that
+// ground following finds the ground under a unit by testing the faces of the tiles its ray crosses
+// instead of casting the ray through every ground collider (whose bounds move with the scrolling
+// ground every frame). Sits on the tile's root; gathers the faces below it when first asked, and again
+// if the tile turns or scales (a tile that only moves keeps them). Nothing calls it per frame.
+//
+// It answers what the ray meets first among the top faces, as physics would to a float's last bits,
+// except that it sees no other face: a ray that would clip the end or side of a box before reaching a
+// top face lands on the top face beside it instead.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/physics/Physics.h"
+
+namespace kg {
+
+class GroundSurface final : public Behaviour {
+ public:
+  static constexpr bool indexed = true;  // every ground following unit looks at all of them
+  // The nearest top face of the colliders on `layerMask` below any active tile that the ray from
+  // `origin` along `direction` meets within `maxDistance`; false when it meets none (no tiles, or the
+  // ray passes beside them).
+  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask);
+
+ private:
+  struct Face {
+    Vector3 center, normal, u, w;  // relative to the tile's position; u, w: the face's axes
+    float height;                  // of the face's plane along its normal: normal . center
+    float halfU, halfW;
+    uint32_t layerBit;
+    Collider* collider;
+  };
+  std::vector<Face> faces_;
+  Bounds bounds_;  // of every face, relative to the tile's position
+  bool gathered_ = false;
+  Quaternion gatheredRotation_;
+  Vector3 gatheredScale_;
+  uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose when its rotation and scale were last compared
+
+  void Gather();
+  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`.
+  bool Reaches(Vector3 o, Vector3 dir, float length) const;
+  // Within this tile: shortens `best` and sets `found` when a nearer face is met.
+  void Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found);
+};
+
+}  // namespace kg

@@ -1,0 +1,49 @@
+#include "world/SceneryBorders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/Presentation.h"
+#include "world/BgManager.h"
+
+namespace kg {
+
+namespace {
+
+// Lays a fringe of `look` on `tile`'s ground at its end toward the border (+1 its far end, -1 its near
+// one), reaching into the tile, unless it has one there.
+void Fringe(GameObject* tile, float end, const MeshRenderer& look, const char* name) {
+  for (GameObject* child : tile->Children())
+    if (child->Name() == name) return;
+  GameObject* fringe = GameObject::Create(name, tile);
+  fringe->SetLocalPosition({0, 0, end * BgManager::TileLength / 2});
+  auto* mesh = fringe->AddComponent<MeshRenderer>();
+  mesh->mesh = look.mesh + "_fringe";
+  mesh->variant = end > 0 ? 1 : 0;  // reaching back into the tile from its far end
+  mesh->color = look.color;
+}
+
+}  // namespace
+
+void SceneryBorders::LateUpdate() {
+  struct Tile {
+    GameObject* object;
+    const MeshRenderer* look;
+  };
+  std::vector<Tile> row;
+  for (GameObject* tile : gameObject()->Children())
+    if (auto* look = tile->GetComponent<MeshRenderer>(); look && !tile->IsDestroyed()) row.push_back({tile, look});
+  std::sort(row.begin(), row.end(),
+            [](const Tile& a, const Tile& b) { return a.object->LocalPosition().z < b.object->LocalPosition().z; });
+  for (size_t i = 1; i < row.size(); ++i) {
+    const Tile &near = row[i - 1], &far = row[i];
+    float gap = far.object->LocalPosition().z - near.object->LocalPosition().z;
+    if (std::abs(gap - BgManager::TileLength) > 1.f) continue;  // not neighbours (a row still winding back)
+    if (near.look->mesh == far.look->mesh && near.look->color == far.look->color) continue;
+    Fringe(near.object, 1, *far.look, kFarFringe);
+    Fringe(far.object, -1, *near.look, kNearFringe);
+  }
+}
+
+}  // namespace kg
