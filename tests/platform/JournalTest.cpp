@@ -39,6 +39,7 @@ TEST(Journal, OnlyAnObjectOfTextsByPlainFileNamesIsRead) {
       {R"({"gameSpeed":"1","gameSpeed":"2"})", "names \"gameSpeed\" twice"},
       {R"({"player_state":)", "is not valid JSON"},
   };
+  EXPECT_FALSE(journal::Read("{\"" + std::string(201, 'n') + "\":\"x\"}")) << "a name no file system takes";
   for (const Case& c : damaged) {
     std::string why;
     EXPECT_FALSE(journal::Read(c.text, &why)) << c.text;

@@ -13,9 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name the save store could have written: one file directly in the folder.
+// A name the save store could have written: one file directly in the folder, short enough for any
+// file system with the temporary name made beside it.
 bool IsPlainName(const std::string& name) {
-  return !name.empty() && name[0] != '.' && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  return !name.empty() && name.size() <= 200 && name[0] != '.' &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 // What was kept aside ("NAME.unreadable-N"): only the player's progress reset removes it.
