@@ -16,6 +16,7 @@
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"
 #include "ui/SettingsPopup.h"
+#include "ui/WorldMarks.h"
 #include "world/Util.h"
 
 namespace kg {
@@ -215,12 +216,7 @@ void UiScript::AddFlyTitle(Vector3 pos, const std::string& str, Color color) {
 }
 
 kg::FlyText& UiScript::PlaceFlyText(Vector3 pos, const std::string& str, Color color, float delay) {
-  // Screen pixels from the main camera, then canvas units; without a camera, the middle of the screen.
-  Vector2 at = Canvas::Size() * 0.5f;
-  if (Camera* camera = Camera::main.Get()) {
-    Vector3 screen = camera->WorldToScreenPoint(pos);
-    at = Canvas::ScreenToCanvas({screen.x, screen.y});
-  }
+  Vector2 at = WorldMarks::OnCanvas(pos);
   std::vector<kg::FlyText::Box> live;
   for (const kg::FlyText* other : FlyTextContainer->GetComponentsInChildren<kg::FlyText>(true))
     if (other->time > 0) live.push_back(other->Footprint());

@@ -28,7 +28,8 @@ class WorldMarks : public Behaviour {
   void Awake() override;
   void LateUpdate() override;
 
-  // The canvas point where a world point is drawn; the middle of the canvas without a camera.
+  // The canvas point where a world point is drawn (the main camera's screen pixels in canvas units);
+  // the middle of the canvas without a camera.
   static Vector2 OnCanvas(Vector3 world);
 
  private:
