@@ -330,6 +330,16 @@ MeshData BuildModel(std::string_view kind, int variant) {
     b.Prism({0, 0, -0.05f}, 0.035f, 0.035f, 0.1f, 6, kBrass, Quaternion::Euler({90, 0, 0}));
     return b.Take();
   }
+  if (kind == "level_ring") {  // flat on the pedestal round a hero's feet, in the MeshRenderer's colour
+    constexpr int kSides = 24;
+    for (int i = 0; i < kSides; ++i) {
+      float a0 = 2.f * Mathf::PI * static_cast<float>(i) / kSides,
+            a1 = 2.f * Mathf::PI * static_cast<float>(i + 1) / kSides;
+      auto at = [](float a, float r) { return Vector3{std::cos(a) * r, 0, std::sin(a) * r}; };
+      b.Quad(at(a0, 0.62f), at(a0, 0.86f), at(a1, 0.86f), at(a1, 0.62f), Color::White());
+    }
+    return b.Take();
+  }
   if (kind == "coin") return Coin();
   if (kind == "diamond") return Diamond();
   if (kind == "crate") return Crate(variant == 1);
@@ -346,7 +356,7 @@ ModelInfo DescribeModel(std::string_view kind) {
   if (kind == "enemy_shooter") return {Finish::Matte, 0.45f};
   if (kind == "enemy_heavy") return {Finish::Matte, 0.9f};
   if (kind == "enemy_boss") return {Finish::Matte, 1.4f};
-  if (kind == "coin" || kind == "diamond") return {Finish::Glowing, 0};
+  if (kind == "coin" || kind == "diamond" || kind == "level_ring") return {Finish::Glowing, 0};
   if (kind.ends_with("_fringe")) return {Finish::Decal, 0};
   if (kind == "crate" || kind == "rock") return {Finish::Matte, 0.75f};
   return {};
@@ -380,7 +390,8 @@ const std::vector<std::string>& ModelKinds() {
                                                  "ground_slope",
                                                  "ground_0_fringe",
                                                  "ground_1_fringe",
-                                                 "ground_2_fringe"};
+                                                 "ground_2_fringe",
+                                                 "level_ring"};
   return kinds;
 }
 
