@@ -15,6 +15,7 @@ inline constexpr std::string_view kExplosion = "explosion";  // an enemy blowing
 inline constexpr std::string_view kCoin = "coin";
 inline constexpr std::string_view kDiamond = "diamond";
 inline constexpr std::string_view kMerge = "merge";
+inline constexpr std::string_view kLevelUp = "levelUp";  // a merged hero stands up
 inline constexpr std::string_view kHeroPlaced = "heroPlaced";
 inline constexpr std::string_view kSlotOpened = "slotOpened";
 inline constexpr std::string_view kCardChosen = "cardChosen";
@@ -25,8 +26,8 @@ inline constexpr std::string_view kFail = "fail";
 inline constexpr std::string_view kBattleMusic = "battle";
 
 // Every effect, for the content check.
-inline constexpr std::array<std::string_view, 18> kEffects{
-    kShot[0], kShot[1], kShot[2],    kShot[3],    kShot[4],    kHit, kEnemyDeath, kExplosion, kCoin,
-    kDiamond, kMerge,   kHeroPlaced, kSlotOpened, kCardChosen, kTap, kWaveBanner, kWin,       kFail};
+inline constexpr std::array<std::string_view, 19> kEffects{
+    kShot[0], kShot[1], kShot[2],    kShot[3],    kShot[4],    kHit, kEnemyDeath, kExplosion, kCoin, kDiamond,
+    kMerge,   kLevelUp, kHeroPlaced, kSlotOpened, kCardChosen, kTap, kWaveBanner, kWin,       kFail};
 
 }  // namespace kg::sounds

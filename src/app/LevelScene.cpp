@@ -40,6 +40,7 @@ GameObject* BuildVessel(const BattleContent& battle, PlaceManager*& manager) {
   }
   for (size_t level = 0; level < battle.heroes.size(); ++level)
     manager->prefabPlayer.push_back(templates::Hero(battle.heroes[level], static_cast<int>(level)));
+  manager->mergeFx = templates::Effect("merge");
   return vessel;
 }
 

@@ -22,6 +22,7 @@ void SoundPlayer::Awake() {
   E::OnExplosion.AddListener(this, [](Vector3) { Play(sounds::kExplosion); });
   E::OnPickup.AddListener(this, [](bool isCoin) { Play(isCoin ? sounds::kCoin : sounds::kDiamond); });
   E::OnMerge.AddListener(this, [](int) { Play(sounds::kMerge); });
+  E::OnMergeDone.AddListener(this, [](int, int) { Play(sounds::kLevelUp); });
   E::OnHeroPlaced.AddListener(this, [](int, int) { Play(sounds::kHeroPlaced); });
   E::OnSlotOpened.AddListener(this, [](int) { Play(sounds::kSlotOpened); });
   E::OnCardChosen.AddListener(this, [](CardType) { Play(sounds::kCardChosen); });

@@ -10,6 +10,7 @@
 #include "platform/data/Format.h"
 #include "platform/engine/Presentation.h"
 #include "platform/physics/Physics.h"
+#include "ui/UiTheme.h"
 #include "world/Coin.h"
 #include "world/ExplodeScript.h"
 #include "world/GroundAnchor.h"
@@ -117,6 +118,8 @@ Template Hero(const HeroSpec& stats, int level) {
     GameObject* o = UnitRoot(name, stats.scale);
     GameObject* spine = Child(o, "Spine", {0, 0, 0});
     spine->AddComponent<SkinView>()->model = Mesh(spine, Format("hero{}", level));
+    // The level's colour on the deck under the hero: bronze, silver, gold, violet, crimson.
+    Mesh(Child(o, "LevelRing", {0, 0.02f, 0}), "level_ring", LevelColour(level));
     auto* animator = spine->AddComponent<Animator>();
     GameObject* barrel = Child(spine, "Barrel", {0.25f, 1.3f, 0.9f});
     auto* flash = barrel->AddComponent<ParticleSystem>();
@@ -158,13 +161,14 @@ Template Enemy(const EnemySpec& stats) {
   return Template(name, [=] {
     GameObject* o = UnitRoot(name, stats.scale);
     GameObject* body = Child(o, "Body");
-    Mesh(body, stats.mesh);
+    MeshRenderer* model = Mesh(body, stats.mesh);
     auto* animator = body->AddComponent<Animator>();
     GameObject* barrel = Child(o, "Barrel", {0, 1.2f, -0.8f});
     o->AddComponent<GroundPos>()->layer = Layers::Mask({"Ground"});
     auto* e = o->AddComponent<kg::Enemy>();
     static_cast<EnemySpec&>(*e) = stats;  // the kind's record, whole
     e->animator = animator;
+    e->body = model;
     e->deadFx = death;
     e->hpBar = Bar(o, 2.4f, {0.95f, 0.3f, 0.25f, 1});
     e->bullet = bullet;

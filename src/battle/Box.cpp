@@ -3,6 +3,7 @@
 #include "battle/HPBar.h"
 #include "battle/TargetManager.h"
 #include "core/GameEvents.h"
+#include "platform/engine/Presentation.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
@@ -44,6 +45,7 @@ void Box::Damage(float dmg, bool /*isHitEffect*/) {
     body.AddTorque({static_cast<float>(tx), static_cast<float>(ty), static_cast<float>(tz)});
   }
   self->SetLocalScale(saveScale * 1.3f);
+  if (auto* model = self->GetComponent<MeshRenderer>()) model->Flash();
   GameEvents::OnHit.Invoke(self->Position(), dmg, HitOn::obstacle);
   health -= dmg;
   if (health > 0) return;

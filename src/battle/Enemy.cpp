@@ -77,6 +77,7 @@ void Enemy::Damage(float dmg, bool /*isHitEffect*/) {
   hpBar->Show(true);
   hpBar->SetProgress(health / maxHealh);
   self->SetLocalScale(saveScale * 1.3f);
+  if (body) body->Flash();
   GameEvents::OnHit.Invoke(self->Position(), dmg, HitOn::enemy);
   health -= dmg;
   if (health > 0) return;

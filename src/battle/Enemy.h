@@ -11,12 +11,14 @@
 namespace kg {
 
 class Animator;
+class MeshRenderer;
 class HPBar;
 
 // Its kind's record (EnemySpec) is its tuning; health, damage and money change as it plays.
 class Enemy : public Behaviour, public ITarget, public EnemySpec {
  public:
   Ref<Animator> animator;
+  Ref<MeshRenderer> body;  // its model, flashed by a hit
   Template deadFx;
   Ref<HPBar> hpBar;
   Template bullet;

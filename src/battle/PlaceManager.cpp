@@ -10,6 +10,7 @@
 #include "core/RunRules.h"
 #include "platform/data/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Presentation.h"
 #include "platform/engine/Statics.h"
 #include "platform/engine/Tween.h"
 #include "platform/services/Analytics.h"
@@ -153,11 +154,21 @@ void PlaceManager::Merge() {
     Destroy(o2.Get());
     // A loss during the flight has emptied the record: nothing is left to stand there.
     const auto& record = DataBase::PlayerState().units;
-    if (std::find(record.begin(), record.end(), merged) != record.end()) self->CreateHero(merged);
+    if (std::find(record.begin(), record.end(), merged) != record.end()) self->ShowMerged(*self->CreateHero(merged));
     GameManager::instance->IsBlockMerge = false;
   });
   AnalyticsManager::CustomEvent("merge", {{"unit_level", lvl + 1}}, false);
   GameEvents::OnMerge.Invoke(lvl + 1);
+}
+
+void PlaceManager::ShowMerged(Player& hero) {
+  GameObject* o = hero.gameObject();
+  if (mergeFx) mergeFx.Instantiate(o->Position() + Vector3{0, 1, 0});
+  if (auto* model = hero.spine ? hero.spine->GetComponent<MeshRenderer>() : nullptr) {
+    model->Flash();
+    model->Punch();
+  }
+  GameEvents::OnMergeDone.Invoke(hero.Slot, hero.Info ? hero.Info->level : 0);
 }
 
 void PlaceManager::RemovePlayer(Player* player) {

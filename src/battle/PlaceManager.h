@@ -19,6 +19,7 @@ class PlaceManager : public Behaviour {
  public:
   static Ref<PlaceManager> instance;
   std::vector<Template> prefabPlayer;  // hero template by level
+  Template mergeFx;                    // the burst where a merged hero stands up; none is fine
   std::vector<Ref<Place>> places;
   std::vector<Ref<Player>> players;
 
@@ -43,6 +44,9 @@ class PlaceManager : public Behaviour {
   void Init();
   Vector3 AddPlayer(int slot, int level);
   Player* CreateHero(const std::shared_ptr<struct UnitItem>& record);
+  // A merge's payoff as its hero stands up: a burst, the model flashed and punched, and the news for
+  // the sound and the interface. Only looks: the hero plays as any other.
+  void ShowMerged(Player& hero);
 };
 
 }  // namespace kg

@@ -24,6 +24,7 @@ struct GameEvents {
   static Event<int, int> OnHeroPlaced;         // a new hero on this slot at this level (bought or a card)
   static Event<int> OnSlotOpened;              // this slot was unlocked
   static Event<int> OnMerge;                   // two heroes became one of this level
+  static Event<int, int> OnMergeDone;          // the merged hero of this level stood up on this slot
   static Event<int, bool> OnWaveStarted;       // a wave spawned: the record's next wave, a bonus wave
   static Event<> OnWaveEnded;                  // a wave's last enemy is gone; the next follows shortly
   // ---- the run (the controller) ----
@@ -33,8 +34,9 @@ struct GameEvents {
   static Event<> OnLoss;                       // the run is lost and wound back; the fail popup follows
   static Event<> OnWin;                        // the game was won
   // ---- world ----
-  static Event<bool> OnPickup;  // a coin (true) or diamond (false) was collected
-  static Event<> OnWindBack;    // after a loss the background winds back at the start
+  static Event<bool> OnPickup;               // a coin (true) or diamond (false) was collected
+  static Event<Vector3, bool> OnCollecting;  // a coin or diamond began its flight to the vessel from here
+  static Event<> OnWindBack;                 // after a loss the background winds back at the start
   // ---- interface ----
   static Event<bool> OnPopup;  // the win (true) or fail (false) popup opened
   static Event<> OnButtonTap;  // a button of the interface was tapped

@@ -7,6 +7,7 @@
 #include "core/GameEvents.h"
 #include "core/RunRules.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Presentation.h"
 #include "platform/engine/Statics.h"
 #include "platform/engine/Tween.h"
 #include "platform/services/Analytics.h"
@@ -105,6 +106,7 @@ Battlefield& GameManager::Battle() const {
 void GameManager::ShipDamage() {
   ship->SetLocalScale(Vector3::One() * 1.05f);
   Tweens::Scale(ship.Get(), Vector3::One(), 0.2f);
+  if (auto* hull = ship->GetComponent<MeshRenderer>()) hull->Shake();  // drawn shaking, with its heroes
 }
 
 void GameManager::HitEffect(Vector3 pos) { hitEffect.Instantiate(pos); }

@@ -4,6 +4,7 @@
 //   enemies      about 2 tall (the walker squat, 1.5), the boss 2.2, before the battle's scale
 //   vessel       11 wide (x) by 4 deep (z), deck top at y = 0.25, the hull below y = 0
 //   slot, lock   a pedestal 1.6 across with its top at y = 0.32; a padlock standing on it
+//   level_ring   a flat ring 1.7 across round a hero's feet, in the MeshRenderer's colour (its level's)
 //   shield       a dome of radius 7.5 (its collider's), translucent
 //   pickups      coin 0.85 across, diamond 0.8 across, centred on their origin like their colliders
 //   crate, rock  about 1 (crate variant 1: the gem crate, banded in blue with a diamond); ground_N 60 long (z from -30

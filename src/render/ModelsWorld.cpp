@@ -1,5 +1,6 @@
 // The vessel and its slots, pickups, projectiles, obstacles and the three ground sceneries with props.
 #include <cstdint>
+#include <utility>
 
 #include "render/Models.h"
 #include "render/Palette.h"
@@ -45,9 +46,12 @@ void Cactus(MeshBuilder& b, Vector3 at, float size) {
   b.Prism(at + Vector3{0.55f * size, 0.9f * size, 0}, 0.12f * size, 0.1f * size, 0.6f * size, 6, kCactus);
 }
 
+// The scatter's draws come in the order they are written: one call's arguments are evaluated in no
+// set order (g++ and clang differ), so a shape drawn within one call would differ between the builds.
 void Boulder(MeshBuilder& b, Vector3 at, float size, Color color, Scatter& r) {
-  b.Ball(at + Vector3{0, 0.25f * size, 0}, Vector3{r.Range(0.6f, 1.f), r.Range(0.4f, 0.7f), r.Range(0.6f, 1.f)} * size,
-         color, 0, Quaternion::Euler({0, r.Range(0, 360), 0}));
+  Vector3 radii{r.Range(0.6f, 1.f), r.Range(0.4f, 0.7f), r.Range(0.6f, 1.f)};
+  float turn = r.Range(0, 360);
+  b.Ball(at + Vector3{0, 0.25f * size, 0}, radii * size, color, 0, Quaternion::Euler({0, turn, 0}));
 }
 
 // The ground of one tile: a wide field in strips that takes the scenery's colour (the MeshRenderer's
@@ -93,9 +97,10 @@ void Field(MeshBuilder& b, Color road, Scatter& r) {
 void Specks(MeshBuilder& b, int count, Color color, Color alt, Scatter& r) {
   for (int i = 0; i < count; ++i) {
     Vector3 at{r.Range(-12, 12), 0.01f, r.Range(-29.5f, 29.5f)};
-    float size = r.Range(0.12f, 0.35f);
-    b.Ball(at, {size * r.Range(1, 2), size * 0.25f, size}, r.Next() < 0.5f ? color : alt, 0,
-           Quaternion::Euler({0, r.Range(0, 180), 0}));
+    float size = r.Range(0.12f, 0.35f), stretch = r.Range(1, 2);
+    Color shade = r.Next() < 0.5f ? color : alt;
+    float turn = r.Range(0, 180);
+    b.Ball(at, {size * stretch, size * 0.25f, size}, shade, 0, Quaternion::Euler({0, turn, 0}));
   }
 }
 
@@ -192,9 +197,12 @@ MeshData Rock() {
 MeshData Debris() {
   MeshBuilder b;
   Scatter r(11);
-  for (int i = 0; i < 4; ++i)
-    b.Box({r.Range(-0.3f, 0.3f), 0.06f, r.Range(-0.3f, 0.3f)}, {r.Range(0.1f, 0.25f), 0.08f, r.Range(0.1f, 0.2f)},
-          i % 2 ? kWoodDark : kRockDark, Quaternion::Euler({r.Range(-20, 20), r.Range(0, 180), 0}));
+  for (int i = 0; i < 4; ++i) {
+    Vector3 at{r.Range(-0.3f, 0.3f), 0.06f, r.Range(-0.3f, 0.3f)};
+    Vector3 size{r.Range(0.1f, 0.25f), 0.08f, r.Range(0.1f, 0.2f)};
+    Quaternion turn = Quaternion::Euler({r.Range(-20, 20), r.Range(0, 180), 0});
+    b.Box(at, size, i % 2 ? kWoodDark : kRockDark, turn);
+  }
   return b.Take();
 }
 
@@ -207,33 +215,61 @@ MeshData BuildGround(int scenery) {
     float side = r.Next() < 0.5f ? -1.f : 1.f;
     return Vector3{side * r.Range(16, 42), 0, r.Range(-29, 29)};
   };
+  // A prop's place, then its size.
+  auto propAt = [&](float minSize, float maxSize) {
+    Vector3 at = propPlace();
+    return std::pair{at, r.Range(minSize, maxSize)};
+  };
   if (scenery == 0) {  // meadow: trees, bushes and stones beside a sandy road
     Field(b, RoadColor(0), r);
     Specks(b, 90, kRockDark, kGrassDark, r);
-    for (int i = 0; i < 22; ++i) Tree(b, propPlace(), r.Range(0.9f, 1.6f));
+    for (int i = 0; i < 22; ++i) {
+      auto [at, size] = propAt(0.9f, 1.6f);
+      Tree(b, at, size);
+    }
     for (int i = 0; i < 14; ++i) b.Ball(propPlace() + Vector3{0, 0.2f, 0}, {0.5f, 0.35f, 0.5f}, kLeafLight, 0);
-    for (int i = 0; i < 10; ++i) Boulder(b, propPlace(), r.Range(0.5f, 1.2f), kRock, r);
+    for (int i = 0; i < 10; ++i) {
+      auto [at, size] = propAt(0.5f, 1.2f);
+      Boulder(b, at, size, kRock, r);
+    }
   } else if (scenery == 1) {  // dunes: cacti, mesas and sand drifts
     Field(b, RoadColor(1), r);
     Specks(b, 80, kMesa, kSandDark, r);
-    for (int i = 0; i < 16; ++i) Cactus(b, propPlace(), r.Range(0.8f, 1.4f));
+    for (int i = 0; i < 16; ++i) {
+      auto [at, size] = propAt(0.8f, 1.4f);
+      Cactus(b, at, size);
+    }
     for (int i = 0; i < 5; ++i) {
       Vector3 at = propPlace();
       at.x = std::copysign(std::max(std::abs(at.x), 24.f), at.x);
-      b.Prism(at, r.Range(3, 5), r.Range(2, 3.5f), r.Range(3, 6), 7, kMesa);
+      float bottom = r.Range(3, 5), top = r.Range(2, 3.5f), height = r.Range(3, 6);
+      b.Prism(at, bottom, top, height, 7, kMesa);
     }
-    for (int i = 0; i < 12; ++i) b.Ball(propPlace(), {r.Range(2, 4), r.Range(0.4f, 0.8f), r.Range(2, 4)}, kSandDark, 0);
-    for (int i = 0; i < 8; ++i) Boulder(b, propPlace(), r.Range(0.4f, 1.f), kMesa, r);
+    for (int i = 0; i < 12; ++i) {
+      Vector3 at = propPlace();
+      b.Ball(at, {r.Range(2, 4), r.Range(0.4f, 0.8f), r.Range(2, 4)}, kSandDark, 0);
+    }
+    for (int i = 0; i < 8; ++i) {
+      auto [at, size] = propAt(0.4f, 1.f);
+      Boulder(b, at, size, kMesa, r);
+    }
   } else {  // rocky pass: a gravel road, spires, boulders and a few hardy pines
     Field(b, RoadColor(2), r);
     Specks(b, 100, kRockDark, Hex(0x8A8F96), r);
     for (int i = 0; i < 12; ++i) {
       Vector3 at = propPlace();
-      b.Prism(at, r.Range(1.2f, 2.2f), r.Range(0.2f, 0.6f), r.Range(3, 7), 5, i % 2 ? kRock : kRockDark,
-              Quaternion::Euler({r.Range(-6, 6), r.Range(0, 72), r.Range(-6, 6)}));
+      float bottom = r.Range(1.2f, 2.2f), top = r.Range(0.2f, 0.6f), height = r.Range(3, 7);
+      Quaternion lean = Quaternion::Euler({r.Range(-6, 6), r.Range(0, 72), r.Range(-6, 6)});
+      b.Prism(at, bottom, top, height, 5, i % 2 ? kRock : kRockDark, lean);
     }
-    for (int i = 0; i < 16; ++i) Boulder(b, propPlace(), r.Range(0.7f, 1.8f), i % 3 ? kRock : kRockDark, r);
-    for (int i = 0; i < 12; ++i) Pine(b, propPlace(), r.Range(0.9f, 1.5f));
+    for (int i = 0; i < 16; ++i) {
+      auto [at, size] = propAt(0.7f, 1.8f);
+      Boulder(b, at, size, i % 3 ? kRock : kRockDark, r);
+    }
+    for (int i = 0; i < 12; ++i) {
+      auto [at, size] = propAt(0.9f, 1.5f);
+      Pine(b, at, size);
+    }
   }
   return b.Take();
 }
@@ -330,6 +366,16 @@ MeshData BuildModel(std::string_view kind, int variant) {
     b.Prism({0, 0, -0.05f}, 0.035f, 0.035f, 0.1f, 6, kBrass, Quaternion::Euler({90, 0, 0}));
     return b.Take();
   }
+  if (kind == "level_ring") {  // flat on the pedestal round a hero's feet, in the MeshRenderer's colour
+    constexpr int kSides = 24;
+    for (int i = 0; i < kSides; ++i) {
+      float a0 = 2.f * Mathf::PI * static_cast<float>(i) / kSides,
+            a1 = 2.f * Mathf::PI * static_cast<float>(i + 1) / kSides;
+      auto at = [](float a, float r) { return Vector3{std::cos(a) * r, 0, std::sin(a) * r}; };
+      b.Quad(at(a0, 0.62f), at(a0, 0.86f), at(a1, 0.86f), at(a1, 0.62f), Color::White());
+    }
+    return b.Take();
+  }
   if (kind == "coin") return Coin();
   if (kind == "diamond") return Diamond();
   if (kind == "crate") return Crate(variant == 1);
@@ -346,7 +392,7 @@ ModelInfo DescribeModel(std::string_view kind) {
   if (kind == "enemy_shooter") return {Finish::Matte, 0.45f};
   if (kind == "enemy_heavy") return {Finish::Matte, 0.9f};
   if (kind == "enemy_boss") return {Finish::Matte, 1.4f};
-  if (kind == "coin" || kind == "diamond") return {Finish::Glowing, 0};
+  if (kind == "coin" || kind == "diamond" || kind == "level_ring") return {Finish::Glowing, 0};
   if (kind.ends_with("_fringe")) return {Finish::Decal, 0};
   if (kind == "crate" || kind == "rock") return {Finish::Matte, 0.75f};
   return {};
@@ -380,7 +426,8 @@ const std::vector<std::string>& ModelKinds() {
                                                  "ground_slope",
                                                  "ground_0_fringe",
                                                  "ground_1_fringe",
-                                                 "ground_2_fringe"};
+                                                 "ground_2_fringe",
+                                                 "level_ring"};
   return kinds;
 }
 

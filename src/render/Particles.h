@@ -1,6 +1,6 @@
 // Particle bursts by kind, animated from the burst's age alone: every particle's path is a function
 // of (seed, index, age), so the renderer needs no particle state and a frame can be redrawn exactly.
-// Kinds: muzzle, hit, smoke, death, create, impr, explosion; any other kind is a small white puff.
+// Kinds: muzzle, hit, smoke, death, create, impr, merge, explosion; any other kind is a small white puff.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The 3D pass. Sections: shaders; camera; models and instance upload; the scene walk; drawing.
 #include "render/SceneRenderer.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/engine/Engine.h"
@@ -24,11 +25,14 @@ layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
 layout(location = 7) in vec4 i_tint;
 layout(location = 8) in float a_tintWeight;
+layout(location = 9) in float i_flash;
 uniform mat4 u_viewProj;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
+out float v_flash;
 void main() {
+  v_flash = i_flash;
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
   v_world = world.xyz;
@@ -46,6 +50,7 @@ uniform float u_rim;   // translucent models brighten and thicken toward their s
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
+in float v_flash;
 out vec4 o_color;
 const vec3 kSunDirection = normalize(vec3(0.35, 0.8, -0.45));
 const vec3 kSun = vec3(0.62, 0.58, 0.5);
@@ -64,6 +69,7 @@ void main() {
     alpha = clamp(alpha + edge * 0.45, 0.0, 1.0);
     lit += vec3(edge * 0.35);
   }
+  lit = mix(lit, vec3(1.0), v_flash);
   float distance = length(v_world - u_camera);
   float fog = clamp(1.0 - exp(-max(distance - 35.0, 0.0) * 0.013), 0.0, 0.92);
   o_color = vec4(mix(lit, kFog, fog), alpha);
@@ -100,6 +106,25 @@ void main() {
 )";
 
 constexpr GLuint kInstanceAttribute = 3;
+constexpr GLuint kFlashAttribute = 9;
+
+// How white a flashed model is drawn `age` seconds after its flash, and how far to the side a shaken one
+// is drawn: a few quick swings that die down.
+float FlashOf(double age) {
+  if (age < 0 || age >= MeshRenderer::kFlashSeconds) return 0.f;
+  return 0.8f * (1.f - static_cast<float>(age) / MeshRenderer::kFlashSeconds);
+}
+// A punched model's scale: half again as large at once, springing back with a wobble.
+float PunchOf(double age) {
+  if (age < 0 || age >= MeshRenderer::kPunchSeconds) return 1.f;
+  float t = static_cast<float>(age) / MeshRenderer::kPunchSeconds;
+  return 1.f + 0.5f * (1.f - t) * (1.f - t) * std::cos(3.f * Mathf::PI * t);
+}
+float ShakeOf(double age) {
+  if (age < 0 || age >= MeshRenderer::kShakeSeconds) return 0.f;
+  float t = static_cast<float>(age);
+  return 0.12f * (1.f - t / MeshRenderer::kShakeSeconds) * std::sin(2.f * Mathf::PI * 14.f * t);
+}
 
 uint32_t BurstSeed(const ParticleSystem& system) {
   uint64_t bits = 0;
@@ -205,6 +230,8 @@ SceneRenderer::Model SceneRenderer::Upload(const MeshData& mesh, ModelInfo info)
     glEnableVertexAttribArray(kInstanceAttribute + i);
     glVertexAttribDivisor(kInstanceAttribute + i, 1);
   }
+  glEnableVertexAttribArray(kFlashAttribute);
+  glVertexAttribDivisor(kFlashAttribute, 1);
   glBindVertexArray(0);
   return m;
 }
@@ -231,6 +258,8 @@ void SceneRenderer::Collect(GameObject& object, const Mat4& parent) {
   Mat4 world = parent * Mat4::Place(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
   for (const auto& component : object.Components()) {
     if (auto* mesh = dynamic_cast<MeshRenderer*>(component.get())) {
+      if (float side = ShakeOf(now_ - mesh->shakeTime); side != 0)
+        world = world * Mat4::Place({side, 0, 0}, Quaternion::Identity(), Vector3::One());
       if (mesh->visible && !mesh->mesh.empty()) AddMesh(object, *mesh, world);
     } else if (auto* burst = dynamic_cast<ParticleSystem*>(component.get())) {
       if (burst->playCount <= 0) continue;
@@ -256,11 +285,13 @@ void SceneRenderer::AddMesh(const GameObject& object, const MeshRenderer& mesh, 
     return;
   }
   Mat4 placed = world;
+  if (float punch = PunchOf(now_ - mesh.punchTime); punch != 1.f)
+    placed = placed * Mat4::Place({}, Quaternion::Identity(), Vector3::One() * punch);
   if (auto* animator = object.GetComponent<Animator>())
-    placed = world * PoseOf(*animator, mesh.mesh, now_, Column(world, 3).x * 1.7f + Column(world, 3).z * 0.3f);
+    placed = placed * PoseOf(*animator, mesh.mesh, now_, Column(world, 3).x * 1.7f + Column(world, 3).z * 0.3f);
   Model& model = ModelFor(mesh.mesh, mesh.variant);
   if (model.instances.empty()) drawOrder_.push_back(&model);
-  model.instances.push_back({placed, mesh.color});
+  model.instances.push_back({placed, mesh.color, FlashOf(now_ - mesh.flashTime)});
   if (model.info.shadowRadius > 0) {
     Vector3 at = Column(world, 3);
     float r = model.info.shadowRadius * Column(world, 0).Magnitude();
@@ -293,6 +324,8 @@ void SceneRenderer::BindInstances(const Model& model, size_t first) {
                           reinterpret_cast<void*>(base + offsetof(Instance, model) + size_t{c} * 4 * sizeof(float)));
   glVertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(kFlashAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(Instance, flash)));
 }
 
 void SceneRenderer::DrawModel(const std::string& kind, int variant, const Mat4& placement, const CameraView& camera,

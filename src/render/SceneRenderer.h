@@ -69,6 +69,7 @@ class SceneRenderer {
   struct Instance {
     Mat4 model;
     Color color;
+    float flash = 0;  // 0 to 1: how far it is drawn white
   };
   struct Model {
     GLuint vao = 0, vbo = 0, ibo = 0;

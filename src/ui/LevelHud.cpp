@@ -22,6 +22,7 @@
 #include "ui/UiScript.h"
 #include "ui/UserInformer.h"
 #include "ui/WaveBanner.h"
+#include "ui/WorldMarks.h"
 
 namespace kg {
 
@@ -129,7 +130,7 @@ Counter MakeCounter(const std::string& name, GameObject* root, const UiTheme& th
           txt};
 }
 
-void Counters(const UiTheme& theme, GameObject* root, GameObject*& coinIcon) {
+void Counters(const UiTheme& theme, GameObject* root, GameObject*& coinIcon, GameObject*& diamondIcon) {
   auto fill = [](CurrencyCounter& counter, const Counter& made) {
     counter.txt = made.txt;
     counter.thisPos = made.self;
@@ -143,6 +144,7 @@ void Counters(const UiTheme& theme, GameObject* root, GameObject*& coinIcon) {
   coinIcon = coins.icon->gameObject();
 
   Counter diamonds = MakeCounter("DiamondInformer", root, theme, theme.iconDiamond, 1);
+  diamondIcon = diamonds.icon->gameObject();
   fill(*diamonds.self->gameObject()->AddComponent<DiamondInformer>(), diamonds);
 }
 
@@ -207,7 +209,18 @@ Template FlyTextTemplate(const UiTheme& theme) {
 
 void BuildHud(const UiTheme& theme, UiScript& ui, GameObject* root) {
   GameObject* coinIcon = nullptr;
-  Counters(theme, root, coinIcon);
+  GameObject* diamondIcon = nullptr;
+  Counters(theme, root, coinIcon, diamondIcon);
+  // Over the battle, under the build panel, the heads-up display and every window.
+  auto* marks = root->Find("WorldMarks")->AddComponent<WorldMarks>();
+  marks->layer = marks->gameObject();
+  marks->coinTarget = coinIcon->GetComponent<RectTransform>();
+  marks->diamondTarget = diamondIcon->GetComponent<RectTransform>();
+  marks->coinPicture = theme.iconCoin;
+  marks->diamondPicture = theme.iconDiamond;
+  marks->badgePicture = "bar_back";
+  marks->badgeTextSize = theme.smallSize;
+  marks->titleColour = theme.accent;
   KillMeter(theme, root);
   Banner(theme, ui, root, coinIcon);
   Notice(theme, ui, root);

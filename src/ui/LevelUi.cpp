@@ -91,6 +91,7 @@ struct Builder {
 
     GameObject* container = Stretch("FlyTextContainer", root);
     ui.FlyTextContainer = container;
+    Stretch("WorldMarks", root);  // heroes' badges and flying pickups, under the build panel (src/ui/LevelHud.cpp)
     BuildPanel();
   }
 

@@ -16,6 +16,7 @@
 #include "ui/FlyText.h"
 #include "ui/GameProgress.h"
 #include "ui/SettingsPopup.h"
+#include "ui/WorldMarks.h"
 #include "world/Util.h"
 
 namespace kg {
@@ -203,12 +204,19 @@ void UiScript::WaveNumBack() {
 void UiScript::ShowWaveBanner() { Show(waveBanner); }
 
 void UiScript::AddFlyText(Vector3 pos, const std::string& str, Color color, float delay) {
-  // Screen pixels from the main camera, then canvas units; without a camera, the middle of the screen.
-  Vector2 at = Canvas::Size() * 0.5f;
-  if (Camera* camera = Camera::main.Get()) {
-    Vector3 screen = camera->WorldToScreenPoint(pos);
-    at = Canvas::ScreenToCanvas({screen.x, screen.y});
-  }
+  PlaceFlyText(pos, str, color, delay);
+}
+
+void UiScript::AddFlyTitle(Vector3 pos, const std::string& str, Color color) {
+  kg::FlyText& title = PlaceFlyText(pos, str, color, 0);
+  title.icon->gameObject()->SetActive(false);
+  title.text->fontSize *= 1.6f;
+  title.rect->sizeDelta.x *= 2.5f;  // one line
+  title.time = 1.1f;                // it reads longer than a number
+}
+
+kg::FlyText& UiScript::PlaceFlyText(Vector3 pos, const std::string& str, Color color, float delay) {
+  Vector2 at = WorldMarks::OnCanvas(pos);
   std::vector<kg::FlyText::Box> live;
   for (const kg::FlyText* other : FlyTextContainer->GetComponentsInChildren<kg::FlyText>(true))
     if (other->time > 0) live.push_back(other->Footprint());
@@ -218,6 +226,7 @@ void UiScript::AddFlyText(Vector3 pos, const std::string& str, Color color, floa
   text->Init(str, color, delay);
   text->rect->anchorMin = text->rect->anchorMax = {0, 0};
   text->rect->anchoredPosition = kg::FlyText::Spread(at, text->Footprint().size, live);
+  return *text;
 }
 
 void UiScript::ShowImprove() { Show(Improvements); }

@@ -17,6 +17,7 @@
 
 namespace kg {
 
+class FlyText;
 class ProgressBar;
 
 class UiScript : public Behaviour {
@@ -88,6 +89,8 @@ class UiScript : public Behaviour {
   void WaveNumBack();
   void ShowWaveBanner();
   void AddFlyText(Vector3 pos, const std::string& str, Color color, float delay);
+  // A word rising over the battle, larger and without a number's icon: a merged hero's "LEVEL N".
+  void AddFlyTitle(Vector3 pos, const std::string& str, Color color);
   void ShowImprove();
   void HideImprove();
   void ShowStartStuff();
@@ -123,6 +126,7 @@ class UiScript : public Behaviour {
 
  private:
   void SetSpeedIcon(bool doubleSpeed);
+  kg::FlyText& PlaceFlyText(Vector3 pos, const std::string& str, Color color, float delay);
   std::function<void()> adCallback_;
   Ref<kg::ProgressBar> progressBar_;  // the component on ProgressBar, found once
 };

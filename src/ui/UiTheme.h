@@ -2,6 +2,8 @@
 // Every field has its default here; the file overrides what it names.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/data/Json.h"
@@ -89,5 +91,16 @@ struct UiTheme {
                       F("smallSize", &T::smallSize)};
   }
 };
+
+// The colour of a hero level, 0 to 4 (bronze, silver, gold, violet, crimson; one past them takes the
+// last): the ring on the deck under a hero and the badge with its number.
+inline Color LevelColour(int level) {
+  constexpr std::array<Color, 5> kColours{{{0.80f, 0.52f, 0.28f, 1},
+                                           {0.82f, 0.86f, 0.92f, 1},
+                                           {1.00f, 0.80f, 0.20f, 1},
+                                           {0.72f, 0.42f, 1.00f, 1},
+                                           {1.00f, 0.32f, 0.30f, 1}}};
+  return kColours[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(kColours.size()) - 1))];
+}
 
 }  // namespace kg

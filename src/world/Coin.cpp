@@ -1,6 +1,7 @@
 #include "world/Coin.h"
 
 #include "core/GameEvents.h"
+#include "platform/engine/Presentation.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
@@ -40,6 +41,9 @@ void Coin::Update() {
 void Coin::Done() {
   if (isDone) return;
   isDone = true;
+  // The interface shows it flying to its counter (GameEvents::OnCollecting); its own flight is unseen.
+  if (auto* model = gameObject()->GetComponent<MeshRenderer>()) model->visible = false;
+  GameEvents::OnCollecting.Invoke(gameObject()->Position(), isCoin);
   Ref<Coin> self = this;
   Tweens::Move(gameObject(), kCollectionPoint, 0.3f).OnComplete([self] {
     GameManager& game = *GameManager::instance;

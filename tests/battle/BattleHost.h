@@ -29,4 +29,13 @@ struct BattleHost : GameHost {
 
 inline std::shared_ptr<UnitItem> Unit(int slot, int level) { return std::make_shared<UnitItem>(UnitItem{slot, level}); }
 
+// A wave that stands still with `count` enemies at world z (far beyond everyone's reach by default).
+inline WaveSpec Idle(const char* kind, int count, float z = 200) {
+  static const float startZ = Content::Load(Content::DefaultFolder()).Battle().startZ;  // where waves start
+  WaveSpec w;
+  w.speed = 0;
+  w.rows = {{kind, count, z - startZ, 3}};
+  return w;
+}
+
 }  // namespace kg::test

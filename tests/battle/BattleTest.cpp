@@ -28,14 +28,7 @@ namespace {
 using test::BattleHost;
 using test::Unit;
 
-// A wave that stands still with `count` enemies at world z (far beyond everyone's reach by default).
-WaveSpec Idle(const char* kind, int count, float z = 200) {
-  static const float startZ = Content::Load(Content::DefaultFolder()).Battle().startZ;  // where waves start
-  WaveSpec w;
-  w.speed = 0;
-  w.rows = {{kind, count, z - startZ, 3}};
-  return w;
-}
+using test::Idle;
 
 std::vector<std::pair<int, int>> Units() {
   std::vector<std::pair<int, int>> out;

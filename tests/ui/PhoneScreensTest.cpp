@@ -202,13 +202,18 @@ TEST_P(PhoneScreens, TheFightIsSeenBetweenTheHudAndTheBuildPanel) {
   };
   const BattleContent& battle = host.content().Battle();
   const float reach = battle.heroes[0].distanceAttack, vessel = battle.vesselHeight;
+  // Where the waves appear: their start and their farthest row.
+  float far = battle.startZ;
+  for (const WaveSpec& w : battle.prefabGroups)
+    for (const WaveRow& r : w.rows) far = std::max(far, battle.startZ + r.z);
   struct Point {
     const char* what;
     Vector3 world;
   };
   std::vector<Point> fight = {{"the road at the vessel", {0, 0, 0}},
                               {"the road as far as a hero shoots", {0, 0, reach}},
-                              {"an enemy's head that far", {0, 2.5f, reach}}};
+                              {"an enemy's head that far", {0, 2.5f, reach}},
+                              {"an enemy's head where the waves appear", {0, 2.5f, far}}};
   for (float x : battle.places) {
     fight.push_back({"a hero's feet", {x, vessel, 0}});
     fight.push_back({"a hero's head", {x, vessel + 3, 0}});

@@ -10,6 +10,10 @@ namespace kg {
 Ref<Camera> Camera::main;
 const Statics::OnResetInstance resetCamera{"Camera::main", Camera::main};
 
+void MeshRenderer::Flash() { flashTime = Engine::Current().clock().time; }
+void MeshRenderer::Shake() { shakeTime = Engine::Current().clock().time; }
+void MeshRenderer::Punch() { punchTime = Engine::Current().clock().time; }
+
 void ParticleSystem::Play() {
   ++playCount;
   lastPlayTime = Engine::Current().clock().time;

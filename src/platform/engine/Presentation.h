@@ -16,10 +16,23 @@ namespace kg {
 // (for example "hero1", "enemy_walker", "coin"); `variant` picks a look within it (a hero's skin).
 class MeshRenderer final : public Component {
  public:
+  static constexpr float kFlashSeconds = 0.15f;  // a flash fades to nothing over this
+  static constexpr float kShakeSeconds = 0.3f;   // a shake dies down over this
+  static constexpr float kPunchSeconds = 0.45f;  // a punch swells the model and springs back over this
+
   std::string mesh;
   Color color = Color::White();
   int variant = 0;
   bool visible = true;
+  // Game time of the last flash (a hit: the model is drawn white, fading), shake (a blow: the model and
+  // everything below it are drawn shaking) and punch (a level gained: the model is drawn swollen,
+  // springing back to its size); -1 for none. Only the drawing changes, never a transform.
+  double flashTime = -1;
+  double shakeTime = -1;
+  double punchTime = -1;
+  void Flash();
+  void Shake();
+  void Punch();
 };
 
 // A burst of particles of a kind ("muzzle", "hit", "smoke", "death", "create"), played on demand or
