@@ -2,8 +2,8 @@
 // its loading screen keeps the page's colour until the first frame, taps on the build buttons buy,
 // touch reaches the skin shop and back, progress survives a reload, the page pauses and saves when
 // hidden, a lost WebGL context comes back, analytics reach the page, the record is written as
-// natively, a window that stops the game stops the frames (a busy wave's too), and the game starts
-// offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
+// natively, a window that stops the game stops the frames (a busy wave's too), a replay and a reset
+// show no half-built frame, and the game starts offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -225,6 +225,60 @@ describe("the web build", () => {
     assert.deepEqual([later.drawn - still.drawn, later.ticked - still.ticked], [0, 0], "frames drawn and ticked over a still second");
     await tapButton(page, "CloseSettings");
     await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // A replay and a progress reset, by touch: each ends in a running game, and every frame drawn on the
+  // way shows a complete scene (the last one shown, or the new game's, never its first half-built
+  // frame with the wave at 0). The reset loads its scenes under the settings' pause.
+  test("a replay and a progress reset by touch end in a running game, drawn complete all the way", async () => {
+    const context = await phoneContext(env.browser);
+    await bringSave(context, returningPlayer);
+    const errors = [];
+    const page = await openGame(context, env.server.url, errors);
+    // The wave label of every frame drawn from now on, read at the end of each animation frame.
+    const watch = () => page.evaluate(() => {
+      window.kgDrawn = [];
+      let last = Module.inspect("frames").drawn;
+      const look = () => {
+        const f = Module.inspect("frames");
+        if (f.drawn > last) window.kgDrawn.push(Module.inspect("game").waveLabel);
+        last = f.drawn;
+        window.kgWatch = requestAnimationFrame(look);
+      };
+      window.kgWatch = requestAnimationFrame(look);
+    });
+    const drawn = () => page.evaluate(() => { cancelAnimationFrame(window.kgWatch); return window.kgDrawn; });
+    const playing = (g) => g.IsGame && g.timeScale > 0;
+
+    await page.keyboard.press("s");  // the run is lost
+    await until(page, "game", (g) => g.windows.includes("FailPopup"));
+    await page.waitForTimeout(1500);  // the button grows in
+    await watch();
+    await tapButton(page, "button");  // TRY AGAIN
+    // The new run opens paused on the start offer, the loss's diamonds being enough for an upgrade.
+    await until(page, "game", (g) => g.windows.includes("StartStuff") && !g.windows.includes("FailPopup"), 8000);
+    await page.waitForTimeout(500);
+    await tapButton(page, "NoThanks");
+    await until(page, "game", playing);
+    await page.waitForTimeout(300);
+    const replay = await drawn();
+    assert.ok(replay.length > 10, `frames drawn through the replay: ${replay.length}`);
+    assert.ok(!replay.includes("0"), `a half-built frame was drawn: ${replay.join(" ")}`);
+
+    await tapButton(page, "PauseButton");
+    await until(page, "game", (g) => g.windows.includes("SettingsPopup"));
+    await tapButton(page, "ResetButton");
+    await page.waitForTimeout(300);
+    await watch();
+    await tapButton(page, "ResetYes");
+    await until(page, "state", (st) => st.money === 0 && st.indexGroup === 1, 8000);
+    await until(page, "game", playing, 8000);
+    await page.waitForTimeout(300);
+    const reset = await drawn();
+    assert.ok(reset.length > 5, `frames drawn after the reset: ${reset.length}`);
+    assert.ok(!reset.includes("0"), `a half-built frame was drawn: ${reset.join(" ")}`);
     assert.deepEqual(errors, []);
     await context.close();
   });
