@@ -190,44 +190,34 @@ describe("the web build", () => {
     await context.close();
   });
 
-  test("draws and ticks nothing while a window stops game time, until a tap", async () => {
-    const context = await phoneContext(env.browser);
-    const errors = [];
-    const page = await openGame(context, env.server.url, errors);
-    await tapButton(page, "PauseButton");
-    await until(page, "frames", (f) => f.still);
-    const still = await inspect(page, "frames");
-    await page.waitForTimeout(1000);
-    const later = await inspect(page, "frames");
-    assert.equal(later.drawn - still.drawn, 0, "frames drawn over a still second");
-    assert.equal(later.ticked - still.ticked, 0, "frames of game logic over a still second");
-    await tapButton(page, "CloseSettings");
-    await until(page, "game", (g) => !g.windows.includes("SettingsPopup"));
-    await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
-    assert.deepEqual(errors, []);
-    await context.close();
-  });
-
-  // A busy wave: enemies on the hills, five heroes shooting. A paused screen of it draws no frame either.
-  test("draws and ticks nothing while a window stops a busy wave, until a tap", async () => {
-    const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
-    await bringSave(context, { ...returningPlayer, indexGroup: 15, indexWinGroup: 14, slots: [0, 1, 2, 3, 4],
-      units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) });
-    const errors = [];
-    const page = await openGame(context, env.server.url, errors);
-    await until(page, "game", (g) => g.enemies.length >= 5 && g.heroes.length === 5);
-    await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
-    await tapButton(page, "PauseButton");
-    await until(page, "frames", (f) => f.still, 3000);
-    const still = await inspect(page, "frames");
-    await page.waitForTimeout(1000);
-    const later = await inspect(page, "frames");
-    assert.deepEqual([later.drawn - still.drawn, later.ticked - still.ticked], [0, 0], "frames drawn and ticked over a still second");
-    await tapButton(page, "CloseSettings");
-    await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
-    assert.deepEqual(errors, []);
-    await context.close();
-  });
+  // A window that stops game time stops the frames too, until a tap, whatever the screen holds: a fresh
+  // start, or a busy wave (enemies on the hills, five heroes shooting) at a pixel ratio of 1.
+  const busyWave = { ...returningPlayer, indexGroup: 15, indexWinGroup: 14, slots: [0, 1, 2, 3, 4],
+    units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) };
+  for (const c of [{ what: "a fresh start", viewport: { width: 390, height: 844 }, ratio: 2 },
+    { what: "a busy wave", viewport: { width: 360, height: 640 }, ratio: 1, record: busyWave }]) {
+    test(`draws and ticks nothing while a window stops ${c.what}, until a tap`, async () => {
+      const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: c.viewport, deviceScaleFactor: c.ratio });
+      if (c.record) await bringSave(context, c.record);
+      const errors = [];
+      const page = await openGame(context, env.server.url, errors);
+      if (c.record) {
+        await until(page, "game", (g) => g.enemies.length >= 5 && g.heroes.length === 5);
+        await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
+      }
+      await tapButton(page, "PauseButton");
+      await until(page, "frames", (f) => f.still, 3000);
+      const still = await inspect(page, "frames");
+      await page.waitForTimeout(1000);
+      const later = await inspect(page, "frames");
+      assert.deepEqual([later.drawn - still.drawn, later.ticked - still.ticked], [0, 0], "frames drawn and ticked over a still second");
+      await tapButton(page, "CloseSettings");
+      await until(page, "game", (g) => !g.windows.includes("SettingsPopup"));
+      await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
 
   // A replay and a progress reset, by touch: each ends in a running game, and every frame drawn on the
   // way shows a complete scene (the last one shown, or the new game's, never its first half-built
