@@ -329,15 +329,17 @@ void WebHost::Frame() {
     return;
   }
   uint64_t picture = lastPicture_;
-  // A scene just loaded (a replay, a reset) shows once complete; until then the last frame stays.
-  if (renderer_ && !contextLost_ && ShowsCompleteScene(*engine_)) {
+  // A scene just loaded (a replay, a reset) shows once complete; until then the last frame stays, and
+  // the frames go on (a reset loads its scenes under the settings' pause).
+  const bool complete = ShowsCompleteScene(*engine_);
+  if (renderer_ && !contextLost_ && complete) {
     renderer_->Render(*engine_, viewport_);
     ++framesDrawn_;
     picture = renderer_->Stats().picture;
   }
   // Still: the next frame would run no logic that changes anything and draw the same picture again.
-  still_ = Time::TimeScale() == 0 && !engine_->tweens().AnyUnscaled() && !engine_->scheduler().AnyUnscaled() &&
-           picture == lastPicture_;
+  still_ = complete && Time::TimeScale() == 0 && !engine_->tweens().AnyUnscaled() &&
+           !engine_->scheduler().AnyUnscaled() && picture == lastPicture_;
   lastPicture_ = picture;
 }
 

@@ -264,8 +264,9 @@ struct Builder {
 
   void Settings() {
     GameObject* window = nullptr;
-    // Taller with the cheat buttons, which stand between RESET PROGRESS and the game's name.
-    GameObject* layer = Layer("SettingsPopup", window, {940, game.IsCheat ? 1670.f : 1500.f}, theme.panel);
+    // As tall as what it holds, sized below: the rows, the buttons (with the cheat buttons when they
+    // are on), the game's name and version.
+    GameObject* layer = Layer("SettingsPopup", window, {940, 1500}, theme.panel);
     auto* settings = layer->AddComponent<SettingsPopup>();
     Title(window, "SETTINGS");
     // Closing the settings always goes back to the running game, wherever they were opened from.
@@ -285,7 +286,7 @@ struct Builder {
       MakeSwitchRow(row.name, window, {{0.5f, 0}, {0, y}, {800, kMinTouch}, {0.5f, 0}}, row.caption, theme);
       y += kMinTouch + 10;
     }
-    y += 60;
+    y += 40;
     // The way to the skin shop: the settings are the game's pause.
     MakeButton("SkinsButton", window, {{0.5f, 0}, {0, y}, {680, 160}, {0.5f, 0}}, theme.buildOn, "SKINS", theme,
                [u = uiRef(), o = Ref<GameObject>(layer)] {
@@ -296,15 +297,18 @@ struct Builder {
     MakeButton("ResetButton", window, {{0.5f, 0}, {0, y}, {680, 160}, {0.5f, 0}}, theme.button, "RESET PROGRESS", theme,
                [s = Ref<SettingsPopup>(settings)] { s->ResetPress(); });
     y += 180;
-    settings->GameName = Label("GameName", window, {{0.5f, 1}, {0, -170}, {860, 80}}, "", theme.labelSize, theme.text);
-    settings->GameVersion =
-        Label("GameVersion", window, {{0.5f, 1}, {0, -90}, {860, 60}}, "", theme.smallSize, theme.textDim);
     if (game.IsCheat) {
       MakeButton("Cheat1", window, {{0.5f, 0}, {-200, y}, {360, kMinTouch}, {0.5f, 0}}, theme.button, "+100", theme,
                  [u = uiRef()] { u->OnCheat1(); });
       MakeButton("Cheat2", window, {{0.5f, 0}, {200, y}, {360, kMinTouch}, {0.5f, 0}}, theme.button, "SPEED", theme,
                  [u = uiRef()] { u->OnCheat2(); });
+      y += 180;
     }
+    settings->GameName =
+        Label("GameName", window, {{0.5f, 0}, {0, y + 10}, {860, 80}, {0.5f, 0}}, "", theme.labelSize, theme.text);
+    settings->GameVersion = Label("GameVersion", window, {{0.5f, 0}, {0, y + 90}, {860, 60}, {0.5f, 0}}, "",
+                                  theme.smallSize, theme.textDim);
+    window->GetComponent<RectTransform>()->sizeDelta.y = y + 200;
 
     GameObject* sure = ModalWindow("SureWindow", window, {900, 720}, theme);
     GameObject* question = sure->Find("Window");

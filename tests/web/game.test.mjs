@@ -2,8 +2,8 @@
 // its loading screen keeps the page's colour until the first frame, taps on the build buttons buy,
 // touch reaches the skin shop and back, progress survives a reload, the page pauses and saves when
 // hidden, a lost WebGL context comes back, analytics reach the page, the record is written as
-// natively, a window that stops the game stops the frames (a busy wave's too), and the game starts
-// offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
+// natively, a window that stops the game stops the frames (a busy wave's too), a replay and a reset
+// show no half-built frame, and the game starts offline after one visit. No test may leave an error in the console. Run scripts/build-web.sh first.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -190,41 +190,85 @@ describe("the web build", () => {
     await context.close();
   });
 
-  test("draws and ticks nothing while a window stops game time, until a tap", async () => {
-    const context = await phoneContext(env.browser);
-    const errors = [];
-    const page = await openGame(context, env.server.url, errors);
-    await tapButton(page, "PauseButton");
-    await until(page, "frames", (f) => f.still);
-    const still = await inspect(page, "frames");
-    await page.waitForTimeout(1000);
-    const later = await inspect(page, "frames");
-    assert.equal(later.drawn - still.drawn, 0, "frames drawn over a still second");
-    assert.equal(later.ticked - still.ticked, 0, "frames of game logic over a still second");
-    await tapButton(page, "CloseSettings");
-    await until(page, "game", (g) => !g.windows.includes("SettingsPopup"));
-    await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
-    assert.deepEqual(errors, []);
-    await context.close();
-  });
+  // A window that stops game time stops the frames too, until a tap, whatever the screen holds: a fresh
+  // start, or a busy wave (enemies on the hills, five heroes shooting) at a pixel ratio of 1.
+  const busyWave = { ...returningPlayer, indexGroup: 15, indexWinGroup: 14, slots: [0, 1, 2, 3, 4],
+    units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) };
+  for (const c of [{ what: "a fresh start", viewport: { width: 390, height: 844 }, ratio: 2 },
+    { what: "a busy wave", viewport: { width: 360, height: 640 }, ratio: 1, record: busyWave }]) {
+    test(`draws and ticks nothing while a window stops ${c.what}, until a tap`, async () => {
+      const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: c.viewport, deviceScaleFactor: c.ratio });
+      if (c.record) await bringSave(context, c.record);
+      const errors = [];
+      const page = await openGame(context, env.server.url, errors);
+      if (c.record) {
+        await until(page, "game", (g) => g.enemies.length >= 5 && g.heroes.length === 5);
+        await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
+      }
+      await tapButton(page, "PauseButton");
+      await until(page, "frames", (f) => f.still, 3000);
+      const still = await inspect(page, "frames");
+      await page.waitForTimeout(1000);
+      const later = await inspect(page, "frames");
+      assert.deepEqual([later.drawn - still.drawn, later.ticked - still.ticked], [0, 0], "frames drawn and ticked over a still second");
+      await tapButton(page, "CloseSettings");
+      await until(page, "game", (g) => !g.windows.includes("SettingsPopup"));
+      await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
 
-  // A busy wave: enemies on the hills, five heroes shooting. A paused screen of it draws no frame either.
-  test("draws and ticks nothing while a window stops a busy wave, until a tap", async () => {
-    const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
-    await bringSave(context, { ...returningPlayer, indexGroup: 15, indexWinGroup: 14, slots: [0, 1, 2, 3, 4],
-      units: [0, 1, 2, 3, 4].map((slot) => ({ slot, level: 2 })) });
+  // A replay and a progress reset, by touch: each ends in a running game, and every frame drawn on the
+  // way shows a complete scene (the last one shown, or the new game's, never its first half-built
+  // frame with the wave at 0). The reset loads its scenes under the settings' pause.
+  test("a replay and a progress reset by touch end in a running game, drawn complete all the way", async () => {
+    const context = await phoneContext(env.browser);
+    await bringSave(context, returningPlayer);
     const errors = [];
     const page = await openGame(context, env.server.url, errors);
-    await until(page, "game", (g) => g.enemies.length >= 5 && g.heroes.length === 5);
-    await page.waitForTimeout(2500);  // the wave walks onto the hills and the heroes open fire
+    // The wave label of every frame drawn from now on, read at the end of each animation frame.
+    const watch = () => page.evaluate(() => {
+      window.kgDrawn = [];
+      let last = Module.inspect("frames").drawn;
+      const look = () => {
+        const f = Module.inspect("frames");
+        if (f.drawn > last) window.kgDrawn.push(Module.inspect("game").waveLabel);
+        last = f.drawn;
+        window.kgWatch = requestAnimationFrame(look);
+      };
+      window.kgWatch = requestAnimationFrame(look);
+    });
+    const drawn = () => page.evaluate(() => { cancelAnimationFrame(window.kgWatch); return window.kgDrawn; });
+    const playing = (g) => g.IsGame && g.timeScale > 0;
+
+    await page.keyboard.press("s");  // the run is lost
+    await until(page, "game", (g) => g.windows.includes("FailPopup"));
+    await page.waitForTimeout(1500);  // the button grows in
+    await watch();
+    await tapButton(page, "button");  // TRY AGAIN
+    // The new run opens paused on the start offer, the loss's diamonds being enough for an upgrade.
+    await until(page, "game", (g) => g.windows.includes("StartStuff") && !g.windows.includes("FailPopup"), 8000);
+    await page.waitForTimeout(500);
+    await tapButton(page, "NoThanks");
+    await until(page, "game", playing);
+    await page.waitForTimeout(300);
+    const replay = await drawn();
+    assert.ok(replay.length > 10, `frames drawn through the replay: ${replay.length}`);
+    assert.ok(!replay.includes("0"), `a half-built frame was drawn: ${replay.join(" ")}`);
+
     await tapButton(page, "PauseButton");
-    await until(page, "frames", (f) => f.still, 3000);
-    const still = await inspect(page, "frames");
-    await page.waitForTimeout(1000);
-    const later = await inspect(page, "frames");
-    assert.deepEqual([later.drawn - still.drawn, later.ticked - still.ticked], [0, 0], "frames drawn and ticked over a still second");
-    await tapButton(page, "CloseSettings");
-    await until(page, "frames", (f) => !f.still && f.drawn > later.drawn + 5);
+    await until(page, "game", (g) => g.windows.includes("SettingsPopup"));
+    await tapButton(page, "ResetButton");
+    await page.waitForTimeout(300);
+    await watch();
+    await tapButton(page, "ResetYes");
+    await until(page, "state", (st) => st.money === 0 && st.indexGroup === 1, 8000);
+    await until(page, "game", playing, 8000);
+    await page.waitForTimeout(300);
+    const reset = await drawn();
+    assert.ok(reset.length > 5, `frames drawn after the reset: ${reset.length}`);
+    assert.ok(!reset.includes("0"), `a half-built frame was drawn: ${reset.join(" ")}`);
     assert.deepEqual(errors, []);
     await context.close();
   });
