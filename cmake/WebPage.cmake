@@ -59,7 +59,8 @@ add_custom_command(OUTPUT ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/icons.ttf ${K
 # The renderer's font atlas, baked from those subsets by its own code at build time (a node tool) and
 # packed into the data file: the page downloads neither the icon font nor the baker, and starts
 # without baking. Its distances keep 4 of their 8 bits (an edge stands within a third of a pixel of
-# where it was, at the bake size, and text is drawn smaller than that): 37 KB gzip against 58.
+# where it was, at the bake size, and text is drawn smaller than that): 37 KB gzip against 58 at the
+# full bake size, 22 KB at the atlas scales of render/Font.h.
 add_executable(kg_font_bake src/main/font_bake_main.cpp)
 target_compile_options(kg_font_bake PRIVATE ${KG_WARNINGS})
 target_link_libraries(kg_font_bake PRIVATE kg_render)

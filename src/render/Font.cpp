@@ -4,6 +4,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/stores/Files.h"
@@ -90,7 +91,12 @@ void FontAtlas::Bake(const std::vector<unsigned char>& file, const std::vector<u
     ascent_ = static_cast<float>(ascent) * scale;
     descent_ = static_cast<float>(descent) * scale;
   }
-  const float onEdge = 128.f, perPixel = onEdge / kPadding;
+  // Glyphs are rasterised at the atlas's scale; their quads and the distances' steps stay in pixels at
+  // the bake size.
+  const float atlasScale = isText ? kTextAtlasScale : kIconAtlasScale;
+  const float raster = scale * atlasScale;
+  const int pad = static_cast<int>(std::ceil(kPadding * atlasScale));
+  const float onEdge = 128.f, perPixel = onEdge / (kPadding * atlasScale);
   for (uint32_t cp : codepoints) {
     int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
     if (index == 0 && cp != ' ') continue;  // not in this font
@@ -99,14 +105,14 @@ void FontAtlas::Bake(const std::vector<unsigned char>& file, const std::vector<u
     Glyph g{};
     g.advance = static_cast<float>(advance) * scale;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&info, index, raster, raster, &x0, &y0, &x1, &y1);
     if (x1 > x0 && y1 > y0) {
       // Coverage with room for the field around it, then its distance field.
-      const int w = x1 - x0 + 2 * kPadding, h = y1 - y0 + 2 * kPadding;
-      const int xoff = x0 - kPadding, yoff = y0 - kPadding;
+      const int w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad;
+      const int xoff = x0 - pad, yoff = y0 - pad;
       std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-      stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<ptrdiff_t>(kPadding) * w + kPadding, x1 - x0, y1 - y0,
-                            w, scale, scale, index);
+      stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<ptrdiff_t>(pad) * w + pad, x1 - x0, y1 - y0, w, raster,
+                            raster, index);
       std::vector<unsigned char> sdf = DistanceField(coverage, w, h, onEdge, perPixel);
       if (shelfX_ + w + 1 > kAtlasSize) {
         shelfX_ = 0;
@@ -123,10 +129,10 @@ void FontAtlas::Bake(const std::vector<unsigned char>& file, const std::vector<u
       g.v0 = static_cast<float>(shelfY_) / atlas;
       g.u1 = static_cast<float>(shelfX_ + w) / atlas;
       g.v1 = static_cast<float>(shelfY_ + h) / atlas;
-      g.x0 = static_cast<float>(xoff);
-      g.y0 = static_cast<float>(yoff);
-      g.x1 = static_cast<float>(xoff + w);
-      g.y1 = static_cast<float>(yoff + h);
+      g.x0 = static_cast<float>(xoff) / atlasScale;
+      g.y0 = static_cast<float>(yoff) / atlasScale;
+      g.x1 = static_cast<float>(xoff + w) / atlasScale;
+      g.y1 = static_cast<float>(yoff + h) / atlasScale;
       if (!isText) {  // icons sit centred on the text's middle line, whatever the icon font's metrics
         float shift = -(ascent_ + descent_) * 0.5f - (g.y0 + g.y1) * 0.5f;
         g.y0 += shift;

@@ -24,7 +24,12 @@ class FontAtlas {
   static constexpr int kAtlasSize = 1024;
   // The line height the glyphs are baked at: the size the interface's text metrics are read at.
   static constexpr float kBakePixels = FontMetrics::kReferencePixels;
-  static constexpr int kPadding = 6;  // distance field reach, in atlas pixels
+  static constexpr int kPadding = 6;  // distance field reach, in pixels at the bake size
+  // Atlas pixels per pixel at the bake size: a distance field keeps its edges when drawn larger than
+  // it was baked, and a smaller atlas is a smaller download and texture. Icons are drawn larger and
+  // have small holes, which close at the text's scale.
+  static constexpr float kTextAtlasScale = 0.6f;
+  static constexpr float kIconAtlasScale = 0.8f;
 
   // Loads and bakes; throws std::runtime_error naming the file that cannot be read.
   void Load(const std::string& textFontPath, const std::string& iconFontPath);

@@ -86,9 +86,9 @@ float UiBatch::MeasureText(std::string_view text, float size) const {
 }
 
 float UiBatch::OutlineThreshold(float outline, float size) const {
-  // One atlas pixel moves the stored distance by (128 / padding) / 255.
-  float atlasPixels = outline * FontAtlas::kBakePixels / size;
-  return 0.5f - atlasPixels * (128.f / FontAtlas::kPadding) / 255.f;
+  // One pixel at the bake size moves the stored distance by (128 / padding) / 255.
+  float bakePixels = outline * FontAtlas::kBakePixels / size;
+  return 0.5f - bakePixels * (128.f / FontAtlas::kPadding) / 255.f;
 }
 
 void UiBatch::Glyphs(const std::vector<uint32_t>& cps, Vector2 pen, float size, Color color, float threshold) {

@@ -30,9 +30,10 @@ void GroundSurface::Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float&
     poseVersion_ = version;
   }
   const Vector3 o = origin - tile.position;
-  if (faces_.empty() || !Reaches(o, dir, best)) return;
+  float zFrom = 0, zTo = 0;
+  if (faces_.empty() || !Reaches(o, dir, best, zFrom, zTo)) return;
   for (const Face& f : faces_) {
-    if (!(f.layerBit & layerMask)) continue;
+    if (!(f.layerBit & layerMask) || f.zMax < zFrom || f.zMin > zTo) continue;
     const float facing = Vector3::Dot(f.normal, dir);
     if (facing >= 0) continue;  // from below or along the face
     const float t = (f.height - Vector3::Dot(f.normal, o)) / facing;
@@ -44,13 +45,17 @@ void GroundSurface::Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float&
   }
 }
 
-bool GroundSurface::Reaches(Vector3 o, Vector3 dir, float length) const {
-  if (dir.y >= 0) return bounds_.MeetsRay(o, dir, length);
+bool GroundSurface::Reaches(Vector3 o, Vector3 dir, float length, float& zFrom, float& zTo) const {
+  if (dir.y >= 0) {
+    zFrom = -std::numeric_limits<float>::infinity(), zTo = std::numeric_limits<float>::infinity();
+    return bounds_.MeetsRay(o, dir, length);
+  }
   // Where a falling ray runs through the height of the faces: only there can it meet one.
   const float down = -1.f / dir.y;
   const float from = std::max(0.f, (o.y - bounds_.max.y) * down), to = std::min(length, (o.y - bounds_.min.y) * down);
   if (from > to) return false;
   const float x0 = o.x + dir.x * from, x1 = o.x + dir.x * to, z0 = o.z + dir.z * from, z1 = o.z + dir.z * to;
+  zFrom = std::min(z0, z1), zTo = std::max(z0, z1);
   return std::max(x0, x1) >= bounds_.min.x && std::min(x0, x1) <= bounds_.max.x && std::max(z0, z1) >= bounds_.min.z &&
          std::min(z0, z1) <= bounds_.max.z;
 }
@@ -66,18 +71,19 @@ void GroundSurface::Gather() {
     const Vector3 up = world.rotation * Vector3::Up(), u = world.rotation * Vector3::Right(),
                   w = world.rotation * Vector3::Forward();
     const Vector3 center = world.center + up * world.half.y - tile.position;
-    Face f{
-        center, up, u, w, Vector3::Dot(up, center), world.half.x, world.half.z, 1u << (box->gameObject()->Layer() & 31),
-        box};
-    faces_.push_back(f);
+    Face f{center,       up,           u,   w,    Vector3::Dot(up, center),
+           world.half.x, world.half.z, inf, -inf, 1u << (box->gameObject()->Layer() & 31),
+           box};
     for (float su : {-1.f, 1.f})
       for (float sw : {-1.f, 1.f}) {
         const Vector3 corner = f.center + u * (su * f.halfU) + w * (sw * f.halfW);
+        f.zMin = std::min(f.zMin, corner.z - 1e-3f), f.zMax = std::max(f.zMax, corner.z + 1e-3f);
         bounds_.min = {std::min(bounds_.min.x, corner.x), std::min(bounds_.min.y, corner.y),
                        std::min(bounds_.min.z, corner.z)};
         bounds_.max = {std::max(bounds_.max.x, corner.x), std::max(bounds_.max.y, corner.y),
                        std::max(bounds_.max.z, corner.z)};
       }
+    faces_.push_back(f);
   }
   // Room for rounding: a face's edge must not fall outside the bounds that let rays reach it.
   const Vector3 room = Vector3::One() * 1e-3f;

@@ -2,7 +2,8 @@
 // ground following finds the ground under a unit by testing the faces of the tiles its ray crosses
 // instead of casting the ray through every ground collider (whose bounds move with the scrolling
 // ground every frame). Sits on the tile's root; gathers the faces below it when first asked, and again
-// if the tile turns or scales (a tile that only moves keeps them). Nothing calls it per frame.
+// if the tile turns or scales (a tile that only moves keeps them). It has no per-frame callback of its
+// own: ground following asks it, in the units' updates.
 //
 // It answers what the ray meets first among the top faces, as physics would to a float's last bits,
 // except that it sees no other face: a ray that would clip the end or side of a box before reaching a
@@ -30,6 +31,7 @@ class GroundSurface final : public Behaviour {
     Vector3 center, normal, u, w;  // relative to the tile's position; u, w: the face's axes
     float height;                  // of the face's plane along its normal: normal . center
     float halfU, halfW;
+    float zMin, zMax;  // the face's reach along z, with a little room for rounding
     uint32_t layerBit;
     Collider* collider;
   };
@@ -41,8 +43,9 @@ class GroundSurface final : public Behaviour {
   uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose when its rotation and scale were last compared
 
   void Gather();
-  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`.
-  bool Reaches(Vector3 o, Vector3 dir, float length) const;
+  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`;
+  // [zFrom, zTo]: where along z it can.
+  bool Reaches(Vector3 o, Vector3 dir, float length, float& zFrom, float& zTo) const;
   // Within this tile: shortens `best` and sets `found` when a nearer face is met.
   void Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found);
 };

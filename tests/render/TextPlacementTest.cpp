@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "TestHost.h"
@@ -39,8 +40,10 @@ TEST(TextPlacement, TheDrawnGlyphsCoverTheLayoutsRectangle) {
   ASSERT_FALSE(v.empty());
   kg::Rect drawn = rect->CanvasRect();
   const float size = text->fontSize * drawn.height / rect->LayoutRect().height;
-  // Each glyph quad carries the distance field's padding around the glyph's coverage.
-  const float pad = FontAtlas::kPadding * size / FontAtlas::kBakePixels;
+  // Each glyph quad carries the distance field's padding around the glyph's coverage, in whole atlas
+  // pixels (rounded out from the padding, and the coverage's box).
+  const float atlasPixel = size / (FontAtlas::kBakePixels * FontAtlas::kTextAtlasScale);
+  const float pad = std::ceil(FontAtlas::kPadding * FontAtlas::kTextAtlasScale) * atlasPixel;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (const UiVertex& vertex : v) {
     if (vertex.mode != static_cast<float>(UiBatch::kGlyph)) continue;
@@ -48,10 +51,10 @@ TEST(TextPlacement, TheDrawnGlyphsCoverTheLayoutsRectangle) {
   }
   TextLayout layout = LayOutText(text->text, size, drawn, text->alignment);
   ASSERT_GE(layout.lines.size(), 2u) << "a label of several lines";
-  EXPECT_NEAR(x0 + pad, layout.ink.x, 1e-2f);
-  EXPECT_NEAR(y0 + pad, layout.ink.y, 1e-2f);
-  EXPECT_NEAR(x1 - pad, layout.ink.x + layout.ink.width, 1e-2f);
-  EXPECT_NEAR(y1 - pad, layout.ink.y + layout.ink.height, 1e-2f);
+  EXPECT_NEAR(x0 + pad, layout.ink.x, atlasPixel);
+  EXPECT_NEAR(y0 + pad, layout.ink.y, atlasPixel);
+  EXPECT_NEAR(x1 - pad, layout.ink.x + layout.ink.width, atlasPixel);
+  EXPECT_NEAR(y1 - pad, layout.ink.y + layout.ink.height, atlasPixel);
 }
 
 // The layout asks the font for a pair's kerning when text first needs it; the atlas reads every pair

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ class Scheduler {
     bool finished = false;
   };
 
-  void Add(Wait wait) { waits_.push_back(std::move(wait)); }
+  void Add(Wait wait) { waits_.push_back(std::make_unique<Wait>(std::move(wait))); }
   void Cancel(const Behaviour* host, const std::string& name);
   size_t PendingCount() const { return waits_.size(); }
   // Whether a wait counts unscaled time: it comes due even while game time stands still.
@@ -37,7 +38,8 @@ class Scheduler {
               const std::function<void(Behaviour&, const std::function<void()>&)>& run);
 
  private:
-  std::vector<Wait> waits_;
+  // By pointer: dropping the finished waits each frame moves pointers, not the waits' names and actions.
+  std::vector<std::unique_ptr<Wait>> waits_;
 };
 
 }  // namespace kg
