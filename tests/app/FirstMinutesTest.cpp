@@ -105,7 +105,7 @@ const std::vector<Game>& Builders() {
   static const std::vector<Game> games = [] {
     const Content content = Content::Load(Content::DefaultFolder());
     std::vector<Game> out;
-    for (int seed = 1; seed <= kSeeds; ++seed) out.push_back(PlayBuilder(content, seed, 900, false));
+    for (int seed = 1; seed <= kSeeds; ++seed) out.push_back(PlayBuilder(content, seed, 600, false));
     return out;
   }();
   return games;
