@@ -181,6 +181,17 @@ TEST_P(PhoneScreens, TheGameScreensPiecesLieApartInsideTheCanvas) {
   // The build panel spans the screen but for its margins, up to a comfortable reach.
   Rect panel = RectOf(test::UiWidget("panelControl")["rect"]);
   EXPECT_NEAR(panel.width, std::min(canvas.x - 40, 1400.f), 1);
+  // Its buttons, all affordable, pulse; through a whole pulse a rim of the panel shows around each.
+  for (const char* name : {"AddHeroButton", "MergeButton", "AddSlotButton"}) {
+    float rim = panel.height;
+    for (int frame = 0; frame < 80; ++frame) {  // 1.3 s, a pulse and a bit
+      Rect b = RectOf(test::UiWidget(name)["rect"]);
+      rim = std::min({rim, b.x - panel.x, b.y - panel.y, panel.x + panel.width - b.x - b.width,
+                      panel.y + panel.height - b.y - b.height});
+      host.Tick();
+    }
+    EXPECT_GE(rim, 10) << name << " comes within " << rim << " of the panel's edge";
+  }
   EXPECT_TRUE(host.Errors().empty());
 }
 
