@@ -22,7 +22,7 @@ class CameraFraming : public Behaviour {
  public:
   static constexpr float kTallest = 9.f / 19.5f;  // width over height of the tallest phone laid out for
   static constexpr float kUpright = 3.f / 4.f;    // the upright tablet, the widest shape framed as 9:16
-  static constexpr float kSideways = 4.f / 3.f;   // the tablet held sideways, the first framed as wide
+  static constexpr float kSideways = 4.f / 3.f;   // the tablet held sideways: it and wider get all of wideShift
 
   Ref<CameraController> rig;
   std::vector<CameraSettings> reference;  // the placements for 9:16
