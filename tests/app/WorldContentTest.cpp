@@ -78,7 +78,7 @@ TEST(WorldContent, NoGroundReachesTheDeckAtAnyScrollPosition) {
   constexpr float kHalfWidth = 5.75f, kDeckUnderside = 0.05f;
   Content c = Content::Load(Content::DefaultFolder());
   const float underside = c.Battle().vesselHeight + kDeckUnderside;
-  // The highest point of the box on the vertical line through (x, z), or -infinity off the box.
+  // The highest point of the box on the vertical line through (x, z), or -1e9 beside the box.
   auto topAt = [](const GroundBox& g, float x, float z) {
     Quaternion toBox = Quaternion::Inverse(Quaternion::Euler(g.rotation));
     Vector3 o = toBox * (Vector3{x, 0, z} - g.center), d = toBox * Vector3::Up();
