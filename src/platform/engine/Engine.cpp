@@ -25,12 +25,7 @@ Engine::~Engine() {
   current_ = previous_;
 }
 
-Engine& Engine::Current() {
-  if (!current_) throw std::logic_error("no engine is running");
-  return *current_;
-}
-
-bool Engine::HasCurrent() { return current_ != nullptr; }
+void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 
 void Engine::LogCallbackError(const Object* who, const char* callback, const char* what) {
   log_.Error(Format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));

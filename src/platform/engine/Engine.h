@@ -68,8 +68,13 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine of the running host. Exactly one is current at a time; the newest one created.
-  static Engine& Current();
-  static bool HasCurrent();
+  // Inline: game code asks for it in every frame's hottest paths (time, objects, tweens).
+  static Engine& Current() {
+    if (!current_) [[unlikely]]
+      NoEngine();
+    return *current_;
+  }
+  static bool HasCurrent() { return current_ != nullptr; }
 
   // Scenes, by build index in registration order.
   void RegisterScene(std::string name, std::function<void()> build);
@@ -163,6 +168,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Behaviour;
+  [[noreturn]] static void NoEngine();
   void LogCallbackError(const Object* who, const char* callback, const char* what);
   std::vector<Component*>& IndexList(const void* kind);
   void ComponentAdded(Component* component, unsigned traits, const void* kind);
