@@ -145,6 +145,13 @@ int GameObject::SiblingIndex() const {
   return static_cast<int>(it - parent_->children_.begin());
 }
 
+void GameObject::SetAsLastSibling() {
+  if (!parent_) return;
+  std::vector<GameObject*>& siblings = parent_->children_;
+  auto it = std::find(siblings.begin(), siblings.end(), this);
+  std::rotate(it, it + 1, siblings.end());
+}
+
 GameObject* GameObject::Find(const std::string& name) const {
   for (GameObject* child : children_) {
     if (child->name_ == name) return child;

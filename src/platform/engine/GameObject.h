@@ -97,6 +97,8 @@ class GameObject final : public Object {
   GameObject* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
   const std::vector<GameObject*>& Children() const { return children_; }
   int SiblingIndex() const;
+  // Moves this object to the end of its parent's children (drawn last, over its siblings).
+  void SetAsLastSibling();
   // The first descendant (depth first) whose name is `name`, or nullptr.
   GameObject* Find(const std::string& name) const;
   // Names from the root down to this object, joined by '/'.
