@@ -32,9 +32,14 @@ void Engine::LogCallbackError(const Object* who, const char* callback, const cha
 }
 
 std::vector<Component*>& Engine::IndexList(const void* kind) {
-  for (auto& [k, list] : index_)
-    if (k == kind) return list;
+  if (std::vector<Component*>* list = IndexListIfAny(kind)) return *list;
   return index_.emplace_back(kind, std::vector<Component*>{}).second;
+}
+
+std::vector<Component*>* Engine::IndexListIfAny(const void* kind) {
+  for (auto& [k, list] : index_)
+    if (k == kind) return &list;
+  return nullptr;
 }
 
 const std::vector<Component*>& Engine::Indexed(const void* kind) const {
@@ -139,13 +144,18 @@ void Engine::ComponentAdded(Component* component, unsigned traits, const void* k
 
 void Engine::EndConstruction() {
   if (--constructing_ > 0) return;
-  // Callbacks may build more objects (a new scope); take the list as it stands.
+  // Callbacks may build more objects (a new scope); take the list as it stands. The list's storage
+  // goes back to it afterwards, so that a template's copy allocates no list.
   std::vector<Behaviour*> wake;
   wake.swap(pendingWake_);
   for (Behaviour* b : wake) {
     if (b->gameObject()->IsDestroyed() || !b->gameObject()->ActiveInHierarchy()) continue;
     WakeUp(b);
     Enable(b);
+  }
+  if (pendingWake_.empty()) {
+    wake.clear();
+    pendingWake_.swap(wake);
   }
 }
 
@@ -234,7 +244,9 @@ void Engine::Tick(float unscaledStep) {
 }
 
 void Engine::RunStarts() {
-  std::vector<Behaviour*> waiting;
+  if (pendingStart_.empty()) return;
+  std::vector<Behaviour*>& waiting = stillWaiting_;  // kept, with its storage, between frames
+  waiting.clear();
   // Index loop: a Start may create behaviours, which start in this same pass.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];
@@ -286,7 +298,8 @@ void Engine::EndOfFrame() {
 void Engine::DestroyMarked() {
   // Callbacks of dying behaviours may destroy more; keep going until nothing is left.
   while (!dying_.empty()) {
-    std::vector<GameObject*> batch;
+    std::vector<GameObject*>& batch = dyingBatch_;  // kept, with its storage, between frames
+    batch.clear();
     batch.swap(dying_);
     for (GameObject* o : batch)
       for (size_t i = 0; i < o->components_.size(); ++i)
@@ -300,9 +313,10 @@ void Engine::DestroyMarked() {
       if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
     }
     // Out of every list, while the dying objects still exist to be asked; freed in creation order.
-    std::vector<std::unique_ptr<GameObject>> freed;
     std::sort(batch.begin(), batch.end(),
               [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    std::vector<std::unique_ptr<GameObject>> freed;
+    freed.reserve(batch.size());
     for (GameObject* o : batch) {
       for (auto& c : o->components_)
         if (auto* b = c->AsBehaviour()) {
@@ -312,8 +326,18 @@ void Engine::DestroyMarked() {
         }
       freed.push_back(objects_.Remove(o->serial_));
     }
+    // Every dying component leaves its class's list: only those lists are searched. The objects the
+    // callbacks above marked (the next batch) are dying already and leave with this one.
+    std::vector<std::vector<Component*>*>& touched = touchedIndexes_;
+    touched.clear();
+    for (const std::vector<GameObject*>* dying : {&batch, &dying_})
+      for (GameObject* o : *dying)
+        for (auto& c : o->components_)
+          if (std::vector<Component*>* list = IndexListIfAny(GameObject::KindOf(*c));
+              list && std::find(touched.begin(), touched.end(), list) == touched.end())
+            touched.push_back(list);
     auto dead = [](const Component* c) { return c->gameObject()->dying_; };
-    for (auto& [type, list] : index_) std::erase_if(list, dead);
+    for (std::vector<Component*>* list : touched) std::erase_if(*list, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingWake_, dead);
   }

@@ -171,6 +171,7 @@ class Engine {
   [[noreturn]] static void NoEngine();
   void LogCallbackError(const Object* who, const char* callback, const char* what);
   std::vector<Component*>& IndexList(const void* kind);
+  std::vector<Component*>* IndexListIfAny(const void* kind);  // null for a class kept in no list
   void ComponentAdded(Component* component, unsigned traits, const void* kind);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);
@@ -222,6 +223,10 @@ class Engine {
   std::vector<Behaviour*> pendingStart_;                                // awake, not yet started
   std::vector<Behaviour*> pendingWake_;                                 // made inside a construction scope
   std::vector<GameObject*> dying_;
+  // Scratch lists of the frame's passes, kept with their storage so that a frame allocates none.
+  std::vector<Behaviour*> stillWaiting_;                  // RunStarts: not yet active and enabled
+  std::vector<GameObject*> dyingBatch_;                   // DestroyMarked: the objects of one pass
+  std::vector<std::vector<Component*>*> touchedIndexes_;  // DestroyMarked: the lists they leave
   size_t peakObjects_ = 0;
   int constructing_ = 0;
   unsigned long long nextOrder_ = 0;
