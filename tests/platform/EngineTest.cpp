@@ -198,6 +198,20 @@ TEST(Errors, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(host.Errors()[0], "GameObject is not set (in Thrower.Update)");
 }
 
+// A tween whose step or completion throws is logged as the engine's; the tweens after it still run.
+TEST(Errors, AThrowingTweenIsLoggedAndTheOtherTweensGoOn) {
+  TestHost host;
+  GameObject* o = GameObject::Create("o");
+  Tweens::Custom(o, 0.1f, [](float) { throw std::runtime_error("step"); });
+  Tweens::Custom(o, 0.f, [](float) {}).OnComplete([] { throw std::runtime_error("done"); });
+  bool completed = false;
+  Tweens::Scale(o, {2, 2, 2}, 0.f).OnComplete([&] { completed = true; });
+  host.Tick();
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(o->LocalScale(), (Vector3{2, 2, 2}));
+  EXPECT_EQ(host.Errors(), (std::vector<std::string>{"step (in engine.tween)", "done (in engine.tween)"}));
+}
+
 struct Host : Behaviour {};
 
 TEST(Waits, RunAfterTheirDelayInTheOrderMadeAndNeverInTheFrameMade) {

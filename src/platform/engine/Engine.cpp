@@ -237,7 +237,7 @@ void Engine::Tick(float unscaledStep) {
   scheduler_.RunDue(clock_.time, clock_.unscaledTime, clock_.frameCount,
                     [this](Behaviour& host, const std::function<void()>& action) { Guard(&host, "wait", action); });
   tweens_.Step(clock_.deltaTime, clock_.unscaledDeltaTime, clock_.frameCount,
-               [this](const std::function<void()>& action) { Guard(nullptr, "tween", action); });
+               [this](const char* what) { LogCallbackError(nullptr, "tween", what); });
   RunUpdates(true);
   EndOfFrame();
   audio_.EndFrame(unscaledStep);
