@@ -241,6 +241,15 @@ TEST(Waits, EndWithTheirHost) {
       {"destroyed", [](GameObject* o) { Destroy(o); }, false, false},
       {"deactivated", [](GameObject* o) { o->SetActive(false); }, false, true},
       {"deactivated and shown again", [](GameObject* o) { o->SetActive(false), o->SetActive(true); }, false, true},
+      {"deactivated while a template is built, and shown again",
+       [](GameObject* o) {
+         Engine::Current().BeginConstruction();
+         o->SetActive(false);
+         Engine::Current().EndConstruction();
+         o->SetActive(true);
+       },
+       false, true},
+      {"its invocation cancelled", [](GameObject* o) { o->GetComponent<Host>()->CancelInvoke("named"); }, true, false},
   };
   for (const Case& c : cases) {
     TestHost host;
@@ -255,6 +264,29 @@ TEST(Waits, EndWithTheirHost) {
     EXPECT_EQ(routine, c.routineRuns) << c.name;
     EXPECT_EQ(invoked, c.invokeRuns) << c.name;
   }
+}
+
+// While game time stands still, only a wait on unscaled time keeps the screen drawing: not one
+// whose host is gone, nor one that ran.
+TEST(Waits, OnlyALiveWaitOnUnscaledTimeCountsAsOne) {
+  TestHost host;
+  Scheduler& waits = Engine::Current().scheduler();
+  GameObject* o = GameObject::Create("h");
+  auto* h = o->AddComponent<Host>();
+  h->StartRoutine(5.f, [] {});
+  EXPECT_FALSE(waits.AnyUnscaled());
+  h->StartRoutine(
+      5.f, [] {}, /*unscaledTime=*/true);
+  EXPECT_TRUE(waits.AnyUnscaled());
+  host.Tick();
+  EXPECT_TRUE(waits.AnyUnscaled()) << "queued";
+  Destroy(o);
+  host.Tick();
+  EXPECT_FALSE(waits.AnyUnscaled()) << "its host is gone";
+  GameObject::Create("g")->AddComponent<Host>()->StartRoutine(
+      0.1f, [] {}, true);
+  host.Seconds(0.2f);
+  EXPECT_FALSE(waits.AnyUnscaled()) << "it ran";
 }
 
 TEST(Waits, CountGameTimeUnlessAskedForUnscaledTime) {

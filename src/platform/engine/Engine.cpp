@@ -180,7 +180,13 @@ void Engine::Disable(Behaviour* b) {
 }
 
 void Engine::ActivationChanged(GameObject* object, bool nowActive) {
-  if (constructing_ > 0) return;  // the scope's end wakes what is active then
+  if (constructing_ > 0) {
+    // The scope's end wakes what is active then; a deactivation still ends the routines.
+    if (!nowActive)
+      for (auto& c : object->components_)
+        if (auto* b = c->AsBehaviour()) ++b->epoch_;
+    return;
+  }
   for (size_t i = 0; i < object->components_.size(); ++i) {
     auto* b = object->components_[i]->AsBehaviour();
     if (!b) continue;
