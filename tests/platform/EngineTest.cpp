@@ -212,6 +212,38 @@ TEST(Errors, AThrowingTweenIsLoggedAndTheOtherTweensGoOn) {
   EXPECT_EQ(host.Errors(), (std::vector<std::string>{"step (in engine.tween)", "done (in engine.tween)"}));
 }
 
+// A component is found by its own class, any class it derives from and any interface it has, every
+// time it is asked (the answers per class are kept), and never by a class it is not.
+TEST(Components, AreFoundByTheirClassAnyBaseAndAnyInterface) {
+  struct Unit : Behaviour {};
+  struct Hero : Unit {};
+  struct Wreck : Behaviour {};
+  struct Damageable {
+    virtual ~Damageable() = default;
+    int hits = 0;
+  };
+  struct Crate : Behaviour, Damageable {};
+  TestHost host;
+  GameObject* unit = GameObject::Create("unit");
+  GameObject* hero = GameObject::Create("hero");
+  GameObject* wreck = GameObject::Create("wreck");
+  GameObject* crate = GameObject::Create("crate");
+  auto* u = unit->AddComponent<Unit>();
+  wreck->AddComponent<Wreck>();
+  auto* h = hero->AddComponent<Hero>();
+  auto* c = crate->AddComponent<Crate>();
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(unit->GetComponent<Unit>(), u);
+    EXPECT_EQ(hero->GetComponent<Unit>(), h);
+    EXPECT_EQ(hero->GetComponent<Hero>(), h);
+    EXPECT_EQ(unit->GetComponent<Hero>(), nullptr);
+    EXPECT_EQ(wreck->GetComponent<Unit>(), nullptr);
+    EXPECT_EQ(crate->GetComponent<Damageable>(), static_cast<Damageable*>(c));
+    EXPECT_EQ(hero->GetComponent<Damageable>(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Unit>(), (std::vector<Unit*>{u, h}));
+  }
+}
+
 struct Host : Behaviour {};
 
 TEST(Waits, RunAfterTheirDelayInTheOrderMadeAndNeverInTheFrameMade) {

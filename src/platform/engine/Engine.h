@@ -137,7 +137,7 @@ class Engine {
     } else {
       for (auto& [order, b] : behaviours_)
         if (wanted(b))
-          if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+          if (auto* t = GameObject::As<T>(b)) out.push_back(t);
     }
     return out;
   }

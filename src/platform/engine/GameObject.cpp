@@ -60,8 +60,7 @@ void GameObject::SetLayer(int layer) {
   // Physics keeps colliders by layer: move this object's live colliders to the new one.
   std::vector<Collider*> live;
   for (auto& c : components_)
-    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->IsActiveAndEnabled())
-      live.push_back(collider);
+    if (auto* collider = As<Collider>(c.get()); collider && collider->IsActiveAndEnabled()) live.push_back(collider);
   PhysicsWorld& physics = Engine::Current().physics();
   for (Collider* c : live) physics.Unregister(c);
   layer_ = layer;
