@@ -244,6 +244,24 @@ TEST(Components, AreFoundByTheirClassAnyBaseAndAnyInterface) {
   }
 }
 
+// The time read is the running engine's: the newest one made, then the one before it again; with no
+// engine running, reading it is an error.
+TEST(Engines, TimeIsTheRunningEngines) {
+  EXPECT_THROW(Time::DeltaTime(), std::logic_error);
+  {
+    TestHost outer;
+    outer.Tick(3);
+    {
+      TestHost inner;
+      inner.Tick();
+      EXPECT_EQ(Time::FrameCount(), 1u);
+    }
+    EXPECT_EQ(Time::FrameCount(), 3u);
+    EXPECT_FLOAT_EQ(Time::GameTime(), 3.f / 60.f);
+  }
+  EXPECT_THROW(Time::FrameCount(), std::logic_error);
+}
+
 struct Host : Behaviour {};
 
 TEST(Waits, RunAfterTheirDelayInTheOrderMadeAndNeverInTheFrameMade) {

@@ -8,6 +8,7 @@
 namespace kg {
 
 Engine* Engine::current_ = nullptr;
+Clock* Clock::running = nullptr;
 
 Engine::Engine(Config config)
     : config_(std::move(config)),
@@ -18,11 +19,13 @@ Engine::Engine(Config config)
   physics_.drawn = config_.rendered;
   previous_ = current_;
   current_ = this;
+  Clock::running = &clock_;
 }
 
 Engine::~Engine() {
   TearDownSilently();
   current_ = previous_;
+  Clock::running = previous_ ? &previous_->clock_ : nullptr;
 }
 
 void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
@@ -375,13 +378,7 @@ const std::string& ActiveSceneName() { return Engine::Current().ActiveSceneName(
 }  // namespace SceneManager
 
 namespace Time {
-float DeltaTime() { return Engine::Current().clock().deltaTime; }
-float UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
-float GameTime() { return static_cast<float>(Engine::Current().clock().time); }
-float UnscaledTime() { return static_cast<float>(Engine::Current().clock().unscaledTime); }
-float TimeScale() { return Engine::Current().clock().timeScale; }
-void SetTimeScale(float scale) { Engine::Current().clock().timeScale = scale; }
-uint64_t FrameCount() { return Engine::Current().clock().frameCount; }
+void NoEngine() { Engine::NoEngine(); }
 }  // namespace Time
 
 namespace Application {

@@ -168,6 +168,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Behaviour;
+  friend void Time::NoEngine();
   [[noreturn]] static void NoEngine();
   void LogCallbackError(const Object* who, const char* callback, const char* what);
   std::vector<Component*>& IndexList(const void* kind);
