@@ -49,6 +49,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned traits, c
   component->owner_ = this;
   component->kind_ = kind;
   Component* raw = component.get();
+  if (components_.empty()) components_.reserve(4);  // most objects carry up to four: one allocation
   components_.push_back(std::move(component));
   Engine::Current().ComponentAdded(raw, traits, kind);
 }
