@@ -1,8 +1,8 @@
 // FlyText: a short-lived number rising over the battle (damage dealt, coins paid), shown after its
 // delay and gone 0.6 s of game time after it was made; many hits on one spot stack their numbers in
 // rows above it instead of on top of each other. A number that is gone hides its object, which the
-// next number uses again (a burst of hits makes dozens a second). UpdateInformer: the notice of a bought permanent
-// upgrade, dressed by the upgrade's type. Both run on game time in Update.
+// next number uses again (a burst of hits makes dozens a second). UpdateInformer: the notice of a
+// bought permanent upgrade, dressed by the upgrade's type. Both run on game time in Update.
 #pragma once
 
 #include <string>
