@@ -8,7 +8,6 @@ namespace {
 bool Later(const std::unique_ptr<Scheduler::Wait>& a, const std::unique_ptr<Scheduler::Wait>& b) {
   return a->due > b->due;
 }
-
 }  // namespace
 
 // A host once gone or deactivated stays so for the wait (a deactivation raises the epoch), so a wait
