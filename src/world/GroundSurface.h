@@ -37,17 +37,24 @@ class GroundSurface final : public Behaviour {
   };
   std::vector<Face> faces_;
   Bounds bounds_;  // of every face, relative to the tile's position
+  // bounds_ in the world, with room for the rounding of the ray's coordinates relative to the tile:
+  // what misses them misses bounds_, so most tiles are passed over with a few comparisons.
+  Bounds world_;
   bool gathered_ = false;
   Quaternion gatheredRotation_;
   Vector3 gatheredScale_;
-  uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose when its rotation and scale were last compared
+  uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose that world_ was made for
 
   void Gather();
   // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`;
   // [zFrom, zTo]: where along z it can.
   bool Reaches(Vector3 o, Vector3 dir, float length, float& zFrom, float& zTo) const;
   // Within this tile: shortens `best` and sets `found` when a nearer face is met.
-  void Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found);
+  void Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found) const;
+  // Whether a falling ray misses world_ within `length`; `down`: -1 / dir.y.
+  bool Misses(Vector3 origin, Vector3 dir, float down, float length) const;
+  // The tile moved (or is new): world_ follows, and the faces are gathered again if it turned or scaled.
+  void Moved();
 };
 
 }  // namespace kg
