@@ -91,12 +91,10 @@ void WorldMarks::LateUpdate() {
       text->text = std::to_string(level + 1);
       text->fontSize = badgeTextSize;
       text->color = {0.08f, 0.1f, 0.16f, 1};
-      badges_.push_back({hero, badge});
+      badges_.push_back({hero, badge, badge->GetComponent<RectTransform>()});
     }
   // On the deck just in front of the hero's feet.
-  for (Badge& b : badges_)
-    b.badge->GetComponent<RectTransform>()->anchoredPosition =
-        OnCanvas(b.hero->gameObject()->Position() + Vector3{0, 0, -0.7f});
+  for (Badge& b : badges_) b.rect->anchoredPosition = OnCanvas(b.hero->gameObject()->Position() + Vector3{0, 0, -0.7f});
 }
 
 }  // namespace kg

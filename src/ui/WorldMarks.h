@@ -38,6 +38,7 @@ class WorldMarks : public Behaviour {
   struct Badge {
     Ref<Player> hero;
     Ref<GameObject> badge;
+    Ref<RectTransform> rect;  // the badge's
   };
   std::vector<Badge> badges_;
 };
