@@ -377,6 +377,39 @@ TEST(Physics, ADecorativeBodyFallsOnlyWhereSomethingIsDrawn) {
   }
 }
 
+// A tile that scrolls every frame, whose box nothing else looks at (as no one draws the headless
+// ground): each step's contacts and rays must see the box where it is now, not where it was when the
+// broad phase last looked.
+TEST(Physics, ContactsAndRaysFindABoxWhoseParentMovedEveryStep) {
+  test::TestHost host;
+  GameObject* tile = GameObject::Create("tile");
+  GameObject* part = GameObject::Create("part", tile);
+  part->SetLayer(Layers::NameToLayer("Ground"));
+  part->AddComponent<BoxCollider>();
+  GameObject* probe = GameObject::Create("probe");
+  probe->SetPosition({0, 100, 0});
+  auto* sphere = probe->AddComponent<SphereCollider>();
+  sphere->SetRadius(0.2f);
+  sphere->isTrigger = true;
+  auto* body = probe->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->contactMask = Layers::Mask({"Ground"});
+  auto* toucher = probe->AddComponent<Toucher>();
+  const uint32_t ground = Layers::Mask({"Ground"});
+  for (float z : {10.f, 20.f, 30.f}) {
+    tile->SetPosition({0, 0, z});
+    host.Tick();  // the probe's contacts are looked for, far above the box
+  }
+  tile->SetPosition({0, 0, 40});
+  probe->SetPosition({0, 0, 40});
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 5, 40}, Vector3::Down(), hit, 10, ground));
+  tile->SetPosition({0, 0, 50});
+  probe->SetPosition({0, 0, 50});
+  host.Tick();
+  EXPECT_EQ(toucher->met.size(), 1u) << "the probe enters the box where it stands now";
+}
+
 TEST(Physics, ABodyDeepInsideABoxLeavesThroughTheNearestFace) {
   test::TestHost host;
   GameObject* slab = GameObject::Create("slab");

@@ -270,11 +270,17 @@ void PhysicsWorld::Squeeze() {
 
 const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
   Snapshot& s = snapshots_[layer];
-  if (s.epoch == epoch_[layer]) return s;
+  if (s.epoch == epoch_[layer] && !ParentsMoved(s)) return s;
   if (s.shapes != shapes_[layer] || !MoveWithParents(layers_[layer], s)) Gather(layer, s);
   s.epoch = epoch_[layer];
   s.shapes = shapes_[layer];
   return s;
+}
+
+bool PhysicsWorld::ParentsMoved(const Snapshot& s) {
+  for (const Run& run : s.runs)
+    if (run.parent && run.parent->PoseVersion() != run.parentPose) return true;
+  return false;
 }
 
 void PhysicsWorld::Gather(int layer, Snapshot& s) const {
@@ -302,7 +308,10 @@ void PhysicsWorld::Gather(int layer, Snapshot& s) const {
                       std::max(run.bounds.max.z, b.max.z)};
   }
   s.gathered = s.bounds;
-  for (Run& run : s.runs) run.gathered = run.bounds;
+  for (Run& run : s.runs) {
+    run.gathered = run.bounds;
+    if (run.parent) run.parentPose = run.parent->PoseVersion();
+  }
 }
 
 namespace {
@@ -333,6 +342,7 @@ bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot&
     const Vector3 room = Vector3::One() * (reach * 4e-6f);
     const Vector3 low = delta - room, high = delta + room;
     run.bounds = {run.gathered.min + low, run.gathered.max + high};
+    run.parentPose = run.parent->PoseVersion();
     for (uint32_t i = run.begin; i < run.end; ++i) s.bounds[i] = {s.gathered[i].min + low, s.gathered[i].max + high};
   }
   return true;

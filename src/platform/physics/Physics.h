@@ -270,6 +270,7 @@ class PhysicsWorld : public EngineModule {
     const GameObject* parent;
     GameObject::Pose gatheredUnder;  // the parent's world pose when the bounds were gathered
     Bounds gathered;
+    uint64_t parentPose = 0;  // the parent's PoseVersion the bounds were made for
   };
   struct Snapshot {
     uint64_t epoch = ~uint64_t{0}, shapes = ~uint64_t{0};
@@ -278,6 +279,9 @@ class PhysicsWorld : public EngineModule {
     std::vector<Run> runs;
   };
   const Snapshot& BoundsOf(int layer) const;
+  // Whether a run's parent moved since the snapshot. Its colliders' objects, not derived since they
+  // last moved, were not marked again, so that the layer's epoch did not hear of it.
+  static bool ParentsMoved(const Snapshot& s);
   void Gather(int layer, Snapshot& s) const;
   static bool MoveWithParents(const std::vector<Collider*>& list, Snapshot& s);
 
