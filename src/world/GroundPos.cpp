@@ -17,18 +17,21 @@ void GroundPos::Update() {
   if (Time::DeltaTime() <= 0) return;
   GameObject* unit = gameObject();
   GameObject& target = emu.Checked();
+  // Placing the unit moves it and keeps its rotation: read once, it holds until the blend below.
+  const Quaternion rotation = unit->Rotation();
   if (stickToGround) {
-    Vector3 up = unit->Up();
+    const Vector3 up = rotation * Vector3::Up();
     RaycastHit found;
     // The ground tiles' top faces answer first; ground that is no tile's is found by the ray.
     const Vector3 from = unit->Position() + up * 10.f;
     if (GroundSurface::Raycast(from, -up, found, 100.f, layer) || Physics::Raycast(from, -up, found, 100.f, layer)) {
       hit = found;
-      LeanTo(target, hit.normal, unit->Rotation());
+      LeanTo(target, hit.normal, rotation);
       unit->SetPosition(hit.point + up * 0.2f);
     }
   }
-  unit->SetRotation(BlendToward(unit->Rotation(), target.Rotation(), 10.f * Time::DeltaTime()));
+  // emu's world rotation, made as the engine derives a child's from its parent's, without deriving emu.
+  unit->SetRotation(BlendToward(rotation, rotation * target.LocalRotation(), 10.f * Time::DeltaTime()));
   if (unit->Position().z < 5.f && stickToGround) {
     stickToGround = false;
     jumpTween = Tweens::MoveY(unit, 1.f, 1.f).SetEase(Ease::OutBack);
