@@ -520,11 +520,16 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
 
 void PhysicsWorld::PhysicsStep(float delta) {
   Squeeze();
-  for (Rigidbody* b : bodies_) b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
+  // The step's bodies: those not left alone (the casings nothing draws are most of the others).
+  stepBodies_.clear();
+  for (Rigidbody* b : bodies_) {
+    b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
+    if (!b->skipped_) stepBodies_.push_back(b);
+  }
 
   // Integrate the dynamic bodies.
-  for (Rigidbody* b : bodies_) {
-    if (b->skipped_ || b->isKinematic || !b->IsActiveAndEnabled()) continue;
+  for (Rigidbody* b : stepBodies_) {
+    if (b->isKinematic || !b->IsActiveAndEnabled()) continue;
     if (b->useGravity) b->velocity += gravity * delta;
     GameObject* o = b->gameObject();
     o->SetPosition(o->Position() + b->velocity * delta);
@@ -535,8 +540,8 @@ void PhysicsWorld::PhysicsStep(float delta) {
   // Contacts of each awake body's collider with the colliders on its contact layers.
   stepTouching_.clear();
   entered_.clear();
-  for (Rigidbody* body : bodies_) {
-    if (body->skipped_ || body->gameObject()->IsDestroyed() || !body->IsActiveAndEnabled()) continue;
+  for (Rigidbody* body : stepBodies_) {
+    if (body->gameObject()->IsDestroyed() || !body->IsActiveAndEnabled()) continue;
     Collider* mine = body->OwnCollider();
     if (mine && mine->IsActiveAndEnabled()) TestContacts(*body, *mine, delta);
   }

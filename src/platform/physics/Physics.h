@@ -300,7 +300,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<Contact> touching_;       // pairs overlapping after the last step
   std::vector<const Collider*> fresh_;  // registered since the last step: they enter nothing yet
   // Kept between steps so that a step allocates nothing.
-  std::vector<Rigidbody*> stepBodies_;
+  std::vector<Rigidbody*> stepBodies_;  // the bodies the step moves and tests
   std::vector<Contact> stepTouching_;
   std::vector<Pending> entered_;
 };
