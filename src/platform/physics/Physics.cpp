@@ -465,9 +465,7 @@ bool PhysicsWorld::WasTouching(const Collider* a, const Collider* b) const {
 
 void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
   GameObject* bo = body.gameObject();
-  mine.body_ = &body;
   const uint32_t layers = body.contactMask & occupied_;
-  if (!layers && body.isKinematic) return;  // nothing to meet and no rest to keep track of
   Vector3 c = mine.WorldCenter();
   float r = mine.BoundingRadius();
   bool rested = false;
@@ -543,7 +541,11 @@ void PhysicsWorld::PhysicsStep(float delta) {
   for (Rigidbody* body : stepBodies_) {
     if (body->gameObject()->IsDestroyed() || !body->IsActiveAndEnabled()) continue;
     Collider* mine = body->OwnCollider();
-    if (mine && mine->IsActiveAndEnabled()) TestContacts(*body, *mine, delta);
+    if (!mine || !mine->IsActiveAndEnabled()) continue;
+    mine->body_ = body;
+    // Nothing to meet and no rest to keep track of (a bullet while the shield is down).
+    if (body->isKinematic && !(body->contactMask & occupied_)) continue;
+    TestContacts(*body, *mine, delta);
   }
   // A sleeping body still touches what it rests on.
   for (const Contact& k : touching_)
