@@ -47,12 +47,10 @@ class GroundSurface final : public Behaviour {
 
   void Gather();
   // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`;
-  // [zFrom, zTo]: where along z it can.
-  bool Reaches(Vector3 o, Vector3 dir, float length, float& zFrom, float& zTo) const;
+  // [zFrom, zTo]: where along z it can. `down`: -1 / dir.y, for a falling ray.
+  bool Reaches(Vector3 o, Vector3 dir, float down, float length, float& zFrom, float& zTo) const;
   // Within this tile: shortens `best` and sets `found` when a nearer face is met.
-  void Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found) const;
-  // Whether a falling ray misses world_ within `length`; `down`: -1 / dir.y.
-  bool Misses(Vector3 origin, Vector3 dir, float down, float length) const;
+  void Cast(Vector3 origin, Vector3 dir, float down, uint32_t layerMask, float& best, const Face*& found) const;
   // The tile moved (or is new): world_ follows, and the faces are gathered again if it turned or scaled.
   void Moved();
 };
