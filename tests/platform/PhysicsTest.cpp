@@ -36,6 +36,16 @@ struct Toucher : Behaviour {
   void OnTriggerEnter(Collider& other) override { met.insert(&other); }
 };
 
+// A kinematic trigger sphere that looks for contacts on the ground's layer and remembers them.
+Toucher* GroundProbe() {
+  GameObject* probe = GameObject::Create("probe");
+  probe->AddComponent<SphereCollider>()->isTrigger = true;
+  auto* body = probe->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->contactMask = Layers::Mask({"Ground"});
+  return probe->AddComponent<Toucher>();
+}
+
 GameObject* Ground(Vector3 at, Vector3 euler = {}) {
   GameObject* g = GameObject::Create("ground");
   g->SetLayer(Layers::NameToLayer("Ground"));
@@ -221,13 +231,9 @@ struct Field {
 TEST(Physics, TheBroadPhaseFindsExactlyWhatTheExactTestsFind) {
   test::TestHost host;
   Field field;
-  GameObject* probe = GameObject::Create("probe");
-  auto* sphere = probe->AddComponent<SphereCollider>();
-  sphere->isTrigger = true;
-  auto* body = probe->AddComponent<Rigidbody>();
-  body->isKinematic = true;
-  body->contactMask = Layers::Mask({"Ground"});
-  auto* toucher = probe->AddComponent<Toucher>();
+  Toucher* toucher = GroundProbe();
+  GameObject* probe = toucher->gameObject();
+  auto* sphere = probe->GetComponent<SphereCollider>();
   const uint32_t ground = Layers::Mask({"Ground"});
   int rayHits = 0, contacts = 0;
   for (int trial = 0; trial < 300; ++trial) {
@@ -386,15 +392,10 @@ TEST(Physics, ContactsAndRaysFindABoxWhoseParentMovedEveryStep) {
   GameObject* part = GameObject::Create("part", tile);
   part->SetLayer(Layers::NameToLayer("Ground"));
   part->AddComponent<BoxCollider>();
-  GameObject* probe = GameObject::Create("probe");
+  Toucher* toucher = GroundProbe();
+  GameObject* probe = toucher->gameObject();
   probe->SetPosition({0, 100, 0});
-  auto* sphere = probe->AddComponent<SphereCollider>();
-  sphere->SetRadius(0.2f);
-  sphere->isTrigger = true;
-  auto* body = probe->AddComponent<Rigidbody>();
-  body->isKinematic = true;
-  body->contactMask = Layers::Mask({"Ground"});
-  auto* toucher = probe->AddComponent<Toucher>();
+  probe->GetComponent<SphereCollider>()->SetRadius(0.2f);
   const uint32_t ground = Layers::Mask({"Ground"});
   for (float z : {10.f, 20.f, 30.f}) {
     tile->SetPosition({0, 0, z});
