@@ -40,18 +40,27 @@ void GroundPos::Update() {
 }
 
 // The pure tilt from world up to the normal: any turn about the vertical is dropped.
-void GroundPos::LeanTo(GameObject& target, Vector3 normal, Quaternion unitRotation) {
+void GroundPos::LeanTo(GameObject& target, const Vector3& normal, const Quaternion& unitRotation) {
   if (lean_.set && SameBits(normal, lean_.normal) && SameBits(unitRotation, lean_.under) &&
       SameBits(target.LocalRotation(), lean_.local))
     return;  // the same world rotation under the same parent rotation: the same local rotation
   if (!lean_.set || !SameBits(normal, lean_.normal)) lean_.tilt = Quaternion::FromToRotation(Vector3::Up(), normal);
   target.SetRotation(lean_.tilt);
-  lean_ = {normal, lean_.tilt, unitRotation, target.LocalRotation(), true};
+  lean_.normal = normal;  // field by field, as in BlendToward
+  lean_.under = unitRotation;
+  lean_.local = target.LocalRotation();
+  lean_.set = true;
 }
 
-Quaternion GroundPos::BlendToward(Quaternion from, Quaternion to, float t) {
-  if (!blend_.set || !SameBits(from, blend_.from) || !SameBits(to, blend_.to) || !SameBits(t, blend_.t))
-    blend_ = {from, to, Quaternion::Lerp(from, to, t), t, true};
+Quaternion GroundPos::BlendToward(const Quaternion& from, const Quaternion& to, float t) {
+  if (!blend_.set || !SameBits(from, blend_.from) || !SameBits(to, blend_.to) || !SameBits(t, blend_.t)) {
+    // Field by field: a whole new Blend would go through the stack, and reading it back waits on that.
+    blend_.from = from;
+    blend_.to = to;
+    blend_.result = Quaternion::Lerp(from, to, t);
+    blend_.t = t;
+    blend_.set = true;
+  }
   return blend_.result;
 }
 
