@@ -13,7 +13,7 @@ namespace {
 // Whether a falling ray misses a tile's faces' bounds in the world within `length`: where it runs
 // through their height, it is ahead of or behind them. `down`: -1 / dir.y. The room in the bounds and
 // on the length holds what rounding makes of the same in the tile's coordinates (Reaches).
-bool Misses(const Bounds& world, Vector3 origin, Vector3 dir, float down, float length) {
+bool Misses(const Bounds& world, const Vector3& origin, const Vector3& dir, float down, float length) {
   const float from = std::max(0.f, (origin.y - world.max.y) * down),
               to = std::min(length + 1e-2f, (origin.y - world.min.y) * down);
   if (from > to) return true;
@@ -23,7 +23,8 @@ bool Misses(const Bounds& world, Vector3 origin, Vector3 dir, float down, float 
 
 }  // namespace
 
-bool GroundSurface::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+bool GroundSurface::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                            uint32_t layerMask) {
   const Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0) return false;
   float best = maxDistance;
@@ -53,7 +54,7 @@ void GroundSurface::Moved() {
   world_ = {tile.position + bounds_.min - room, tile.position + bounds_.max + room};
 }
 
-void GroundSurface::Cast(Vector3 origin, Vector3 dir, float down, uint32_t layerMask, float& best,
+void GroundSurface::Cast(const Vector3& origin, const Vector3& dir, float down, uint32_t layerMask, float& best,
                          const Face*& found) const {
   const Vector3 o = origin - gameObject()->Position();
   float zFrom = 0, zTo = 0;
@@ -71,7 +72,8 @@ void GroundSurface::Cast(Vector3 origin, Vector3 dir, float down, uint32_t layer
   }
 }
 
-bool GroundSurface::Reaches(Vector3 o, Vector3 dir, float down, float length, float& zFrom, float& zTo) const {
+bool GroundSurface::Reaches(const Vector3& o, const Vector3& dir, float down, float length, float& zFrom,
+                            float& zTo) const {
   if (dir.y >= 0) {
     zFrom = -std::numeric_limits<float>::infinity(), zTo = std::numeric_limits<float>::infinity();
     return bounds_.MeetsRay(o, dir, length);
