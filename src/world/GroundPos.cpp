@@ -21,11 +21,13 @@ void GroundPos::Update() {
   const Quaternion rotation = unit->Rotation();
   if (stickToGround) {
     const Vector3 up = rotation * Vector3::Up();
-    RaycastHit found;
-    // The ground tiles' top faces answer first; ground that is no tile's is found by the ray.
+    // The ground tiles' top faces answer first (into the last hit, which only a hit changes); ground
+    // that is no tile's is found by the ray.
     const Vector3 from = unit->Position() + up * 10.f;
-    if (GroundSurface::Raycast(from, -up, found, 100.f, layer) || Physics::Raycast(from, -up, found, 100.f, layer)) {
-      hit = found;
+    RaycastHit found;
+    bool landed = GroundSurface::Raycast(from, -up, hit, 100.f, layer);
+    if (!landed && Physics::Raycast(from, -up, found, 100.f, layer)) hit = found, landed = true;
+    if (landed) {
       LeanTo(target, hit.normal, rotation);
       unit->SetPosition(hit.point + up * 0.2f);
     }
