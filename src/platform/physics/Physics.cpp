@@ -238,6 +238,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
   if (b->slot_ >= 0) return;
   b->slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(b);
+  ++liveBodies_;
   ++b->gameObject()->bodies_;
 }
 
@@ -245,7 +246,7 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
   if (b->slot_ >= 0) {
     bodies_[static_cast<size_t>(b->slot_)] = nullptr;
     b->slot_ = -1;
-    bodiesHoled_ = true;
+    --liveBodies_;
     --b->gameObject()->bodies_;
   }
   if (b->collider_ && b->collider_->body_ == b) b->collider_->body_ = nullptr;
@@ -253,19 +254,27 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
   b->WakeUp();
 }
 
+namespace {
+
+// A list is squeezed once a quarter of it is holes: thousands of bullets that come and go every frame
+// then cost neither a shift nor a renumbering each, and the loops pass over the holes in between.
+bool WorthSqueezing(size_t size, size_t live) { return (size - live) * 4 >= size; }
+
+}  // namespace
+
 void PhysicsWorld::Squeeze() {
   for (uint32_t mask = holed_; mask; mask &= mask - 1) {
     const int layer = std::countr_zero(mask);
     auto& list = layers_[layer];
+    if (!WorthSqueezing(list.size(), static_cast<size_t>(live_[layer]))) continue;
     std::erase(list, nullptr);
     for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
     Reshaped(layer);
+    holed_ &= ~(1u << layer);
   }
-  holed_ = 0;
-  if (!bodiesHoled_) return;
+  if (!WorthSqueezing(bodies_.size(), liveBodies_)) return;
   std::erase(bodies_, nullptr);
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
-  bodiesHoled_ = false;
 }
 
 const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
@@ -518,11 +527,14 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
 
 void PhysicsWorld::PhysicsStep(float delta) {
   Squeeze();
-  // The step's bodies: those not left alone (the casings nothing draws are most of the others).
+  // The step's bodies: those not left alone (the casings nothing draws are most of the others), but
+  // for kinematic bodies with nothing on their contact layers (bullets while the shield is down): the
+  // step neither moves nor tests them, and passes them over without a look at their objects.
   stepBodies_.clear();
   for (Rigidbody* b : bodies_) {
+    if (!b) continue;  // a hole, until the list is squeezed
     b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
-    if (!b->skipped_) stepBodies_.push_back(b);
+    if (!b->skipped_ && !(b->isKinematic && !(b->contactMask & occupied_))) stepBodies_.push_back(b);
   }
 
   // Integrate the dynamic bodies.
@@ -543,8 +555,6 @@ void PhysicsWorld::PhysicsStep(float delta) {
     Collider* mine = body->OwnCollider();
     if (!mine || !mine->IsActiveAndEnabled()) continue;
     mine->body_ = body;
-    // Nothing to meet and no rest to keep track of (a bullet while the shield is down).
-    if (body->isKinematic && !(body->contactMask & occupied_)) continue;
     TestContacts(*body, *mine, delta);
   }
   // A sleeping body still touches what it rests on.

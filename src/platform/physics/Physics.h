@@ -285,14 +285,14 @@ class PhysicsWorld : public EngineModule {
   void Gather(int layer, Snapshot& s) const;
   static bool MoveWithParents(const std::vector<Collider*>& list, Snapshot& s);
 
-  // In the order registered. A removal leaves a hole (null) until the next step squeezes it out,
-  // so that removing one of many bullets costs no shifting.
+  // In the order registered. A removal leaves a hole (null) until a step finds a quarter of the list
+  // holes and squeezes them out, so that removing one of many bullets costs no shifting.
   std::vector<Collider*> layers_[32];
   int live_[32] = {};
-  uint32_t occupied_ = 0;  // layers with a collider
-  uint32_t holed_ = 0;     // layers with holes
-  std::vector<Rigidbody*> bodies_;
-  bool bodiesHoled_ = false;
+  uint32_t occupied_ = 0;           // layers with a collider
+  uint32_t holed_ = 0;              // layers with holes
+  std::vector<Rigidbody*> bodies_;  // in the order registered, with holes as the layers' lists
+  size_t liveBodies_ = 0;
   // Each layer's bounds in one array, scanned by every ray and contact test without visiting the
   // colliders; kept while nothing on the layer moves, and moved along with a parent that only moved.
   uint64_t epoch_[32] = {}, shapes_[32] = {};
