@@ -20,8 +20,7 @@ target_link_options(keelguard PRIVATE
   -sBINARYEN_EXTRA_PASSES=--converge  # the size passes again until they find nothing more: 1.3 KB gzip
   -lidbfs.js
   --emit-symbol-map
-  --closure 1  # the runtime minified as a whole (a third of the script's download); see below
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+  --closure 1)  # the runtime minified as a whole (a third of the script's download); see below
 
 # The closure compiler minifies the script: npm's, installed with the browser tests' packages by
 # scripts/setup.sh, in the version this emscripten was made with. It renames every property that is
@@ -81,3 +80,23 @@ add_dependencies(keelguard kg_web_fonts)
 target_link_options(keelguard PRIVATE "SHELL:--preload-file ${KG_WEB_FONTS}/text.ttf@/fonts/text.ttf"
                                       "SHELL:--preload-file ${KG_WEB_FONTS}/atlas.kga@/fonts/atlas.kga")
 set_property(TARGET keelguard APPEND PROPERTY LINK_DEPENDS ${KG_WEB_FONTS}/text.ttf ${KG_WEB_FONTS}/atlas.kga)
+
+# The content, baked at build time by the game's own reader and checks (a node tool, as the font's) into
+# the packed form the browser build reads (app/ContentPacked.cpp): the page carries neither the JSON
+# reader of the content nor its checks, and starts without running them. Content that a native start
+# refuses fails the build with the same error line.
+add_executable(kg_content_bake src/main/content_bake_main.cpp)
+target_compile_options(kg_content_bake PRIVATE ${KG_WARNINGS})
+target_link_libraries(kg_content_bake PRIVATE kg_game)
+target_link_options(kg_content_bake PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
+set_target_properties(kg_content_bake PROPERTIES CROSSCOMPILING_EMULATOR ${KG_NODE})
+file(GLOB KG_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
+set(KG_PACKED_CONTENT ${CMAKE_BINARY_DIR}/content.kgc)
+add_custom_command(OUTPUT ${KG_PACKED_CONTENT}
+  COMMAND kg_content_bake ${CMAKE_SOURCE_DIR}/content ${KG_PACKED_CONTENT}
+  DEPENDS kg_content_bake ${KG_CONTENT_FILES}
+  COMMENT "Baking the content for the browser build")
+add_custom_target(kg_web_content DEPENDS ${KG_PACKED_CONTENT})
+add_dependencies(keelguard kg_web_content)
+target_link_options(keelguard PRIVATE "SHELL:--preload-file ${KG_PACKED_CONTENT}@${KG_CONTENT_DIR}/content.kgc")
+set_property(TARGET keelguard APPEND PROPERTY LINK_DEPENDS ${KG_PACKED_CONTENT})

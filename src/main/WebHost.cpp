@@ -13,6 +13,7 @@
 #include "platform/data/Json.h"
 #include "platform/engine/Time.h"
 #include "platform/services/AnalyticsForwarder.h"
+#include "platform/stores/Files.h"
 #include "platform/widgets/Widgets.h"
 
 namespace kg {
@@ -128,8 +129,11 @@ void WebHost::StartStep() {
   switch (stage_) {
     case Stage::content: {
       try {
-        content_ = Content::Load(Content::DefaultFolder());
-      } catch (const ContentError& e) {
+        // Baked at build time from the checked JSON files (cmake/WebPage.cmake).
+        const auto packed = files::ReadText(Content::DefaultFolder() / "content.kgc");
+        if (!packed) throw ContentError("content/content.kgc: missing from the page's data file");
+        content_ = Content::Unpack(*packed);
+      } catch (const std::exception& e) {
         kg_fatal((std::string("error: ") + e.what()).c_str());
         stage_ = Stage::failed;
         return;
