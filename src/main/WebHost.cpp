@@ -157,7 +157,10 @@ void WebHost::StartStep() {
       stage_ = Stage::storage;
       break;
     case Stage::storage:
-      if (storageLoaded_) stage_ = Stage::boot;
+      if (storageLoaded_)
+        stage_ = Stage::boot;
+      else if (renderer_ && !aheadDone_)  // the saves are still loading: the renderer gets ahead meanwhile
+        aheadDone_ = !renderer_->PrepareAhead();
       break;
     case Stage::boot:
       if (!engine_) {
@@ -295,9 +298,10 @@ void WebHost::Frame() {
       if (stage_ == before && (stage_ == Stage::storage || stage_ == Stage::programs)) break;
     } while (stage_ != Stage::running && stage_ != Stage::failed && emscripten_get_now() - start < kStartBudgetMs);
     // The start's steps follow each other at once, as tasks the page may paint between, rather than one
-    // share per animation frame (most of a frame's time would go waiting); only the wait for the saves
-    // and the game itself keep to the animation frames.
-    bool atOnce = stage_ != Stage::running && stage_ != Stage::failed && (stage_ != Stage::storage || storageLoaded_);
+    // share per animation frame (most of a frame's time would go waiting); only the wait for the saves,
+    // once the renderer has nothing left to get ahead with, and the game itself keep to the animation frames.
+    bool atOnce = stage_ != Stage::running && stage_ != Stage::failed &&
+                  (stage_ != Stage::storage || storageLoaded_ || (renderer_ && !aheadDone_));
     if (atOnce != startAtOnce_) {
       startAtOnce_ = atOnce;
       emscripten_set_main_loop_timing(atOnce ? EM_TIMING_SETIMMEDIATE : EM_TIMING_RAF, 1);

@@ -9,7 +9,8 @@
 // same picture as the one before) no frame is ticked or drawn until input, a resize or the page's
 // return wakes it: an open window costs a phone's battery nothing.
 // The start is spread over short tasks that follow each other at once (content, context, the renderer's
-// uploads, the saves, the boot, the level scene's first frames, the renderer's programs: by then built),
+// uploads, the saves, with the renderer's programs and models made meanwhile while they load, the boot,
+// the level scene's first frames, the renderer's programs if not taken yet: by then built),
 // so that no task blocks the page and its loading bar moves; the first frame drawn shows the level
 // scene complete, and so does the first after a replay or a reset (the frames before are not drawn). The sound's device
 // is made at the first tap or click: the browser lets a page make sound only after a gesture, and making it takes a
@@ -70,6 +71,7 @@ class WebHost {
   Stage stage_ = Stage::content;
   bool storageLoaded_ = false;
   bool startAtOnce_ = false;  // the main loop runs as fast as the page allows, not per animation frame
+  bool aheadDone_ = false;    // the renderer has no more work to get ahead with while the saves load
   std::optional<Content> content_;
   std::unique_ptr<Engine> engine_;  // from the boot on
   std::unique_ptr<render::Renderer> renderer_;
