@@ -17,7 +17,11 @@ target_link_options(keelguard PRIVATE
   -sMIN_CHROME_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
-  -sBINARYEN_EXTRA_PASSES=--converge  # the size passes again until they find nothing more: 1.3 KB gzip
+  # The size passes again until they find nothing more (1.3 KB gzip), and functions of up to 5
+  # instructions inlined where they are called rather than the default 2: 5 KB gzip smaller, and a fifth
+  # fewer functions for the browser to compile when they first run (it compiles each then, on the page's
+  # thread).
+  -sBINARYEN_EXTRA_PASSES=--converge,--always-inline-max-function-size=5
   -lidbfs.js
   --emit-symbol-map
   --closure 1)  # the runtime minified as a whole (a third of the script's download); see below
