@@ -52,6 +52,7 @@ void BuildLevelWorld(const Content& content, GameObject* vessel) {
   framing->rig = rig;
   framing->reference = world.camera.settingses;
   framing->tallShift = world.camera.tallShift;
+  framing->wideShift = world.camera.wideShift;
   framing->Apply();
   rig->curSettings = world.camera.curSettings;
   rig->SetTarget(vessel);

@@ -37,10 +37,11 @@ struct CameraContent {
   int curSettings = 0;
   std::vector<CameraSettings> settingses;  // for the 9:16 reference
   CameraSettings tallShift;                // added to each on the tallest phone (world/CameraFraming.h)
+  CameraSettings wideShift;                // added to each on a tablet held sideways and wider
   static constexpr auto Fields() {
     return std::tuple{json::F("curSettings", &CameraContent::curSettings),
                       json::F("settingses", &CameraContent::settingses),
-                      json::F("tallShift", &CameraContent::tallShift)};
+                      json::F("tallShift", &CameraContent::tallShift), json::F("wideShift", &CameraContent::wideShift)};
   }
 };
 

@@ -96,7 +96,8 @@ struct Builder {
   }
 
   // Along the bottom edge, as wide as the screen but for a margin, up to a landscape tablet's comfortable
-  // reach; the three buttons share it in thirds.
+  // reach; the three buttons share it in thirds, apart enough that at the top of their pulse (5 %
+  // larger, src/ui/ButtonControl.cpp) a rim of the panel still shows around each.
   void BuildPanel() {
     GameObject* panel = Node("panelControl", root, {{0.5f, 1}, {0, -40}, {1040, 340}, {0.5f, 1}});
     AddImage(panel, "panel", theme.panel);
@@ -120,7 +121,7 @@ struct Builder {
       auto* rect = o->GetComponent<RectTransform>();
       rect->anchorMin.x = third;
       rect->anchorMax.x = third + 1 / 3.f;
-      rect->sizeDelta.x = -26;
+      rect->sizeDelta.x = -46;
       third += 1 / 3.f;
       AddImage(Node("Icon", o, {{0.5f, 0}, {0, 90}, {130, 130}}), k.icon, Color::White());
       Label("Caption", o, {{0.5f, 0}, {0, 185}, {300, 60}}, k.caption, theme.smallSize, theme.text);

@@ -20,15 +20,20 @@ float CameraFraming::Tallness(float aspect) {
   return std::clamp((1.f / aspect - 1.f / kReference) / (1.f / kTallest - 1.f / kReference), 0.f, 1.f);
 }
 
+float CameraFraming::Wideness(float aspect) {
+  // By width over height, which grows evenly with the extra width of a wider screen.
+  return std::clamp((aspect - kUpright) / (kSideways - kUpright), 0.f, 1.f);
+}
+
 void CameraFraming::Apply() {
   float aspect = ScreenAspect();
   applied_ = aspect;
-  float t = Tallness(aspect);
+  float tall = Tallness(aspect), wide = Wideness(aspect);
   CameraController& camera = rig.Checked();
   camera.settingses = reference;
   for (CameraSettings& s : camera.settingses) {
-    s.offset = s.offset + tallShift.offset * t;
-    s.rotation = s.rotation + tallShift.rotation * t;
+    s.offset = s.offset + tallShift.offset * tall + wideShift.offset * wide;
+    s.rotation = s.rotation + tallShift.rotation * tall + wideShift.rotation * wide;
   }
 }
 

@@ -5,6 +5,7 @@
 // band between the heads-up display and the build panel, from an enemy's arrival to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "GameHost.h"
@@ -180,6 +181,17 @@ TEST_P(PhoneScreens, TheGameScreensPiecesLieApartInsideTheCanvas) {
   // The build panel spans the screen but for its margins, up to a comfortable reach.
   Rect panel = RectOf(test::UiWidget("panelControl")["rect"]);
   EXPECT_NEAR(panel.width, std::min(canvas.x - 40, 1400.f), 1);
+  // Its buttons, all affordable, pulse; through a whole pulse a rim of the panel shows around each.
+  for (const char* name : {"AddHeroButton", "MergeButton", "AddSlotButton"}) {
+    float rim = panel.height;
+    for (int frame = 0; frame < 80; ++frame) {  // 1.3 s, a pulse and a bit
+      Rect b = RectOf(test::UiWidget(name)["rect"]);
+      rim = std::min({rim, b.x - panel.x, b.y - panel.y, panel.x + panel.width - b.x - b.width,
+                      panel.y + panel.height - b.y - b.height});
+      host.Tick();
+    }
+    EXPECT_GE(rim, 10) << name << " comes within " << rim << " of the panel's edge";
+  }
   EXPECT_TRUE(host.Errors().empty());
 }
 
@@ -187,9 +199,10 @@ TEST_P(PhoneScreens, TheGameScreensPiecesLieApartInsideTheCanvas) {
 // as far as a first hero shoots, an enemy standing on it, and the heroes on every slot are all seen
 // between them, on every screen.
 TEST_P(PhoneScreens, TheFightIsSeenBetweenTheHudAndTheBuildPanel) {
-  test::StartedGame host;
-  host.engine().screen() = {GetParam().width, GetParam().height};
-  host.Tick();
+  test::GameHost host;
+  host.engine().screen() = {GetParam().width, GetParam().height};  // before the level frames its camera
+  host.Boot();
+  host.Tick(2);
   float hudBottom = 0;
   for (const char* top : {"Level_number", "ProgressBar", "CoinInformer", "DiamondInformer", "UserInformer"}) {
     Rect r = test::RectOf(test::UiWidget(top)["rect"]);
@@ -225,10 +238,14 @@ TEST_P(PhoneScreens, TheFightIsSeenBetweenTheHudAndTheBuildPanel) {
     EXPECT_GT(at.x, 0) << p.what;
     EXPECT_LT(at.x, Canvas::Size().x) << p.what;
   }
-  // The fight takes most of the band: the heroes low in it, the far end of their reach high.
+  // The fight takes most of the band: the heroes low in it, the far end of their reach high, and their
+  // row across two fifths of the width or more, a sideways tablet's too.
   float band = panelTop - hudBottom;
   EXPECT_GT(onCanvas({0, vessel, 0}).y, panelTop - band * 0.4f);
   EXPECT_LT(onCanvas({0, 0, reach}).y, hudBottom + band * 0.4f);
+  auto [left, right] = std::minmax_element(battle.places.begin(), battle.places.end());
+  float row = onCanvas({*right, vessel, 0}).x - onCanvas({*left, vessel, 0}).x;
+  EXPECT_GT(row, Canvas::Size().x * 0.4f) << "the heroes' row spans " << row << " of " << Canvas::Size().x;
 }
 
 // The heads-up display's widgets and the build panel: the fight is seen between them.

@@ -106,9 +106,9 @@ TEST_F(Rig, ABadSettingsIndexIsACallerError) {
   EXPECT_THROW(rig->ChangeCameraSettings(5, true), std::out_of_range);
 }
 
-// A screen as wide as 9:16 or wider keeps the placements; a taller one gets the tall shift in
-// proportion to its extra height, all of it from 9:19.5 on; a screen that turns is fitted again, and the
-// rig glides there.
+// The shapes from 9:16 to 3:4 keep the placements; a taller one gets the tall shift in proportion to
+// its extra height, all of it from 9:19.5 on, and a wider one the wide shift in proportion to its extra
+// width, all of it from 4:3 on; a screen that turns is fitted again, and the rig glides there.
 TEST_F(Rig, PlacementsFitTheScreensShape) {
   // As the level builds it: the framing before the rig, so that the rig follows a new fit at once.
   GameObject* fitted = GameObject::Create("fitted camera");
@@ -116,17 +116,20 @@ TEST_F(Rig, PlacementsFitTheScreensShape) {
   rig = fitted->AddComponent<CameraController>();
   framing->rig = rig;
   framing->reference = {near, far};
-  framing->tallShift = {{0, 4, 2}, {10, 0, 0}};
+  const CameraSettings tall{{0, 4, 2}, {10, 0, 0}}, wide{{0, -6, 5}, {-4, 0, 0}};
+  framing->tallShift = tall;
+  framing->wideShift = wide;
   struct Case {
     int width, height;
-    float tallness;
-  } cases[] = {{1080, 1920, 0}, {768, 1024, 0}, {1920, 1080, 0}, {900, 1950, 1}, {500, 1500, 1}, {0, 0, 0}};
+    float tallness, wideness;
+  } cases[] = {{1080, 1920, 0, 0},       {768, 1024, 0, 0}, {900, 1950, 1, 0},  {500, 1500, 1, 0},
+               {1024, 1024, 0, 3.f / 7}, {1024, 768, 0, 1}, {1920, 1080, 0, 1}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     host.engine().screen() = {c.width, c.height};
     framing->Apply();
-    ExpectNear(rig->settingses[0].offset, near.offset + Vector3{0, 4, 2} * c.tallness);
-    ExpectNear(rig->settingses[1].rotation, far.rotation + Vector3{10, 0, 0} * c.tallness);
+    ExpectNear(rig->settingses[0].offset, near.offset + tall.offset * c.tallness + wide.offset * c.wideness);
+    ExpectNear(rig->settingses[1].rotation, far.rotation + tall.rotation * c.tallness + wide.rotation * c.wideness);
   }
   // Half way in height over width: 16/9 to 19.5/9.
   EXPECT_NEAR(CameraFraming::Tallness(9.f / 17.75f), 0.5f, 1e-4f);
@@ -136,7 +139,7 @@ TEST_F(Rig, PlacementsFitTheScreensShape) {
   rig->SetTarget(target);
   host.engine().screen() = {900, 1950};
   host.Tick(1, 0.1f);
-  ExpectNear(fitted->Position(), target->Position() + near.offset + Vector3{0, 4, 2} * 0.2f);
+  ExpectNear(fitted->Position(), target->Position() + near.offset + tall.offset * 0.2f);
 }
 
 }  // namespace
