@@ -160,7 +160,7 @@ void WebHost::StartStep() {
       if (storageLoaded_)
         stage_ = Stage::boot;
       else if (renderer_ && !aheadDone_)  // the saves are still loading: the renderer gets ahead meanwhile
-        aheadDone_ = !renderer_->PrepareAhead();
+        PrepareRenderer(true);
       break;
     case Stage::boot:
       if (!engine_) {
@@ -197,9 +197,12 @@ void WebHost::StartStep() {
   kg_start_progress(kShare[static_cast<int>(stage_)]);
 }
 
-void WebHost::PrepareRenderer() {
+void WebHost::PrepareRenderer(bool ahead) {
   try {
-    renderer_->Prepare();
+    if (ahead)
+      aheadDone_ = !renderer_->PrepareAhead();
+    else
+      renderer_->Prepare();
   } catch (const std::exception& e) {
     kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
     renderer_.reset();

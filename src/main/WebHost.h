@@ -54,7 +54,8 @@ class WebHost {
   enum class Stage { content, context, renderer, storage, boot, scene, programs, running, failed };
   void StartStep();
   void RunAtOnce();
-  void PrepareRenderer();  // one step; a renderer that cannot start is dropped
+  // One step, or with `ahead` a share of the work ahead; a renderer that cannot start is dropped.
+  void PrepareRenderer(bool ahead = false);
   void InstallCallbacks();
   bool CreateContext();
   bool Resize();  // true when the drawing buffer's size changed
