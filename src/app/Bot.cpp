@@ -150,9 +150,13 @@ bool Bot::Build() {
   // A lit build button is one the player can afford and use; merges first, then heroes, and a slot
   // only once every open slot holds a hero.
   auto lit = [](const char* name) {
-    Button* button = Widgets::FindClickable(name);
-    auto* control = button ? button->gameObject()->GetComponent<ButtonControl>() : nullptr;
-    return control && control->sr && control->sr->sprite == control->normal_on;
+    auto shows = [](Button* button) {
+      auto* control = button ? button->gameObject()->GetComponent<ButtonControl>() : nullptr;
+      return control && control->sr && control->sr->sprite == control->normal_on;
+    };
+    // The look first, and only a lit button's reach (a hit test through the interface): each name is
+    // one button, so an unlit one is unlit wherever a tap reaches.
+    return shows(Widgets::FindClickable(name, false)) && shows(Widgets::FindClickable(name));
   };
   if (lit("MergeButton")) return Tap("MergeButton");
   if (lit("AddHeroButton")) return Tap("AddHeroButton");

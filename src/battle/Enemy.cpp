@@ -42,7 +42,11 @@ void Enemy::Update() {
       }
     }
   }
-  self->SetLocalScale(Vector3::Slerp(self->LocalScale(), saveScale, std::min(10.f * dt, 1.f)));
+  const Vector3 now = self->LocalScale();
+  const float t = std::min(10.f * dt, 1.f);
+  if (!SameBits(now, scaleStep_.from) || !SameBits(saveScale, scaleStep_.to) || !SameBits(t, scaleStep_.t))
+    scaleStep_ = {now, saveScale, Vector3::Slerp(now, saveScale, t), t};
+  self->SetLocalScale(scaleStep_.result);
   if (self->Position().z < dist_to_die) {
     Explosion();
     return;

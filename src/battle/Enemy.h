@@ -43,6 +43,11 @@ class Enemy : public Behaviour, public ITarget, public EnemySpec {
   void Dead();
 
  private:
+  // The last step of the swell's return to saveScale: a unit at rest asks the same one every frame.
+  struct ScaleStep {
+    Vector3 from, to, result;
+    float t = -1;
+  } scaleStep_;
   void PlayAnimation(GameObject* target);
   void Shot(GameObject* target);
   void Explosion();

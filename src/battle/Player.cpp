@@ -38,9 +38,15 @@ void Player::Update() {
     }
   }
   if (dt <= 0) return;  // no game time, no turn: a rotation made again from its own forward moves by rounding
-  Vector3 facing = Vector3::RotateTowards(spine->Forward(), targetDirection, speed_r * dt, 0);
+  GameObject& upper = spine.Checked();
+  const float step = speed_r * dt;
+  if (upper.PoseVersion() == still_.pose && SameBits(targetDirection, still_.direction) && SameBits(step, still_.step))
+    return;
+  const uint64_t before = upper.LocalVersion();
+  Vector3 facing = Vector3::RotateTowards(upper.Forward(), targetDirection, step, 0);
   Vector3 flat{facing.x, 0, facing.z};
-  if (flat.SqrMagnitude() > 1e-8f) spine->SetRotation(Quaternion::LookRotation(flat, Vector3::Up()));
+  if (flat.SqrMagnitude() > 1e-8f) upper.SetRotation(Quaternion::LookRotation(flat, Vector3::Up()));
+  still_ = upper.LocalVersion() == before ? StillTurn{upper.PoseVersion(), targetDirection, step} : StillTurn{};
 }
 
 void Player::Damage(float dmg, bool isHitEffect) {

@@ -40,6 +40,13 @@ class Player : public Behaviour, public ITarget, public HeroSpec {
   void AddMaxHealth(float val);
 
  private:
+  // The last turn, if it left the spine as it was: while the spine keeps that pose and the same turn is
+  // asked of it, the turn leaves it as it is again, and is not worked out.
+  struct StillTurn {
+    uint64_t pose = ~uint64_t{0};  // the spine's PoseVersion
+    Vector3 direction;
+    float step = 0;
+  } still_;
   void Dead();
 };
 

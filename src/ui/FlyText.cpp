@@ -34,6 +34,13 @@ FlyText::Box FlyText::Footprint() const {
 }
 
 void FlyText::Init(const std::string& str, Color color, float delay) {
+  if (!shape_.taken) shape_ = {text->fontSize, rect->sizeDelta, true};
+  text->fontSize = shape_.fontSize;
+  rect->sizeDelta = shape_.size;
+  icon->gameObject()->SetActive(true);
+  time = kSeconds;  // longer than any delay: no wait of the number this object showed before is left
+  gameObject()->SetLocalScale(Vector3::One());
+  gameObject()->SetActive(true);
   text->text = str;
   text->color = color;
   text->gameObject()->SetActive(false);
@@ -67,7 +74,7 @@ void FlyText::Update() {
   time -= dt;
   if (time <= 0) {
     scale_tween.Kill();
-    Destroy(gameObject());
+    gameObject()->SetActive(false);
   }
 }
 

@@ -1,7 +1,8 @@
 // FlyText: a short-lived number rising over the battle (damage dealt, coins paid), shown after its
 // delay and gone 0.6 s of game time after it was made; many hits on one spot stack their numbers in
-// rows above it instead of on top of each other. UpdateInformer: the notice of a bought permanent
-// upgrade, dressed by the upgrade's type. Both run on game time in Update.
+// rows above it instead of on top of each other. A number that is gone hides its object, which the
+// next number uses again (a burst of hits makes dozens a second). UpdateInformer: the notice of a
+// bought permanent upgrade, dressed by the upgrade's type. Both run on game time in Update.
 #pragma once
 
 #include <string>
@@ -34,10 +35,14 @@ class FlyText final : public Behaviour {
   Ref<Image> icon;
   std::string damage;  // icon picture of damage numbers
   std::string coins;   // icon picture of coin numbers
-  float time = 0.6f;
+  static constexpr float kSeconds = 0.6f;
+  float time = kSeconds;
   TweenHandle scale_tween;
 
+  // Shows `str` as a new number: every value a shown number changes goes back to the template's.
   void Init(const std::string& str, Color color, float delay);
+  // Whether this number is gone and its object free for the next.
+  bool IsSpare() const { return !gameObject()->ActiveSelf(); }
   void loopDelay();
   void Update() override;
 
@@ -47,6 +52,12 @@ class FlyText final : public Behaviour {
   float GlyphsWidth() const;
   mutable std::string measured_;
   mutable float measuredSize_ = -1, measuredWidth_ = 0;
+  // The template's text size and box, which a title changes.
+  struct Shape {
+    float fontSize = 0;
+    Vector2 size;
+    bool taken = false;
+  } shape_;
 };
 
 class UpdateInformer : public Behaviour {

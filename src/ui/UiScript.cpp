@@ -217,15 +217,32 @@ void UiScript::AddFlyTitle(Vector3 pos, const std::string& str, Color color) {
 
 kg::FlyText& UiScript::PlaceFlyText(Vector3 pos, const std::string& str, Color color, float delay) {
   Vector2 at = WorldMarks::OnCanvas(pos);
-  std::vector<kg::FlyText::Box> live;
-  for (const kg::FlyText* other : FlyTextContainer->GetComponentsInChildren<kg::FlyText>(true))
-    if (other->time > 0) live.push_back(other->Footprint());
-  GameObject* copy = FlyText.Instantiate({}, Quaternion::Identity(), FlyTextContainer.Get());
-  auto* text = copy->GetComponent<kg::FlyText>();
-  if (!text) throw MissingReference("UiScript: the FlyText template carries no FlyText");
+  std::erase_if(flyTexts_, [](const Ref<kg::FlyText>& t) { return !t; });
+  flyBoxes_.clear();
+  size_t spare = flyTexts_.size();
+  for (size_t i = 0; i < flyTexts_.size(); ++i) {
+    const kg::FlyText& other = *flyTexts_[i];
+    if (other.IsSpare())
+      spare = std::min(spare, i);
+    else if (other.time > 0)
+      flyBoxes_.push_back(other.Footprint());
+  }
+  kg::FlyText* text = nullptr;
+  if (spare < flyTexts_.size()) {
+    // Last again, as a new one would be: drawn over the older numbers and placed after them.
+    text = flyTexts_[spare].Get();
+    std::rotate(flyTexts_.begin() + static_cast<std::ptrdiff_t>(spare),
+                flyTexts_.begin() + static_cast<std::ptrdiff_t>(spare) + 1, flyTexts_.end());
+    text->gameObject()->SetAsLastSibling();
+  } else {
+    GameObject* copy = FlyText.Instantiate({}, Quaternion::Identity(), FlyTextContainer.Get());
+    text = copy->GetComponent<kg::FlyText>();
+    if (!text) throw MissingReference("UiScript: the FlyText template carries no FlyText");
+    flyTexts_.emplace_back(text);
+  }
   text->Init(str, color, delay);
   text->rect->anchorMin = text->rect->anchorMax = {0, 0};
-  text->rect->anchoredPosition = kg::FlyText::Spread(at, text->Footprint().size, live);
+  text->rect->anchoredPosition = kg::FlyText::Spread(at, text->Footprint().size, flyBoxes_);
   return *text;
 }
 

@@ -14,10 +14,10 @@
 #include "platform/engine/Presentation.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Widgets.h"
+#include "ui/FlyText.h"
 
 namespace kg {
 
-class FlyText;
 class ProgressBar;
 
 class UiScript : public Behaviour {
@@ -127,6 +127,9 @@ class UiScript : public Behaviour {
  private:
   void SetSpeedIcon(bool doubleSpeed);
   kg::FlyText& PlaceFlyText(Vector3 pos, const std::string& str, Color color, float delay);
+  // Every floating text made, shown or spare, in the order they were last shown.
+  std::vector<Ref<kg::FlyText>> flyTexts_;
+  std::vector<kg::FlyText::Box> flyBoxes_;  // the shown ones' boxes, kept for the next number's placing
   std::function<void()> adCallback_;
   Ref<kg::ProgressBar> progressBar_;  // the component on ProgressBar, found once
 };

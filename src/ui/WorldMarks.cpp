@@ -38,6 +38,13 @@ Vector2 WorldMarks::OnCanvas(Vector3 world) {
   return Canvas::ScreenToCanvas({screen.x, screen.y});
 }
 
+WorldMarks::View WorldMarks::CurrentView() {
+  const Screen& screen = Engine::Current().screen();
+  const Camera* camera = Camera::main.Get();
+  if (!camera) return {nullptr, 0, 0, screen.width, screen.height};
+  return {camera, camera->gameObject()->PoseVersion(), camera->fieldOfView, screen.width, screen.height};
+}
+
 void WorldMarks::Awake() {
   GameEvents::OnCollecting.AddListener(this, [this](Vector3 at, bool isCoin) { Fly(at, isCoin); });
   GameEvents::OnMergeDone.AddListener(this, [this](int slot, int level) { ShowLevel(slot, level); });
@@ -91,12 +98,15 @@ void WorldMarks::LateUpdate() {
       text->text = std::to_string(level + 1);
       text->fontSize = badgeTextSize;
       text->color = {0.08f, 0.1f, 0.16f, 1};
-      badges_.push_back({hero, badge});
+      badges_.push_back({hero, badge, badge->GetComponent<RectTransform>(), {}, {}, {}});
     }
   // On the deck just in front of the hero's feet.
-  for (Badge& b : badges_)
-    b.badge->GetComponent<RectTransform>()->anchoredPosition =
-        OnCanvas(b.hero->gameObject()->Position() + Vector3{0, 0, -0.7f});
+  const View view = CurrentView();
+  for (Badge& b : badges_) {
+    const Vector3 at = b.hero->gameObject()->Position() + Vector3{0, 0, -0.7f};
+    if (!SameBits(at, b.at) || !(view == b.view)) b.at = at, b.view = view, b.onCanvas = OnCanvas(at);
+    b.rect->anchoredPosition = b.onCanvas;
+  }
 }
 
 }  // namespace kg

@@ -12,6 +12,7 @@
 
 namespace kg {
 
+class Camera;
 class Player;
 
 class WorldMarks : public Behaviour {
@@ -35,9 +36,24 @@ class WorldMarks : public Behaviour {
  private:
   void Fly(Vector3 from, bool isCoin);
   void ShowLevel(int slot, int level);
+  // All that a world point's place on the canvas is made of but the point: the camera, its pose (by
+  // its version), its lens, the screen.
+  struct View {
+    const Camera* camera = nullptr;
+    uint64_t pose = 0;
+    float fieldOfView = 0;
+    int width = 0, height = 0;
+    bool operator==(const View&) const = default;
+  };
+  static View CurrentView();
   struct Badge {
     Ref<Player> hero;
     Ref<GameObject> badge;
+    Ref<RectTransform> rect;  // the badge's
+    // Where it was last placed, and what from: a hero standing under a still camera keeps its place.
+    Vector3 at;
+    View view;
+    Vector2 onCanvas;
   };
   std::vector<Badge> badges_;
 };

@@ -24,6 +24,7 @@ void Coin::OnCollisionEnter(const Collision& contact) {
   if (isGet || contact.gameObject->Layer() != Layers::NameToLayer("Ground")) return;
   isGet = true;
   rb->isKinematic = true;
+  rb->contactMask = 0;  // landed, it has nothing more to meet: physics stops looking for its contacts
   rb->velocity = Vector3::Zero();
   rb->angularVelocity = Vector3::Zero();
   Tweens::Rotate(gameObject(), {0, 0, 0}, 0.3f);

@@ -17,18 +17,23 @@ void GroundPos::Update() {
   if (Time::DeltaTime() <= 0) return;
   GameObject* unit = gameObject();
   GameObject& target = emu.Checked();
+  // Placing the unit moves it and keeps its rotation: read once, it holds until the blend below.
+  const Quaternion rotation = unit->Rotation();
   if (stickToGround) {
-    Vector3 up = unit->Up();
-    RaycastHit found;
-    // The ground tiles' top faces answer first; ground that is no tile's is found by the ray.
+    const Vector3 up = rotation * Vector3::Up();
+    // The ground tiles' top faces answer first (into the last hit, which only a hit changes); ground
+    // that is no tile's is found by the ray.
     const Vector3 from = unit->Position() + up * 10.f;
-    if (GroundSurface::Raycast(from, -up, found, 100.f, layer) || Physics::Raycast(from, -up, found, 100.f, layer)) {
-      hit = found;
-      LeanTo(target, hit.normal, unit->Rotation());
+    RaycastHit found;
+    bool landed = GroundSurface::Raycast(from, -up, hit, 100.f, layer);
+    if (!landed && Physics::Raycast(from, -up, found, 100.f, layer)) hit = found, landed = true;
+    if (landed) {
+      LeanTo(target, hit.normal, rotation);
       unit->SetPosition(hit.point + up * 0.2f);
     }
   }
-  unit->SetRotation(BlendToward(unit->Rotation(), target.Rotation(), 10.f * Time::DeltaTime()));
+  // emu's world rotation, made as the engine derives a child's from its parent's, without deriving emu.
+  unit->SetRotation(BlendToward(rotation, rotation * target.LocalRotation(), 10.f * Time::DeltaTime()));
   if (unit->Position().z < 5.f && stickToGround) {
     stickToGround = false;
     jumpTween = Tweens::MoveY(unit, 1.f, 1.f).SetEase(Ease::OutBack);
@@ -37,18 +42,27 @@ void GroundPos::Update() {
 }
 
 // The pure tilt from world up to the normal: any turn about the vertical is dropped.
-void GroundPos::LeanTo(GameObject& target, Vector3 normal, Quaternion unitRotation) {
+void GroundPos::LeanTo(GameObject& target, const Vector3& normal, const Quaternion& unitRotation) {
   if (lean_.set && SameBits(normal, lean_.normal) && SameBits(unitRotation, lean_.under) &&
       SameBits(target.LocalRotation(), lean_.local))
     return;  // the same world rotation under the same parent rotation: the same local rotation
   if (!lean_.set || !SameBits(normal, lean_.normal)) lean_.tilt = Quaternion::FromToRotation(Vector3::Up(), normal);
   target.SetRotation(lean_.tilt);
-  lean_ = {normal, lean_.tilt, unitRotation, target.LocalRotation(), true};
+  lean_.normal = normal;  // field by field, as in BlendToward
+  lean_.under = unitRotation;
+  lean_.local = target.LocalRotation();
+  lean_.set = true;
 }
 
-Quaternion GroundPos::BlendToward(Quaternion from, Quaternion to, float t) {
-  if (!blend_.set || !SameBits(from, blend_.from) || !SameBits(to, blend_.to) || !SameBits(t, blend_.t))
-    blend_ = {from, to, Quaternion::Lerp(from, to, t), t, true};
+Quaternion GroundPos::BlendToward(const Quaternion& from, const Quaternion& to, float t) {
+  if (!blend_.set || !SameBits(from, blend_.from) || !SameBits(to, blend_.to) || !SameBits(t, blend_.t)) {
+    // Field by field: a whole new Blend would go through the stack, and reading it back waits on that.
+    blend_.from = from;
+    blend_.to = to;
+    blend_.result = Quaternion::Lerp(from, to, t);
+    blend_.t = t;
+    blend_.set = true;
+  }
   return blend_.result;
 }
 

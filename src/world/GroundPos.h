@@ -40,8 +40,8 @@ class GroundPos : public Behaviour {
     float t = 0;
     bool set = false;
   } blend_;
-  void LeanTo(GameObject& target, Vector3 normal, Quaternion unitRotation);
-  Quaternion BlendToward(Quaternion from, Quaternion to, float t);
+  void LeanTo(GameObject& target, const Vector3& normal, const Quaternion& unitRotation);
+  Quaternion BlendToward(const Quaternion& from, const Quaternion& to, float t);
 };
 
 }  // namespace kg

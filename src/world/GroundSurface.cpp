@@ -8,30 +8,57 @@
 
 namespace kg {
 
-bool GroundSurface::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+namespace {
+
+// Whether a falling ray misses a tile's faces' bounds in the world within `length`: where it runs
+// through their height, it is ahead of or behind them. `down`: -1 / dir.y. The room in the bounds and
+// on the length holds what rounding makes of the same in the tile's coordinates (Reaches).
+bool Misses(const Bounds& world, const Vector3& origin, const Vector3& dir, float down, float length) {
+  const float from = std::max(0.f, (origin.y - world.max.y) * down),
+              to = std::min(length + 1e-2f, (origin.y - world.min.y) * down);
+  if (from > to) return true;
+  const float z0 = origin.z + dir.z * from, z1 = origin.z + dir.z * to;
+  return std::max(z0, z1) < world.min.z || std::min(z0, z1) > world.max.z;
+}
+
+}  // namespace
+
+bool GroundSurface::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                            uint32_t layerMask) {
   const Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0) return false;
   float best = maxDistance;
   const Face* found = nullptr;
+  const float down = dir.y < 0 ? -1.f / dir.y : 0.f;
+  // Most tiles lie ahead of or behind the ray: they are passed over here, without a call.
   for (Component* c : Engine::Current().Indexed<GroundSurface>()) {
     auto* surface = static_cast<GroundSurface*>(c);
     if (!surface->IsActiveAndEnabled()) continue;
-    surface->Cast(origin, dir, layerMask, best, found);
+    if (surface->gameObject()->PoseVersion() != surface->poseVersion_) surface->Moved();
+    if (surface->faces_.empty() || (dir.y < 0 && Misses(surface->world_, origin, dir, down, best))) continue;
+    surface->Cast(origin, dir, down, layerMask, best, found);
   }
   if (!found) return false;
   hit = {origin + dir * best, found->normal, best, found->collider};
   return true;
 }
 
-void GroundSurface::Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found) {
+void GroundSurface::Moved() {
   const GameObject::Pose& tile = gameObject()->WorldPose();
-  if (const uint64_t version = gameObject()->PoseVersion(); version != poseVersion_) {
-    if (!gathered_ || !SameBits(tile.rotation, gatheredRotation_) || !SameBits(tile.scale, gatheredScale_)) Gather();
-    poseVersion_ = version;
-  }
-  const Vector3 o = origin - tile.position;
+  if (!gathered_ || !SameBits(tile.rotation, gatheredRotation_) || !SameBits(tile.scale, gatheredScale_)) Gather();
+  poseVersion_ = gameObject()->PoseVersion();
+  // A few units in the last place of the largest coordinate that a ray relative to the tile is made of.
+  const float reach =
+      std::max(std::abs(tile.position.x), std::max(std::abs(tile.position.y), std::abs(tile.position.z)));
+  const Vector3 room = Vector3::One() * (1e-2f + 1e-4f * reach);
+  world_ = {tile.position + bounds_.min - room, tile.position + bounds_.max + room};
+}
+
+void GroundSurface::Cast(const Vector3& origin, const Vector3& dir, float down, uint32_t layerMask, float& best,
+                         const Face*& found) const {
+  const Vector3 o = origin - gameObject()->Position();
   float zFrom = 0, zTo = 0;
-  if (faces_.empty() || !Reaches(o, dir, best, zFrom, zTo)) return;
+  if (!Reaches(o, dir, down, best, zFrom, zTo)) return;
   for (const Face& f : faces_) {
     if (!(f.layerBit & layerMask) || f.zMax < zFrom || f.zMin > zTo) continue;
     const float facing = Vector3::Dot(f.normal, dir);
@@ -45,13 +72,13 @@ void GroundSurface::Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float&
   }
 }
 
-bool GroundSurface::Reaches(Vector3 o, Vector3 dir, float length, float& zFrom, float& zTo) const {
+bool GroundSurface::Reaches(const Vector3& o, const Vector3& dir, float down, float length, float& zFrom,
+                            float& zTo) const {
   if (dir.y >= 0) {
     zFrom = -std::numeric_limits<float>::infinity(), zTo = std::numeric_limits<float>::infinity();
     return bounds_.MeetsRay(o, dir, length);
   }
   // Where a falling ray runs through the height of the faces: only there can it meet one.
-  const float down = -1.f / dir.y;
   const float from = std::max(0.f, (o.y - bounds_.max.y) * down), to = std::min(length, (o.y - bounds_.min.y) * down);
   if (from > to) return false;
   const float x0 = o.x + dir.x * from, x1 = o.x + dir.x * to, z0 = o.z + dir.z * from, z1 = o.z + dir.z * to;

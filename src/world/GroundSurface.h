@@ -24,7 +24,8 @@ class GroundSurface final : public Behaviour {
   // The nearest top face of the colliders on `layerMask` below any active tile that the ray from
   // `origin` along `direction` meets within `maxDistance`; false when it meets none (no tiles, or the
   // ray passes beside them).
-  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask);
 
  private:
   struct Face {
@@ -37,17 +38,23 @@ class GroundSurface final : public Behaviour {
   };
   std::vector<Face> faces_;
   Bounds bounds_;  // of every face, relative to the tile's position
+  // bounds_ in the world, with room for the rounding of the ray's coordinates relative to the tile:
+  // what misses them misses bounds_, so most tiles are passed over with a few comparisons.
+  Bounds world_;
   bool gathered_ = false;
   Quaternion gatheredRotation_;
   Vector3 gatheredScale_;
-  uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose when its rotation and scale were last compared
+  uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose that world_ was made for
 
   void Gather();
   // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`;
-  // [zFrom, zTo]: where along z it can.
-  bool Reaches(Vector3 o, Vector3 dir, float length, float& zFrom, float& zTo) const;
+  // [zFrom, zTo]: where along z it can. `down`: -1 / dir.y, for a falling ray.
+  bool Reaches(const Vector3& o, const Vector3& dir, float down, float length, float& zFrom, float& zTo) const;
   // Within this tile: shortens `best` and sets `found` when a nearer face is met.
-  void Cast(Vector3 origin, Vector3 dir, uint32_t layerMask, float& best, const Face*& found);
+  void Cast(const Vector3& origin, const Vector3& dir, float down, uint32_t layerMask, float& best,
+            const Face*& found) const;
+  // The tile moved (or is new): world_ follows, and the faces are gathered again if it turned or scaled.
+  void Moved();
 };
 
 }  // namespace kg

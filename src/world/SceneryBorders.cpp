@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/engine/Presentation.h"
 #include "world/BgManager.h"
@@ -27,17 +26,13 @@ void Fringe(GameObject* tile, float end, const MeshRenderer& look, const char* n
 }  // namespace
 
 void SceneryBorders::LateUpdate() {
-  struct Tile {
-    GameObject* object;
-    const MeshRenderer* look;
-  };
-  std::vector<Tile> row;
+  row_.clear();
   for (GameObject* tile : gameObject()->Children())
-    if (auto* look = tile->GetComponent<MeshRenderer>(); look && !tile->IsDestroyed()) row.push_back({tile, look});
-  std::sort(row.begin(), row.end(),
+    if (auto* look = tile->GetComponent<MeshRenderer>(); look && !tile->IsDestroyed()) row_.push_back({tile, look});
+  std::sort(row_.begin(), row_.end(),
             [](const Tile& a, const Tile& b) { return a.object->LocalPosition().z < b.object->LocalPosition().z; });
-  for (size_t i = 1; i < row.size(); ++i) {
-    const Tile &near = row[i - 1], &far = row[i];
+  for (size_t i = 1; i < row_.size(); ++i) {
+    const Tile &near = row_[i - 1], &far = row_[i];
     float gap = far.object->LocalPosition().z - near.object->LocalPosition().z;
     if (std::abs(gap - BgManager::TileLength) > 1.f) continue;  // not neighbours (a row still winding back)
     if (near.look->mesh == far.look->mesh && near.look->color == far.look->color) continue;

@@ -5,9 +5,13 @@
 // object and changes nothing of the row itself; runs in the late update, after the row has moved.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Behaviour.h"
 
 namespace kg {
+
+class MeshRenderer;
 
 class SceneryBorders : public Behaviour {
  public:
@@ -16,6 +20,13 @@ class SceneryBorders : public Behaviour {
   static constexpr const char* kFarFringe = "FringeFar";
 
   void LateUpdate() override;
+
+ private:
+  struct Tile {
+    GameObject* object;
+    const MeshRenderer* look;
+  };
+  std::vector<Tile> row_;  // this frame's tiles by z, kept so that a frame allocates nothing
 };
 
 }  // namespace kg

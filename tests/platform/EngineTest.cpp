@@ -198,6 +198,70 @@ TEST(Errors, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(host.Errors()[0], "GameObject is not set (in Thrower.Update)");
 }
 
+// A tween whose step or completion throws is logged as the engine's; the tweens after it still run.
+TEST(Errors, AThrowingTweenIsLoggedAndTheOtherTweensGoOn) {
+  TestHost host;
+  GameObject* o = GameObject::Create("o");
+  Tweens::Custom(o, 0.1f, [](float) { throw std::runtime_error("step"); });
+  Tweens::Custom(o, 0.f, [](float) {}).OnComplete([] { throw std::runtime_error("done"); });
+  bool completed = false;
+  Tweens::Scale(o, {2, 2, 2}, 0.f).OnComplete([&] { completed = true; });
+  host.Tick();
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(o->LocalScale(), (Vector3{2, 2, 2}));
+  EXPECT_EQ(host.Errors(), (std::vector<std::string>{"step (in engine.tween)", "done (in engine.tween)"}));
+}
+
+// A component is found by its own class, any class it derives from and any interface it has, every
+// time it is asked (the answers per class are kept), and never by a class it is not.
+TEST(Components, AreFoundByTheirClassAnyBaseAndAnyInterface) {
+  struct Unit : Behaviour {};
+  struct Hero : Unit {};
+  struct Wreck : Behaviour {};
+  struct Damageable {
+    virtual ~Damageable() = default;
+    int hits = 0;
+  };
+  struct Crate : Behaviour, Damageable {};
+  TestHost host;
+  GameObject* unit = GameObject::Create("unit");
+  GameObject* hero = GameObject::Create("hero");
+  GameObject* wreck = GameObject::Create("wreck");
+  GameObject* crate = GameObject::Create("crate");
+  auto* u = unit->AddComponent<Unit>();
+  wreck->AddComponent<Wreck>();
+  auto* h = hero->AddComponent<Hero>();
+  auto* c = crate->AddComponent<Crate>();
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(unit->GetComponent<Unit>(), u);
+    EXPECT_EQ(hero->GetComponent<Unit>(), h);
+    EXPECT_EQ(hero->GetComponent<Hero>(), h);
+    EXPECT_EQ(unit->GetComponent<Hero>(), nullptr);
+    EXPECT_EQ(wreck->GetComponent<Unit>(), nullptr);
+    EXPECT_EQ(crate->GetComponent<Damageable>(), static_cast<Damageable*>(c));
+    EXPECT_EQ(hero->GetComponent<Damageable>(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Unit>(), (std::vector<Unit*>{u, h}));
+  }
+}
+
+// The time read is the running engine's: the newest one made, then the one before it again; with no
+// engine running, reading it is an error.
+TEST(Engines, TimeIsTheRunningEngines) {
+  EXPECT_THROW(Time::DeltaTime(), std::logic_error);
+  {
+    TestHost outer;
+    outer.Tick(3);
+    {
+      TestHost inner;
+      inner.Tick();
+      EXPECT_EQ(Time::FrameCount(), 1u);
+    }
+    EXPECT_EQ(Time::FrameCount(), 3u);
+    EXPECT_FLOAT_EQ(Time::GameTime(), 3.f / 60.f);
+  }
+  EXPECT_THROW(Time::FrameCount(), std::logic_error);
+}
+
 struct Host : Behaviour {};
 
 TEST(Waits, RunAfterTheirDelayInTheOrderMadeAndNeverInTheFrameMade) {
@@ -227,6 +291,15 @@ TEST(Waits, EndWithTheirHost) {
       {"destroyed", [](GameObject* o) { Destroy(o); }, false, false},
       {"deactivated", [](GameObject* o) { o->SetActive(false); }, false, true},
       {"deactivated and shown again", [](GameObject* o) { o->SetActive(false), o->SetActive(true); }, false, true},
+      {"deactivated while a template is built, and shown again",
+       [](GameObject* o) {
+         Engine::Current().BeginConstruction();
+         o->SetActive(false);
+         Engine::Current().EndConstruction();
+         o->SetActive(true);
+       },
+       false, true},
+      {"its invocation cancelled", [](GameObject* o) { o->GetComponent<Host>()->CancelInvoke("named"); }, true, false},
   };
   for (const Case& c : cases) {
     TestHost host;
@@ -241,6 +314,29 @@ TEST(Waits, EndWithTheirHost) {
     EXPECT_EQ(routine, c.routineRuns) << c.name;
     EXPECT_EQ(invoked, c.invokeRuns) << c.name;
   }
+}
+
+// While game time stands still, only a wait on unscaled time keeps the screen drawing: not one
+// whose host is gone, nor one that ran.
+TEST(Waits, OnlyALiveWaitOnUnscaledTimeCountsAsOne) {
+  TestHost host;
+  Scheduler& waits = Engine::Current().scheduler();
+  GameObject* o = GameObject::Create("h");
+  auto* h = o->AddComponent<Host>();
+  h->StartRoutine(5.f, [] {});
+  EXPECT_FALSE(waits.AnyUnscaled());
+  h->StartRoutine(
+      5.f, [] {}, /*unscaledTime=*/true);
+  EXPECT_TRUE(waits.AnyUnscaled());
+  host.Tick();
+  EXPECT_TRUE(waits.AnyUnscaled()) << "queued";
+  Destroy(o);
+  host.Tick();
+  EXPECT_FALSE(waits.AnyUnscaled()) << "its host is gone";
+  GameObject::Create("g")->AddComponent<Host>()->StartRoutine(
+      0.1f, [] {}, true);
+  host.Seconds(0.2f);
+  EXPECT_FALSE(waits.AnyUnscaled()) << "it ran";
 }
 
 TEST(Waits, CountGameTimeUnlessAskedForUnscaledTime) {

@@ -36,6 +36,16 @@ struct Toucher : Behaviour {
   void OnTriggerEnter(Collider& other) override { met.insert(&other); }
 };
 
+// A kinematic trigger sphere that looks for contacts on the ground's layer and remembers them.
+Toucher* GroundProbe() {
+  GameObject* probe = GameObject::Create("probe");
+  probe->AddComponent<SphereCollider>()->isTrigger = true;
+  auto* body = probe->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->contactMask = Layers::Mask({"Ground"});
+  return probe->AddComponent<Toucher>();
+}
+
 GameObject* Ground(Vector3 at, Vector3 euler = {}) {
   GameObject* g = GameObject::Create("ground");
   g->SetLayer(Layers::NameToLayer("Ground"));
@@ -221,13 +231,9 @@ struct Field {
 TEST(Physics, TheBroadPhaseFindsExactlyWhatTheExactTestsFind) {
   test::TestHost host;
   Field field;
-  GameObject* probe = GameObject::Create("probe");
-  auto* sphere = probe->AddComponent<SphereCollider>();
-  sphere->isTrigger = true;
-  auto* body = probe->AddComponent<Rigidbody>();
-  body->isKinematic = true;
-  body->contactMask = Layers::Mask({"Ground"});
-  auto* toucher = probe->AddComponent<Toucher>();
+  Toucher* toucher = GroundProbe();
+  GameObject* probe = toucher->gameObject();
+  auto* sphere = probe->GetComponent<SphereCollider>();
   const uint32_t ground = Layers::Mask({"Ground"});
   int rayHits = 0, contacts = 0;
   for (int trial = 0; trial < 300; ++trial) {
@@ -375,6 +381,34 @@ TEST(Physics, ADecorativeBodyFallsOnlyWhereSomethingIsDrawn) {
     else
       EXPECT_EQ(casing->Position().y, 5.f);
   }
+}
+
+// A tile that scrolls every frame, whose box nothing else looks at (as no one draws the headless
+// ground): each step's contacts and rays must see the box where it is now, not where it was when the
+// broad phase last looked.
+TEST(Physics, ContactsAndRaysFindABoxWhoseParentMovedEveryStep) {
+  test::TestHost host;
+  GameObject* tile = GameObject::Create("tile");
+  GameObject* part = GameObject::Create("part", tile);
+  part->SetLayer(Layers::NameToLayer("Ground"));
+  part->AddComponent<BoxCollider>();
+  Toucher* toucher = GroundProbe();
+  GameObject* probe = toucher->gameObject();
+  probe->SetPosition({0, 100, 0});
+  probe->GetComponent<SphereCollider>()->SetRadius(0.2f);
+  const uint32_t ground = Layers::Mask({"Ground"});
+  for (float z : {10.f, 20.f, 30.f}) {
+    tile->SetPosition({0, 0, z});
+    host.Tick();  // the probe's contacts are looked for, far above the box
+  }
+  tile->SetPosition({0, 0, 40});
+  probe->SetPosition({0, 0, 40});
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 5, 40}, Vector3::Down(), hit, 10, ground));
+  tile->SetPosition({0, 0, 50});
+  probe->SetPosition({0, 0, 50});
+  host.Tick();
+  EXPECT_EQ(toucher->met.size(), 1u) << "the probe enters the box where it stands now";
 }
 
 TEST(Physics, ABodyDeepInsideABoxLeavesThroughTheNearestFace) {

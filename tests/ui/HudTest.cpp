@@ -360,5 +360,39 @@ TEST(FlyTexts, ABurstOfHitsOnOneSpotStaysReadable) {
       EXPECT_FALSE(test::Overlap(numbers[i], numbers[j])) << "numbers " << i << " and " << j;
 }
 
+// A number that is gone lends its object to the next one, which shows as a fresh number: a title's
+// larger text, wider box and hidden icon do not carry over, nor does the last number's text or place.
+TEST(FlyTexts, AGoneNumberIsShownAgainAsAFreshOne) {
+  Level l;
+  UiScript& ui = *UiScript::instance;
+  auto shown = [&](const std::string& text) {
+    for (FlyText* t : ui.FlyTextContainer->GetComponentsInChildren<FlyText>())
+      if (t->text->text == text) return t;
+    return static_cast<FlyText*>(nullptr);
+  };
+  ui.AddFlyText({0, 0, 30}, "7", Color::Red(), 0);
+  l.Tick();
+  FlyText* number = shown("7");
+  ASSERT_TRUE(number);
+  const float size = number->text->fontSize, width = number->rect->sizeDelta.x;
+  l.Seconds(0.7f);
+  ASSERT_FALSE(shown("7")) << "gone after 0.6 s";
+  ui.AddFlyTitle({0, 0, 30}, "LEVEL 2", Color::White());
+  EXPECT_EQ(shown("LEVEL 2"), number) << "the gone number's object shows the title";
+  l.Seconds(1.2f);
+  // The battle's own numbers may have left other spares before it: take them all.
+  const size_t made = ui.FlyTextContainer->GetComponentsInChildren<FlyText>(true).size();
+  for (size_t i = 0; i < made && number->IsSpare(); ++i) ui.AddFlyText({4, 0, 20}, "12", Color::Red(), 0);
+  ASSERT_FALSE(number->IsSpare());
+  EXPECT_EQ(number->text->text, "12");
+  EXPECT_EQ(number->text->fontSize, size);
+  EXPECT_EQ(number->rect->sizeDelta.x, width);
+  EXPECT_TRUE(number->icon->gameObject()->ActiveSelf());
+  EXPECT_EQ(number->time, FlyText::kSeconds);
+  GameObject* last = ui.FlyTextContainer->GetChild(ui.FlyTextContainer->ChildCount() - 1);
+  EXPECT_TRUE(last->ActiveSelf() && last->GetComponent<FlyText>()->text->text == "12")
+      << "the newest number is drawn last, over the others";
+}
+
 }  // namespace
 }  // namespace kg

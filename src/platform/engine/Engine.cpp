@@ -8,6 +8,7 @@
 namespace kg {
 
 Engine* Engine::current_ = nullptr;
+Clock* Clock::running = nullptr;
 
 Engine::Engine(Config config)
     : config_(std::move(config)),
@@ -18,28 +19,30 @@ Engine::Engine(Config config)
   physics_.drawn = config_.rendered;
   previous_ = current_;
   current_ = this;
+  Clock::running = &clock_;
 }
 
 Engine::~Engine() {
   TearDownSilently();
   current_ = previous_;
+  Clock::running = previous_ ? &previous_->clock_ : nullptr;
 }
 
-Engine& Engine::Current() {
-  if (!current_) throw std::logic_error("no engine is running");
-  return *current_;
-}
-
-bool Engine::HasCurrent() { return current_ != nullptr; }
+void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 
 void Engine::LogCallbackError(const Object* who, const char* callback, const char* what) {
   log_.Error(Format("{} (in {}.{})", what, who ? TypeName(typeid(*who)) : "engine", callback));
 }
 
 std::vector<Component*>& Engine::IndexList(const void* kind) {
-  for (auto& [k, list] : index_)
-    if (k == kind) return list;
+  if (std::vector<Component*>* list = IndexListIfAny(kind)) return *list;
   return index_.emplace_back(kind, std::vector<Component*>{}).second;
+}
+
+std::vector<Component*>* Engine::IndexListIfAny(const void* kind) {
+  for (auto& [k, list] : index_)
+    if (k == kind) return &list;
+  return nullptr;
 }
 
 const std::vector<Component*>& Engine::Indexed(const void* kind) const {
@@ -144,13 +147,18 @@ void Engine::ComponentAdded(Component* component, unsigned traits, const void* k
 
 void Engine::EndConstruction() {
   if (--constructing_ > 0) return;
-  // Callbacks may build more objects (a new scope); take the list as it stands.
+  // Callbacks may build more objects (a new scope); take the list as it stands. The list's storage
+  // goes back to it afterwards, so that a template's copy allocates no list.
   std::vector<Behaviour*> wake;
   wake.swap(pendingWake_);
   for (Behaviour* b : wake) {
     if (b->gameObject()->IsDestroyed() || !b->gameObject()->ActiveInHierarchy()) continue;
     WakeUp(b);
     Enable(b);
+  }
+  if (pendingWake_.empty()) {
+    wake.clear();
+    pendingWake_.swap(wake);
   }
 }
 
@@ -175,7 +183,13 @@ void Engine::Disable(Behaviour* b) {
 }
 
 void Engine::ActivationChanged(GameObject* object, bool nowActive) {
-  if (constructing_ > 0) return;  // the scope's end wakes what is active then
+  if (constructing_ > 0) {
+    // The scope's end wakes what is active then; a deactivation still ends the routines.
+    if (!nowActive)
+      for (auto& c : object->components_)
+        if (auto* b = c->AsBehaviour()) ++b->epoch_;
+    return;
+  }
   for (size_t i = 0; i < object->components_.size(); ++i) {
     auto* b = object->components_[i]->AsBehaviour();
     if (!b) continue;
@@ -232,14 +246,16 @@ void Engine::Tick(float unscaledStep) {
   scheduler_.RunDue(clock_.time, clock_.unscaledTime, clock_.frameCount,
                     [this](Behaviour& host, const std::function<void()>& action) { Guard(&host, "wait", action); });
   tweens_.Step(clock_.deltaTime, clock_.unscaledDeltaTime, clock_.frameCount,
-               [this](const std::function<void()>& action) { Guard(nullptr, "tween", action); });
+               [this](const char* what) { LogCallbackError(nullptr, "tween", what); });
   RunUpdates(true);
   EndOfFrame();
   audio_.EndFrame(unscaledStep);
 }
 
 void Engine::RunStarts() {
-  std::vector<Behaviour*> waiting;
+  if (pendingStart_.empty()) return;
+  std::vector<Behaviour*>& waiting = stillWaiting_;  // kept, with its storage, between frames
+  waiting.clear();
   // Index loop: a Start may create behaviours, which start in this same pass.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];
@@ -291,7 +307,8 @@ void Engine::EndOfFrame() {
 void Engine::DestroyMarked() {
   // Callbacks of dying behaviours may destroy more; keep going until nothing is left.
   while (!dying_.empty()) {
-    std::vector<GameObject*> batch;
+    std::vector<GameObject*>& batch = dyingBatch_;  // kept, with its storage, between frames
+    batch.clear();
     batch.swap(dying_);
     for (GameObject* o : batch)
       for (size_t i = 0; i < o->components_.size(); ++i)
@@ -305,9 +322,10 @@ void Engine::DestroyMarked() {
       if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
     }
     // Out of every list, while the dying objects still exist to be asked; freed in creation order.
-    std::vector<std::unique_ptr<GameObject>> freed;
     std::sort(batch.begin(), batch.end(),
               [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    std::vector<std::unique_ptr<GameObject>> freed;
+    freed.reserve(batch.size());
     for (GameObject* o : batch) {
       for (auto& c : o->components_)
         if (auto* b = c->AsBehaviour()) {
@@ -317,8 +335,18 @@ void Engine::DestroyMarked() {
         }
       freed.push_back(objects_.Remove(o->serial_));
     }
+    // Every dying component leaves its class's list: only those lists are searched. The objects the
+    // callbacks above marked (the next batch) are dying already and leave with this one.
+    std::vector<std::vector<Component*>*>& touched = touchedIndexes_;
+    touched.clear();
+    for (const std::vector<GameObject*>* dying : {&batch, &dying_})
+      for (GameObject* o : *dying)
+        for (auto& c : o->components_)
+          if (std::vector<Component*>* list = IndexListIfAny(GameObject::KindOf(*c));
+              list && std::find(touched.begin(), touched.end(), list) == touched.end())
+            touched.push_back(list);
     auto dead = [](const Component* c) { return c->gameObject()->dying_; };
-    for (auto& [type, list] : index_) std::erase_if(list, dead);
+    for (std::vector<Component*>* list : touched) std::erase_if(*list, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingWake_, dead);
   }
@@ -350,13 +378,7 @@ const std::string& ActiveSceneName() { return Engine::Current().ActiveSceneName(
 }  // namespace SceneManager
 
 namespace Time {
-float DeltaTime() { return Engine::Current().clock().deltaTime; }
-float UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
-float GameTime() { return static_cast<float>(Engine::Current().clock().time); }
-float UnscaledTime() { return static_cast<float>(Engine::Current().clock().unscaledTime); }
-float TimeScale() { return Engine::Current().clock().timeScale; }
-void SetTimeScale(float scale) { Engine::Current().clock().timeScale = scale; }
-uint64_t FrameCount() { return Engine::Current().clock().frameCount; }
+void NoEngine() { Engine::NoEngine(); }
 }  // namespace Time
 
 namespace Application {

@@ -68,8 +68,13 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine of the running host. Exactly one is current at a time; the newest one created.
-  static Engine& Current();
-  static bool HasCurrent();
+  // Inline: game code asks for it in every frame's hottest paths (time, objects, tweens).
+  static Engine& Current() {
+    if (!current_) [[unlikely]]
+      NoEngine();
+    return *current_;
+  }
+  static bool HasCurrent() { return current_ != nullptr; }
 
   // Scenes, by build index in registration order.
   void RegisterScene(std::string name, std::function<void()> build);
@@ -132,7 +137,7 @@ class Engine {
     } else {
       for (auto& [order, b] : behaviours_)
         if (wanted(b))
-          if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+          if (auto* t = GameObject::As<T>(b)) out.push_back(t);
     }
     return out;
   }
@@ -163,8 +168,11 @@ class Engine {
  private:
   friend class GameObject;
   friend class Behaviour;
+  friend void Time::NoEngine();
+  [[noreturn]] static void NoEngine();
   void LogCallbackError(const Object* who, const char* callback, const char* what);
   std::vector<Component*>& IndexList(const void* kind);
+  std::vector<Component*>* IndexListIfAny(const void* kind);  // null for a class kept in no list
   void ComponentAdded(Component* component, unsigned traits, const void* kind);
   void ActivationChanged(GameObject* object, bool nowActive);
   void BehaviourEnabledChanged(Behaviour* behaviour);
@@ -216,6 +224,10 @@ class Engine {
   std::vector<Behaviour*> pendingStart_;                                // awake, not yet started
   std::vector<Behaviour*> pendingWake_;                                 // made inside a construction scope
   std::vector<GameObject*> dying_;
+  // Scratch lists of the frame's passes, kept with their storage so that a frame allocates none.
+  std::vector<Behaviour*> stillWaiting_;                  // RunStarts: not yet active and enabled
+  std::vector<GameObject*> dyingBatch_;                   // DestroyMarked: the objects of one pass
+  std::vector<std::vector<Component*>*> touchedIndexes_;  // DestroyMarked: the lists they leave
   size_t peakObjects_ = 0;
   int constructing_ = 0;
   unsigned long long nextOrder_ = 0;

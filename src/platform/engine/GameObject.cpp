@@ -49,6 +49,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned traits, c
   component->owner_ = this;
   component->kind_ = kind;
   Component* raw = component.get();
+  if (components_.empty()) components_.reserve(4);  // most objects carry up to four: one allocation
   components_.push_back(std::move(component));
   Engine::Current().ComponentAdded(raw, traits, kind);
 }
@@ -60,8 +61,7 @@ void GameObject::SetLayer(int layer) {
   // Physics keeps colliders by layer: move this object's live colliders to the new one.
   std::vector<Collider*> live;
   for (auto& c : components_)
-    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->IsActiveAndEnabled())
-      live.push_back(collider);
+    if (auto* collider = As<Collider>(c.get()); collider && collider->IsActiveAndEnabled()) live.push_back(collider);
   PhysicsWorld& physics = Engine::Current().physics();
   for (Collider* c : live) physics.Unregister(c);
   layer_ = layer;
@@ -143,6 +143,13 @@ int GameObject::SiblingIndex() const {
   if (!parent_) return 0;
   auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
   return static_cast<int>(it - parent_->children_.begin());
+}
+
+void GameObject::SetAsLastSibling() {
+  if (!parent_) return;
+  std::vector<GameObject*>& siblings = parent_->children_;
+  auto it = std::find(siblings.begin(), siblings.end(), this);
+  std::rotate(it, it + 1, siblings.end());
 }
 
 GameObject* GameObject::Find(const std::string& name) const {

@@ -97,6 +97,8 @@ class GameObject final : public Object {
   GameObject* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
   const std::vector<GameObject*>& Children() const { return children_; }
   int SiblingIndex() const;
+  // Moves this object to the end of its parent's children (drawn last, over its siblings).
+  void SetAsLastSibling();
   // The first descendant (depth first) whose name is `name`, or nullptr.
   GameObject* Find(const std::string& name) const;
   // Names from the root down to this object, joined by '/'.
@@ -148,12 +150,31 @@ class GameObject final : public Object {
   explicit GameObject(std::string name);  // out of line: the components are complete only there
   void Attach(std::unique_ptr<Component> component, unsigned traits, const void* kind);
   // The component as a T, or null. No class derives from a final one: it is T only if added as T.
+  // For any other class, whether a component is a T depends only on the class it was added as (its
+  // kind), so dynamic_cast is asked once per kind and T and the answer kept (KindIs).
   template <class T>
   static T* As(Component* c) {
     if constexpr (std::is_final_v<T>)
       return KindOf(*c) == &kComponentKind<T> ? static_cast<T*>(c) : nullptr;
+    else if constexpr (std::is_base_of_v<Component, T>)
+      return KindIs<T>(c) ? static_cast<T*>(c) : nullptr;
     else
-      return dynamic_cast<T*>(c);
+      return KindIs<T>(c) ? dynamic_cast<T*>(c) : nullptr;  // an interface: a cross cast
+  }
+  // Whether `c` is a T, from a small table per T of the kinds met (a kind that finds its slot taken
+  // asks again). The table holds facts of the program's classes, the same for every engine, so no reset
+  // forgets it.
+  template <class T>
+  static bool KindIs(Component* c) {
+    struct Slot {
+      const void* kind;
+      bool is;
+    };
+    static Slot slots[32] = {};
+    const void* kind = KindOf(*c);
+    Slot& slot = slots[reinterpret_cast<uintptr_t>(kind) % 32];  // kinds are distinct bytes, close together
+    if (slot.kind != kind) slot = {kind, dynamic_cast<T*>(c) != nullptr};
+    return slot.is;
   }
   static const void* KindOf(const Component& c);  // in Behaviour.h, where Component is complete
   void RefreshActive(bool parentActive);

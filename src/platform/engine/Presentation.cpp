@@ -44,7 +44,9 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   GameObject* self = gameObject();
   Vector3 local = Quaternion::Inverse(self->Rotation()) * (world - self->Position());
   float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-  float f = 1.f / std::tan(ScreenFieldOfView(fieldOfView, aspect) * Mathf::Deg2Rad * 0.5f);
+  if (!SameBits(fieldOfView, lens_.fieldOfView) || !SameBits(aspect, lens_.aspect))
+    lens_ = {fieldOfView, aspect, 1.f / std::tan(ScreenFieldOfView(fieldOfView, aspect) * Mathf::Deg2Rad * 0.5f)};
+  const float f = lens_.focal;
   float depth = local.z > 1e-4f ? local.z : 1e-4f;
   float ndcX = local.x * f / aspect / depth, ndcY = local.y * f / depth;
   return {(ndcX * 0.5f + 0.5f) * static_cast<float>(screen.width),

@@ -86,6 +86,13 @@ class Camera final : public Behaviour {
   void Awake() override { main = this; }
   // Screen pixels (origin top left) of a world point; z is the distance in front of the camera.
   Vector3 WorldToScreenPoint(Vector3 world) const;
+
+ private:
+  // The lens for the last field of view and aspect asked (the marks over the battle ask every frame).
+  struct Lens {
+    float fieldOfView = -1, aspect = -1, focal = 0;
+  };
+  mutable Lens lens_;
 };
 
 }  // namespace kg

@@ -21,16 +21,27 @@ struct Clock {
     unscaledTime += unscaledStep;
     ++frameCount;
   }
+
+  // The running engine's clock, set and given back with the running engine: the Time functions read
+  // it inline, as game code asks for the frame's time in its hottest paths.
+  static Clock* running;
 };
 
+// The running engine's time. Each throws std::logic_error when no engine is running.
 namespace Time {
-float DeltaTime();
-float UnscaledDeltaTime();
-float GameTime();
-float UnscaledTime();
-float TimeScale();
-void SetTimeScale(float scale);
-uint64_t FrameCount();
+[[noreturn]] void NoEngine();
+inline Clock& Running() {
+  if (!Clock::running) [[unlikely]]
+    NoEngine();
+  return *Clock::running;
+}
+inline float DeltaTime() { return Running().deltaTime; }
+inline float UnscaledDeltaTime() { return Running().unscaledDeltaTime; }
+inline float GameTime() { return static_cast<float>(Running().time); }
+inline float UnscaledTime() { return static_cast<float>(Running().unscaledTime); }
+inline float TimeScale() { return Running().timeScale; }
+inline void SetTimeScale(float scale) { Running().timeScale = scale; }
+inline uint64_t FrameCount() { return Running().frameCount; }
 }  // namespace Time
 
 }  // namespace kg

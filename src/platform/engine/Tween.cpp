@@ -89,11 +89,24 @@ TweenHandle Tweens::Scale(GameObject* target, Vector3 to, float duration) {
               [target, from, to](float t) { target->SetLocalScale(Vector3::LerpUnclamped(from, to, t)); });
 }
 
-void Tweens::Step(float delta, float unscaledDelta, uint64_t frame,
-                  const std::function<void(const std::function<void()>&)>& run) {
+namespace {
+template <class Body>
+void Run(const Tweens::Failed& failed, Body&& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    failed(e.what());
+  } catch (...) {
+    failed("unknown error");
+  }
+}
+}  // namespace
+
+void Tweens::Step(float delta, float unscaledDelta, uint64_t frame, const Failed& failed) {
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
-    std::shared_ptr<State> s = tweens_[i];  // completions may add tweens and move the vector
+    // Completions may add tweens and move the vector, but not the states, which only go below.
+    State* s = tweens_[i].get();
     if (s->killed) continue;
     GameObject* target = s->target.Get();
     if (!target || target->IsDestroyed()) {
@@ -105,10 +118,10 @@ void Tweens::Step(float delta, float unscaledDelta, uint64_t frame,
     bool done = s->elapsed + 1e-6f >= s->duration;
     float t = done || s->duration <= 0 ? 1.f : s->elapsed / s->duration;
     float value = done ? 1.f : Evaluate(s->ease, t);
-    run([&] { s->apply(value); });
+    Run(failed, [s, value] { s->apply(value); });
     if (done) {
       s->killed = true;
-      if (s->onComplete) run(s->onComplete);
+      if (s->onComplete) Run(failed, s->onComplete);
     }
   }
   std::erase_if(tweens_, [](const std::shared_ptr<State>& s) { return s->killed; });

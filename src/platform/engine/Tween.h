@@ -48,9 +48,10 @@ class Tweens {
   size_t ActiveCount() const { return tweens_.size(); }
   // Whether a tween runs on unscaled time: it moves even while game time stands still.
   bool AnyUnscaled() const;
-  // Advances every running tween; `run` calls a completion with the engine's error handling.
-  void Step(float delta, float unscaledDelta, uint64_t frame,
-            const std::function<void(const std::function<void()>&)>& run);
+  // What a tween's callback threw: the engine logs it, and the other tweens go on.
+  using Failed = std::function<void(const char* what)>;
+  // Advances every running tween.
+  void Step(float delta, float unscaledDelta, uint64_t frame, const Failed& failed);
 
  private:
   std::vector<std::shared_ptr<State>> tweens_;

@@ -238,6 +238,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
   if (b->slot_ >= 0) return;
   b->slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(b);
+  ++liveBodies_;
   ++b->gameObject()->bodies_;
 }
 
@@ -245,7 +246,7 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
   if (b->slot_ >= 0) {
     bodies_[static_cast<size_t>(b->slot_)] = nullptr;
     b->slot_ = -1;
-    bodiesHoled_ = true;
+    --liveBodies_;
     --b->gameObject()->bodies_;
   }
   if (b->collider_ && b->collider_->body_ == b) b->collider_->body_ = nullptr;
@@ -253,28 +254,42 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
   b->WakeUp();
 }
 
+namespace {
+
+// A list is squeezed once a quarter of it is holes: thousands of bullets that come and go every frame
+// then cost neither a shift nor a renumbering each, and the loops pass over the holes in between.
+bool WorthSqueezing(size_t size, size_t live) { return (size - live) * 4 >= size; }
+
+}  // namespace
+
 void PhysicsWorld::Squeeze() {
   for (uint32_t mask = holed_; mask; mask &= mask - 1) {
     const int layer = std::countr_zero(mask);
     auto& list = layers_[layer];
+    if (!WorthSqueezing(list.size(), static_cast<size_t>(live_[layer]))) continue;
     std::erase(list, nullptr);
     for (size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<int>(i);
     Reshaped(layer);
+    holed_ &= ~(1u << layer);
   }
-  holed_ = 0;
-  if (!bodiesHoled_) return;
+  if (!WorthSqueezing(bodies_.size(), liveBodies_)) return;
   std::erase(bodies_, nullptr);
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
-  bodiesHoled_ = false;
 }
 
 const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
   Snapshot& s = snapshots_[layer];
-  if (s.epoch == epoch_[layer]) return s;
+  if (s.epoch == epoch_[layer] && !ParentsMoved(s)) return s;
   if (s.shapes != shapes_[layer] || !MoveWithParents(layers_[layer], s)) Gather(layer, s);
   s.epoch = epoch_[layer];
   s.shapes = shapes_[layer];
   return s;
+}
+
+bool PhysicsWorld::ParentsMoved(const Snapshot& s) {
+  for (const Run& run : s.runs)
+    if (run.parent && run.parent->PoseVersion() != run.parentPose) return true;
+  return false;
 }
 
 void PhysicsWorld::Gather(int layer, Snapshot& s) const {
@@ -302,7 +317,10 @@ void PhysicsWorld::Gather(int layer, Snapshot& s) const {
                       std::max(run.bounds.max.z, b.max.z)};
   }
   s.gathered = s.bounds;
-  for (Run& run : s.runs) run.gathered = run.bounds;
+  for (Run& run : s.runs) {
+    run.gathered = run.bounds;
+    if (run.parent) run.parentPose = run.parent->PoseVersion();
+  }
 }
 
 namespace {
@@ -333,6 +351,7 @@ bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot&
     const Vector3 room = Vector3::One() * (reach * 4e-6f);
     const Vector3 low = delta - room, high = delta + room;
     run.bounds = {run.gathered.min + low, run.gathered.max + high};
+    run.parentPose = run.parent->PoseVersion();
     for (uint32_t i = run.begin; i < run.end; ++i) s.bounds[i] = {s.gathered[i].min + low, s.gathered[i].max + high};
   }
   return true;
@@ -455,9 +474,7 @@ bool PhysicsWorld::WasTouching(const Collider* a, const Collider* b) const {
 
 void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
   GameObject* bo = body.gameObject();
-  mine.body_ = &body;
   const uint32_t layers = body.contactMask & occupied_;
-  if (!layers && body.isKinematic) return;  // nothing to meet and no rest to keep track of
   Vector3 c = mine.WorldCenter();
   float r = mine.BoundingRadius();
   bool rested = false;
@@ -510,11 +527,19 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
 
 void PhysicsWorld::PhysicsStep(float delta) {
   Squeeze();
-  for (Rigidbody* b : bodies_) b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
+  // The step's bodies: those not left alone (the casings nothing draws are most of the others), but
+  // for kinematic bodies with nothing on their contact layers (bullets while the shield is down): the
+  // step neither moves nor tests them, and passes them over without a look at their objects.
+  stepBodies_.clear();
+  for (Rigidbody* b : bodies_) {
+    if (!b) continue;  // a hole, until the list is squeezed
+    b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
+    if (!b->skipped_ && !(b->isKinematic && !(b->contactMask & occupied_))) stepBodies_.push_back(b);
+  }
 
   // Integrate the dynamic bodies.
-  for (Rigidbody* b : bodies_) {
-    if (b->skipped_ || b->isKinematic || !b->IsActiveAndEnabled()) continue;
+  for (Rigidbody* b : stepBodies_) {
+    if (b->isKinematic || !b->IsActiveAndEnabled()) continue;
     if (b->useGravity) b->velocity += gravity * delta;
     GameObject* o = b->gameObject();
     o->SetPosition(o->Position() + b->velocity * delta);
@@ -525,10 +550,12 @@ void PhysicsWorld::PhysicsStep(float delta) {
   // Contacts of each awake body's collider with the colliders on its contact layers.
   stepTouching_.clear();
   entered_.clear();
-  for (Rigidbody* body : bodies_) {
-    if (body->skipped_ || body->gameObject()->IsDestroyed() || !body->IsActiveAndEnabled()) continue;
+  for (Rigidbody* body : stepBodies_) {
+    if (body->gameObject()->IsDestroyed() || !body->IsActiveAndEnabled()) continue;
     Collider* mine = body->OwnCollider();
-    if (mine && mine->IsActiveAndEnabled()) TestContacts(*body, *mine, delta);
+    if (!mine || !mine->IsActiveAndEnabled()) continue;
+    mine->body_ = body;
+    TestContacts(*body, *mine, delta);
   }
   // A sleeping body still touches what it rests on.
   for (const Contact& k : touching_)

@@ -270,6 +270,7 @@ class PhysicsWorld : public EngineModule {
     const GameObject* parent;
     GameObject::Pose gatheredUnder;  // the parent's world pose when the bounds were gathered
     Bounds gathered;
+    uint64_t parentPose = 0;  // the parent's PoseVersion the bounds were made for
   };
   struct Snapshot {
     uint64_t epoch = ~uint64_t{0}, shapes = ~uint64_t{0};
@@ -278,17 +279,20 @@ class PhysicsWorld : public EngineModule {
     std::vector<Run> runs;
   };
   const Snapshot& BoundsOf(int layer) const;
+  // Whether a run's parent moved since the snapshot. Its colliders' objects, not derived since they
+  // last moved, were not marked again, so that the layer's epoch did not hear of it.
+  static bool ParentsMoved(const Snapshot& s);
   void Gather(int layer, Snapshot& s) const;
   static bool MoveWithParents(const std::vector<Collider*>& list, Snapshot& s);
 
-  // In the order registered. A removal leaves a hole (null) until the next step squeezes it out,
-  // so that removing one of many bullets costs no shifting.
+  // In the order registered. A removal leaves a hole (null) until a step finds a quarter of the list
+  // holes and squeezes them out, so that removing one of many bullets costs no shifting.
   std::vector<Collider*> layers_[32];
   int live_[32] = {};
-  uint32_t occupied_ = 0;  // layers with a collider
-  uint32_t holed_ = 0;     // layers with holes
-  std::vector<Rigidbody*> bodies_;
-  bool bodiesHoled_ = false;
+  uint32_t occupied_ = 0;           // layers with a collider
+  uint32_t holed_ = 0;              // layers with holes
+  std::vector<Rigidbody*> bodies_;  // in the order registered, with holes as the layers' lists
+  size_t liveBodies_ = 0;
   // Each layer's bounds in one array, scanned by every ray and contact test without visiting the
   // colliders; kept while nothing on the layer moves, and moved along with a parent that only moved.
   uint64_t epoch_[32] = {}, shapes_[32] = {};
@@ -296,7 +300,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<Contact> touching_;       // pairs overlapping after the last step
   std::vector<const Collider*> fresh_;  // registered since the last step: they enter nothing yet
   // Kept between steps so that a step allocates nothing.
-  std::vector<Rigidbody*> stepBodies_;
+  std::vector<Rigidbody*> stepBodies_;  // the bodies the step moves and tests
   std::vector<Contact> stepTouching_;
   std::vector<Pending> entered_;
 };
