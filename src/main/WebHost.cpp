@@ -103,6 +103,7 @@ WebHost::WebHost(Engine::Config config) : config_(std::move(config)) {}
 void WebHost::Run() {
   emscripten_set_main_loop_arg([](void* self) { static_cast<WebHost*>(self)->Frame(); }, this, 0, false);
   RunAtOnce();
+  Frame();  // the start's first steps at once, in the task that started the program
 }
 
 void WebHost::StorageLoaded() {

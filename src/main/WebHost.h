@@ -36,7 +36,7 @@ class WebHost {
   explicit WebHost(Engine::Config config);
   ~WebHost();
 
-  // Sets the page's main loop going: the start's first step runs as soon as the page allows.
+  // Sets the page's main loop going, with the start's first steps at once (the loop goes on with the rest).
   void Run();
   // The stored saves are in the data folder: the app may boot (it reads them as it does).
   void StorageLoaded();
