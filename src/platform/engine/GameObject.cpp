@@ -104,18 +104,18 @@ const GameObject::Pose& GameObject::DerivePose() const {
   return pose_;
 }
 
-Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
+Vector3 GameObject::InverseTransformPoint(const Vector3& world) const {
   const Pose& pose = WorldPose();
   Vector3 s = pose.scale;
   Vector3 p = Quaternion::Inverse(pose.rotation) * (world - pose.position);
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
-void GameObject::SetPosition(Vector3 world) {
+void GameObject::SetPosition(const Vector3& world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-void GameObject::SetRotation(Quaternion world) {
+void GameObject::SetRotation(const Quaternion& world) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world);
 }
 
