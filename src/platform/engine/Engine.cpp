@@ -134,8 +134,10 @@ void Engine::ComponentAdded(Component* component, unsigned traits, const void* k
   b->order_ = nextOrder_++;
   behaviours_.Add(b->order_, b);
   if (config_.rendered || !(traits & Trait::PresentationOnly)) {
-    if (traits & Trait::HasUpdate) updates_.Add(b->order_, b);
-    if (traits & Trait::HasLateUpdate) lateUpdates_.Add(b->order_, b);
+    b->listedForUpdate_ = (traits & Trait::HasUpdate) != 0;
+    b->listedForLateUpdate_ = (traits & Trait::HasLateUpdate) != 0;
+    if (b->listedForUpdate_) updates_.Add(b->order_, b);
+    if (b->listedForLateUpdate_) lateUpdates_.Add(b->order_, b);
   }
   if (constructing_ > 0)
     pendingWake_.push_back(b);
@@ -330,8 +332,8 @@ void Engine::DestroyMarked() {
       for (auto& c : o->components_)
         if (auto* b = c->AsBehaviour()) {
           behaviours_.Remove(b->order_);
-          updates_.Remove(b->order_);
-          lateUpdates_.Remove(b->order_);
+          if (b->listedForUpdate_) updates_.Remove(b->order_);
+          if (b->listedForLateUpdate_) lateUpdates_.Remove(b->order_);
         }
       freed.push_back(objects_.Remove(o->serial_));
     }
