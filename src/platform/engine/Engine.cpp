@@ -275,7 +275,13 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
   const CreationList<Behaviour*>& list = late ? lateUpdates_ : updates_;
   const size_t count = list.Size();  // behaviours made in this pass have not started
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < count; ++i) {
+    // Each behaviour and its object lie apart in memory: asking for those a few steps ahead lets their
+    // loads overlap the updates before them instead of each update waiting for its own.
+    if (i + kAhead < count)
+      if (const Behaviour* ahead = list[i + kAhead]) __builtin_prefetch(ahead->gameObject());
+    if (i + 2 * kAhead < count) __builtin_prefetch(list[i + 2 * kAhead]);
     Behaviour* b = list[i];
     if (!b || !b->started_ || !b->enabled_) continue;
     GameObject* o = b->gameObject();
