@@ -195,31 +195,33 @@ class GameObject final : public Object {
     for (GameObject* child : children_) child->MarkPoseDirty();
   }
 
-  std::string name_;
-  int layer_ = 0;
+  // The transform's state comes first and together, where the engine's update passes ask for an
+  // object ahead of its update: a frame's moves and reads touch these fields and few others.
+  GameObject* parent_ = nullptr;
+  mutable bool poseDirty_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool dying_ = false;
-  bool persistent_ = false;  // set on roots kept across scene loads
-  uint64_t serial_ = 0;      // creation number
-  int colliders_ = 0;        // registered with physics
-  int bodies_ = 0;           // rigid bodies registered with physics
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::One();
-  mutable Pose pose_;
-  mutable bool poseDirty_ = true;
   // The parts of the world pose still valid while the parent's rotation and scale stay as they were:
   // the turned offset (kept while the local position is), the rotation and the scale. A child of an
   // object that only moves needs nothing but its parent's position plus the same offset.
   static constexpr unsigned kOffsetKept = 1, kRotationKept = 2, kScaleKept = 4;
   mutable unsigned kept_ = 0;
+  int colliders_ = 0;  // registered with physics
+  int layer_ = 0;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::One();
+  mutable Pose pose_;
+  uint64_t localVersion_ = 0;
+  mutable uint64_t poseVersion_ = 0;
+  std::vector<GameObject*> children_;
   mutable Quaternion parentRotation_;
   mutable Vector3 parentScale_, offset_;
-  mutable uint64_t poseVersion_ = 0;
-  uint64_t localVersion_ = 0;
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  int bodies_ = 0;           // rigid bodies registered with physics
+  bool persistent_ = false;  // set on roots kept across scene loads
+  uint64_t serial_ = 0;      // creation number
+  std::string name_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
