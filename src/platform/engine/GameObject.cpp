@@ -85,7 +85,11 @@ void GameObject::RefreshActive(bool parentActive) {
 
 const GameObject::Pose& GameObject::DerivePose() const {
   if (!parent_) {
-    pose_ = {localPosition_, localRotation_, localScale_};
+    // Field by field: a whole copy reads 16 bytes at a time across the position just stored in two
+    // smaller pieces (a bullet's move), and waits for those stores to finish.
+    pose_.position = localPosition_;
+    pose_.rotation = localRotation_;
+    pose_.scale = localScale_;
   } else {
     const Pose& p = parent_->WorldPose();
     if (!SameBits(p.rotation, parentRotation_) || !SameBits(p.scale, parentScale_)) {
