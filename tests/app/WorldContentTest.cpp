@@ -65,7 +65,48 @@ TEST(WorldContent, TheSlopesOfEveryRidgeMeetAtItsCrest) {
         EXPECT_NEAR(b.high.z, crest, 0.002f);
       }
   }
-  EXPECT_EQ(ridges, 6) << "three in the meadow, one dune, two in the rocky pass";
+  EXPECT_EQ(ridges, 7) << "three in the meadow, two dunes, two in the rocky pass";
+}
+
+// Every tile passes under the vessel from its far end to its near one, so at one scroll position or
+// another each point of a tile across the vessel's width lies under the deck. None may reach the
+// deck's underside, or the ground shows through the deck and buries the heroes' feet; yet each
+// tile keeps a hill in the lane for the enemies to walk up and down.
+TEST(WorldContent, NoGroundReachesTheDeckAtAnyScrollPosition) {
+  // The vessel's model (render/ModelsWorld.cpp): its trim stripe, the widest part, reaches 5.75 to
+  // either side; the deck's underside lies 0.05 above the vessel's origin.
+  constexpr float kHalfWidth = 5.75f, kDeckUnderside = 0.05f;
+  Content c = Content::Load(Content::DefaultFolder());
+  const float underside = c.Battle().vesselHeight + kDeckUnderside;
+  // The highest point of the box on the vertical line through (x, z), or -1e9 beside the box.
+  auto topAt = [](const GroundBox& g, float x, float z) {
+    Quaternion toBox = Quaternion::Inverse(Quaternion::Euler(g.rotation));
+    Vector3 o = toBox * (Vector3{x, 0, z} - g.center), d = toBox * Vector3::Up();
+    float from = -1e9f, to = 1e9f;
+    for (float Vector3::*axis : {&Vector3::x, &Vector3::y, &Vector3::z}) {
+      float half = g.size.*axis / 2;
+      if (std::abs(d.*axis) < 1e-6f) {
+        if (std::abs(o.*axis) > half) return -1e9f;
+        continue;
+      }
+      float t0 = (-half - o.*axis) / d.*axis, t1 = (half - o.*axis) / d.*axis;
+      from = std::max(from, std::min(t0, t1)), to = std::min(to, std::max(t0, t1));
+    }
+    return from <= to ? to : -1e9f;
+  };
+  for (const BgTile& tile : c.World().background) {
+    float highest = -1e9f, highestZ = 0;
+    for (int i = 0; i <= 1200; ++i)  // along the tile every 0.05, across the vessel every 0.25
+      for (int j = 0; j <= 46; ++j) {
+        const float z = -30 + 0.05f * static_cast<float>(i), x = -kHalfWidth + 0.25f * static_cast<float>(j);
+        for (const GroundBox& g : tile.grounds)
+          if (float top = topAt(g, x, z); top > highest) highest = top, highestZ = z;
+      }
+    SCOPED_TRACE(tile.name);
+    EXPECT_LT(highest, underside) << "the ground at z " << highestZ << " reaches " << highest
+                                  << " under the vessel, whose deck's underside is at " << underside;
+    EXPECT_GT(highest, 0.5f) << "no hill in the lane for the enemies to walk over";
+  }
 }
 
 TEST(WorldContent, WrongValuesAreRefusedNamingTheFileAndTheField) {

@@ -237,7 +237,7 @@ TEST(GroundTiles, EnemiesKeepToTheGroundAndJumpOntoTheLine) {
       }
     }
   }
-  EXPECT_GT(highest, 1.f) << "a ridge lifted some enemy";
+  EXPECT_GT(highest, 0.6f) << "a ridge lifted some enemy above the flat ground's 0.2";
   EXPECT_TRUE(jumped);
   EXPECT_TRUE(host.Errors().empty());
 }
