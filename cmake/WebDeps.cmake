@@ -20,11 +20,13 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${KG_WE
 # Link-time optimisation (with emscripten's own libraries in the same form) takes a tenth off the wasm.
 add_compile_options(-fwasm-exceptions -Oz -flto)
 add_link_options(-fwasm-exceptions -Oz -flto)
-# The fonts are subsets of Debian's font files in the data file: the text font, which the engine layer
-# measures text with, and the renderer's atlas, baked from both at build time (cmake/WebPage.cmake).
+# The fonts are subsets of Debian's font files, baked at build time (cmake/WebPage.cmake) into what the
+# data file carries: the text font's measurements, which the engine layer measures text with, and the
+# renderer's atlas of both fonts. The page ships neither font file.
 set(KG_FONT_TEXT /fonts/text.ttf)
 set(KG_FONT_ICONS /fonts/icons.ttf)
 set(KG_FONT_ATLAS /fonts/atlas.kga)
+set(KG_FONT_METRICS /fonts/text.kgm)
 set(KG_STB_INCLUDE ${KG_WEB_INCLUDE})
 set(KG_GLES "")
 # The content is packed into the page's data file, mounted at /content.

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/BattleContent.h"
 #include "app/WorldContent.h"
@@ -34,6 +35,11 @@ class Content {
   // Checks content given as the texts of its files, as Load does.
   static Content FromTexts(const Texts& texts);
   static std::filesystem::path DefaultFolder();
+  // The content in the packed form of platform/data/Packed.h: what the browser build reads, baked
+  // from checked JSON at build time, so that it starts without the JSON reader and the checks.
+  std::string Pack() const;
+  // Content from Pack's bytes; throws ContentError when they are not such bytes.
+  static Content Unpack(std::string_view bytes);
 
   // The game controller's designer-set values.
   const GameTuning& Game() const { return game_; }

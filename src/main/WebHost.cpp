@@ -13,6 +13,7 @@
 #include "platform/data/Json.h"
 #include "platform/engine/Time.h"
 #include "platform/services/AnalyticsForwarder.h"
+#include "platform/stores/Files.h"
 #include "platform/widgets/Widgets.h"
 
 namespace kg {
@@ -102,6 +103,7 @@ WebHost::WebHost(Engine::Config config) : config_(std::move(config)) {}
 void WebHost::Run() {
   emscripten_set_main_loop_arg([](void* self) { static_cast<WebHost*>(self)->Frame(); }, this, 0, false);
   RunAtOnce();
+  Frame();  // the start's first steps at once, in the task that started the program
 }
 
 void WebHost::StorageLoaded() {
@@ -128,8 +130,11 @@ void WebHost::StartStep() {
   switch (stage_) {
     case Stage::content: {
       try {
-        content_ = Content::Load(Content::DefaultFolder());
-      } catch (const ContentError& e) {
+        // Baked at build time from the checked JSON files (cmake/WebPage.cmake).
+        const auto packed = files::ReadText(Content::DefaultFolder() / "content.kgc");
+        if (!packed) throw ContentError("content/content.kgc: missing from the page's data file");
+        content_ = Content::Unpack(*packed);
+      } catch (const std::exception& e) {
         kg_fatal((std::string("error: ") + e.what()).c_str());
         stage_ = Stage::failed;
         return;
@@ -153,7 +158,10 @@ void WebHost::StartStep() {
       stage_ = Stage::storage;
       break;
     case Stage::storage:
-      if (storageLoaded_) stage_ = Stage::boot;
+      if (storageLoaded_)
+        stage_ = Stage::boot;
+      else if (renderer_ && !aheadDone_)  // the saves are still loading: the renderer gets ahead meanwhile
+        PrepareRenderer(true);
       break;
     case Stage::boot:
       if (!engine_) {
@@ -190,9 +198,12 @@ void WebHost::StartStep() {
   kg_start_progress(kShare[static_cast<int>(stage_)]);
 }
 
-void WebHost::PrepareRenderer() {
+void WebHost::PrepareRenderer(bool ahead) {
   try {
-    renderer_->Prepare();
+    if (ahead)
+      aheadDone_ = !renderer_->PrepareAhead();
+    else
+      renderer_->Prepare();
   } catch (const std::exception& e) {
     kg_console(true, (std::string("the renderer cannot start: ") + e.what()).c_str());
     renderer_.reset();
@@ -291,9 +302,10 @@ void WebHost::Frame() {
       if (stage_ == before && (stage_ == Stage::storage || stage_ == Stage::programs)) break;
     } while (stage_ != Stage::running && stage_ != Stage::failed && emscripten_get_now() - start < kStartBudgetMs);
     // The start's steps follow each other at once, as tasks the page may paint between, rather than one
-    // share per animation frame (most of a frame's time would go waiting); only the wait for the saves
-    // and the game itself keep to the animation frames.
-    bool atOnce = stage_ != Stage::running && stage_ != Stage::failed && (stage_ != Stage::storage || storageLoaded_);
+    // share per animation frame (most of a frame's time would go waiting); only the wait for the saves,
+    // once the renderer has nothing left to get ahead with, and the game itself keep to the animation frames.
+    bool atOnce = stage_ != Stage::running && stage_ != Stage::failed &&
+                  (stage_ != Stage::storage || storageLoaded_ || (renderer_ && !aheadDone_));
     if (atOnce != startAtOnce_) {
       startAtOnce_ = atOnce;
       emscripten_set_main_loop_timing(atOnce ? EM_TIMING_SETIMMEDIATE : EM_TIMING_RAF, 1);

@@ -9,7 +9,8 @@
 // same picture as the one before) no frame is ticked or drawn until input, a resize or the page's
 // return wakes it: an open window costs a phone's battery nothing.
 // The start is spread over short tasks that follow each other at once (content, context, the renderer's
-// uploads, the saves, the boot, the level scene's first frames, the renderer's programs: by then built),
+// uploads, the saves, with the renderer's programs and models made meanwhile while they load, the boot,
+// the level scene's first frames, the renderer's programs if not taken yet: by then built),
 // so that no task blocks the page and its loading bar moves; the first frame drawn shows the level
 // scene complete, and so does the first after a replay or a reset (the frames before are not drawn). The sound's device
 // is made at the first tap or click: the browser lets a page make sound only after a gesture, and making it takes a
@@ -35,7 +36,7 @@ class WebHost {
   explicit WebHost(Engine::Config config);
   ~WebHost();
 
-  // Sets the page's main loop going: the start's first step runs as soon as the page allows.
+  // Sets the page's main loop going, with the start's first steps at once (the loop goes on with the rest).
   void Run();
   // The stored saves are in the data folder: the app may boot (it reads them as it does).
   void StorageLoaded();
@@ -53,7 +54,8 @@ class WebHost {
   enum class Stage { content, context, renderer, storage, boot, scene, programs, running, failed };
   void StartStep();
   void RunAtOnce();
-  void PrepareRenderer();  // one step; a renderer that cannot start is dropped
+  // One step, or with `ahead` a share of the work ahead; a renderer that cannot start is dropped.
+  void PrepareRenderer(bool ahead = false);
   void InstallCallbacks();
   bool CreateContext();
   bool Resize();  // true when the drawing buffer's size changed
@@ -70,6 +72,7 @@ class WebHost {
   Stage stage_ = Stage::content;
   bool storageLoaded_ = false;
   bool startAtOnce_ = false;  // the main loop runs as fast as the page allows, not per animation frame
+  bool aheadDone_ = false;    // the renderer has no more work to get ahead with while the saves load
   std::optional<Content> content_;
   std::unique_ptr<Engine> engine_;  // from the boot on
   std::unique_ptr<render::Renderer> renderer_;

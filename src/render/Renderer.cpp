@@ -65,6 +65,13 @@ bool Renderer::Prepare() {
   return Ready();
 }
 
+bool Renderer::PrepareAhead() {
+  if (!Uploaded()) return !Prepare();
+  // The programs once the driver has built them: taking them then waits for nothing.
+  if (!Ready() && scene_->ProgramsDone() && ui_->ProgramDone()) Prepare();
+  return scene_->BuildModelAhead() || !Ready();
+}
+
 void Renderer::Render(Engine& engine, const Viewport& viewport) {
   if (!Ready()) return;
   stats_ = {};

@@ -57,6 +57,10 @@ class Renderer {
   // Whether only the last step is left, taking the programs once built: a host may do other work
   // first, so that the driver has built them (and taken the uploads) by then and nothing waits.
   bool Uploaded() const { return step_ >= kProgramsStep; }
+  // A share of work for a host's wait (the browser's, while the saves load): a step of the
+  // preparation, the programs only once the driver has built them (so that nothing waits), and one
+  // model ahead of the frames, which would otherwise build it. True while there is more to do.
+  bool PrepareAhead();
 
   // Draws nothing until the renderer is ready.
   void Render(Engine& engine, const Viewport& viewport);

@@ -52,6 +52,11 @@ class SceneRenderer {
   // After a frame that built no model: the next kind no frame has drawn yet (heroes in the free skin),
   // so that none stalls a later frame of play by being built then. False once every kind is built.
   bool BuildSpareModel();
+  // Outside frames (a host's wait): the next kind not built yet. False once every kind is built.
+  bool BuildModelAhead() {
+    builtThisFrame_ = false;
+    return BuildSpareModel();
+  }
   // Whether the programs are built (Finish would not wait).
   bool ProgramsDone() const { return pendingScene_->Done() && pendingSky_->Done(); }
   // Waits for the programs; throws std::runtime_error when one did not build.

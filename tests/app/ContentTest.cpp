@@ -134,6 +134,25 @@ TEST(Content, AFileThatCannotBeReadIsRefusedNamingIt) {
   EXPECT_THROW(Content::Load(dir), ContentError) << "and without waiting for a writer";
 }
 
+// The browser build reads the content in its packed form, baked from the same checked files.
+TEST(Content, ThePackedFormHoldsTheWholeContent) {
+  const Content c = Content::Load(Content::DefaultFolder());
+  const Content back = Content::Unpack(c.Pack());
+  EXPECT_EQ(json::ToJson(back.Game()).dump(), json::ToJson(c.Game()).dump());
+  EXPECT_EQ(json::ToJson(back.World()).dump(), json::ToJson(c.World()).dump());
+  EXPECT_EQ(json::ToJson(back.Ui()).dump(), json::ToJson(c.Ui()).dump());
+  EXPECT_EQ(json::ToJson(back.Battle()).dump(), json::ToJson(c.Battle()).dump());
+  EXPECT_EQ(json::ToJson(back.Sounds()).dump(), json::ToJson(c.Sounds()).dump());
+  EXPECT_EQ(back.Limits().upgradeLevels, c.Limits().upgradeLevels);
+  EXPECT_EQ(back.Limits().slots, c.Limits().slots);
+  EXPECT_EQ(back.Limits().heroLevels, c.Limits().heroLevels);
+  EXPECT_EQ(back.Hash(), c.Hash());
+  const std::string bytes = c.Pack();
+  for (const std::string& damaged :
+       {bytes.substr(0, bytes.size() - 1), bytes + 'x', "KGC2" + bytes.substr(4), std::string(bytes.size() / 2, '\0')})
+    EXPECT_THROW(Content::Unpack(damaged), ContentError);
+}
+
 TEST(Content, TheRecordLimitsFollowTheTables) {
   const RecordLimits limits = Content::Load(Content::DefaultFolder()).Limits();
   EXPECT_EQ(limits.slots, 5);

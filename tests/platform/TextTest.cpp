@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "TempFolders.h"
 #include "TestHost.h"
 #include "platform/data/NumberFormat.h"
+#include "platform/stores/Files.h"
 #include "platform/widgets/TextLayout.h"
 
 namespace kg {
@@ -103,6 +105,39 @@ TEST(FontMetrics, TheInterfaceFontIsReadAndAMissingOneIsEstimated) {
   FontMetrics missing("/no/such/font.ttf");
   EXPECT_FALSE(missing.Loaded());
   EXPECT_NE(missing.Problem().find("/no/such/font.ttf"), std::string::npos);
+  EXPECT_GT(missing.Measure("abc", 52), 0) << "an estimate, not nothing";
+}
+
+// The browser build measures with baked measurements: they must measure exactly as the font file does.
+TEST(FontMetrics, BakedMeasurementsMeasureAsTheFontFile) {
+  const FontMetrics& font = FontMetrics::Interface();
+  ASSERT_TRUE(font.Loaded()) << font.Problem();
+  const std::string path = (test::FreshFolder("metrics") / "text.kgm").string();
+  font.SaveBaked(path);
+  const FontMetrics baked(FontMetrics::Baked{}, path);
+  ASSERT_TRUE(baked.Loaded()) << baked.Problem();
+  EXPECT_EQ(baked.Ascent(), font.Ascent());
+  EXPECT_EQ(baked.Descent(), font.Descent());
+  int kerned = 0;
+  for (uint32_t a : FontMetrics::Codepoints()) {
+    const FontMetrics::Glyph &mine = baked.Find(a), &theirs = font.Find(a);
+    EXPECT_EQ(std::tie(mine.advance, mine.x0, mine.y0, mine.x1, mine.y1),
+              std::tie(theirs.advance, theirs.x0, theirs.y0, theirs.x1, theirs.y1))
+        << a;
+    for (uint32_t b : FontMetrics::Codepoints()) {
+      EXPECT_EQ(baked.Kerning(a, b), font.Kerning(a, b)) << a << " " << b;
+      kerned += font.Kerning(a, b) != 0;
+    }
+  }
+  EXPECT_GT(kerned, 0) << "the font has kerning pairs to bake";
+
+  const std::string bytes = *files::ReadText(path);
+  for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), bytes + "x", std::string("KGTX") + bytes}) {
+    files::WriteAtomic(path, damaged);
+    EXPECT_FALSE(FontMetrics(FontMetrics::Baked{}, path).Loaded());
+  }
+  const FontMetrics missing(FontMetrics::Baked{}, "/no/such/text.kgm");
+  EXPECT_NE(missing.Problem().find("/no/such/text.kgm"), std::string::npos);
   EXPECT_GT(missing.Measure("abc", 52), 0) << "an estimate, not nothing";
 }
 

@@ -13,12 +13,13 @@
 #ifndef KG_FONT_TEXT
 #define KG_FONT_TEXT ""
 #endif
+#ifndef KG_FONT_METRICS
+#define KG_FONT_METRICS ""  // a build that names baked measurements reads them instead of the font file
+#endif
 
 namespace kg {
 
 namespace {
-
-uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
 constexpr float kLineSpacing = 1.15f;
 
@@ -35,7 +36,16 @@ const std::vector<uint32_t>& FontMetrics::Codepoints() {
 }
 
 const FontMetrics& FontMetrics::Interface() {
-  static const FontMetrics font(KG_FONT_TEXT);
+  static const FontMetrics& font = []() -> const FontMetrics& {
+    // Chosen at build time, so that a build with baked measurements carries no font reader.
+    if constexpr (sizeof(KG_FONT_METRICS) > 1) {
+      static const FontMetrics baked(Baked{}, KG_FONT_METRICS);
+      return baked;
+    } else {
+      static const FontMetrics read(KG_FONT_TEXT);
+      return read;
+    }
+  }();
   static bool told = false;
   if (!font.Loaded() && !told && Engine::HasCurrent()) {
     told = true;
@@ -84,6 +94,8 @@ FontMetrics::FontMetrics(const std::string& path) : face_(std::make_unique<Face>
   }
 }
 
+FontMetrics::FontMetrics(Baked, const std::string& path) { ReadBaked(path); }
+
 FontMetrics::~FontMetrics() = default;
 
 void FontMetrics::Estimate() {
@@ -102,9 +114,9 @@ const FontMetrics::Glyph& FontMetrics::Find(uint32_t codepoint) const {
 }
 
 float FontMetrics::Kerning(uint32_t left, uint32_t right) const {
-  if (!face_) return 0.f;
   const uint64_t pair = PairKey(left, right);
   if (auto known = kerning_.find(pair); known != kerning_.end()) return known->second;
+  if (!face_) return 0.f;  // estimates, or baked measurements, which hold every pair that is not 0
   auto a = glyphs_.find(left), b = glyphs_.find(right);
   if (a == glyphs_.end() || b == glyphs_.end()) return 0.f;  // a character the font lacks
   float k = static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, a->second.index, b->second.index)) * scale_;

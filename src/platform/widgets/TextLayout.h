@@ -38,6 +38,12 @@ class FontMetrics {
 
   // Reads the font at `path`; if it cannot be read, `Loaded()` is false and the measures are estimates.
   explicit FontMetrics(const std::string& path);
+  // The measurements as a file (TextMetricsFile.cpp), every kerning pair included, so that a host can
+  // ship them instead of the font file (the browser build does): Baked reads one saved by SaveBaked;
+  // one that is missing or damaged is said in Problem() and leaves the estimates.
+  struct Baked {};
+  FontMetrics(Baked, const std::string& path);
+  void SaveBaked(const std::string& path) const;
   ~FontMetrics();
   FontMetrics(const FontMetrics&) = delete;
   FontMetrics& operator=(const FontMetrics&) = delete;
@@ -56,7 +62,9 @@ class FontMetrics {
 
  private:
   struct Face;  // the font file as stb_truetype reads it
+  static uint64_t PairKey(uint32_t left, uint32_t right) { return (static_cast<uint64_t>(left) << 32) | right; }
   void Estimate();
+  void ReadBaked(const std::string& path);
   bool loaded_ = false;
   std::string problem_;
   std::unordered_map<uint32_t, Glyph> glyphs_;
