@@ -87,8 +87,11 @@ bool Bot::Think() { return ClosePopups() || ChooseStartOffer() || ChooseCard() |
 
 bool Bot::Tap(const std::string& name) {
   Button* button = Widgets::FindClickable(name);
-  if (!button) return false;
-  EventSystem::current->QueueClick(button);
+  return button && Tap(*button);
+}
+
+bool Bot::Tap(Button& button) {
+  EventSystem::current->QueueClick(&button);
   ++clicks_;
   return true;
 }
@@ -149,18 +152,23 @@ bool Bot::Build() {
   if (profile_ == BotProfile::idle || !game.IsGame()) return false;
   // A lit build button is one the player can afford and use; merges first, then heroes, and a slot
   // only once every open slot holds a hero.
-  auto lit = [](const char* name) {
+  // The lit button of that name a tap reaches, or none; it is tapped as found (the search a tap by
+  // name makes again would find it again).
+  auto lit = [](const char* name) -> Button* {
     auto shows = [](Button* button) {
       auto* control = button ? button->gameObject()->GetComponent<ButtonControl>() : nullptr;
       return control && control->sr && control->sr->sprite == control->normal_on;
     };
     // The look first, and only a lit button's reach (a hit test through the interface): each name is
     // one button, so an unlit one is unlit wherever a tap reaches.
-    return shows(Widgets::FindClickable(name, false)) && shows(Widgets::FindClickable(name));
+    if (!shows(Widgets::FindClickable(name, false))) return nullptr;
+    Button* reached = Widgets::FindClickable(name);
+    return shows(reached) ? reached : nullptr;
   };
-  if (lit("MergeButton")) return Tap("MergeButton");
-  if (lit("AddHeroButton")) return Tap("AddHeroButton");
-  if (!game.IsAvailableUpdate(ButtonControlType::addHero) && lit("AddSlotButton")) return Tap("AddSlotButton");
+  if (Button* merge = lit("MergeButton")) return Tap(*merge);
+  if (Button* hero = lit("AddHeroButton")) return Tap(*hero);
+  if (game.IsAvailableUpdate(ButtonControlType::addHero)) return false;
+  if (Button* slot = lit("AddSlotButton")) return Tap(*slot);
   return false;
 }
 

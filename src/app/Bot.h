@@ -19,6 +19,8 @@
 
 namespace kg {
 
+class Button;
+
 enum class BotProfile { idle, builder, spender };
 
 // The profile named `name` ("idle", "builder", "spender"), or none.
@@ -48,6 +50,7 @@ class Bot {
   bool Build();
   bool BuyUpgrade();
   bool Tap(const std::string& name);
+  bool Tap(Button& button);
 
   BotProfile profile_;
   float thinkSeconds_;

@@ -111,8 +111,10 @@ std::string DeveloperKeyHelp() {
 }
 
 void DeveloperKeys::Update() {
+  // The frame's keys read straight from the input, asked of the running engine once for the table.
+  const InputState& input = Engine::Current().input();
   for (const DeveloperKey& k : kTable)
-    if (Input::GetKeyDown(k.key)) k.action();
+    if (input.KeyDown(k.key)) k.action();
 }
 
 }  // namespace kg

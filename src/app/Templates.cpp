@@ -22,6 +22,20 @@ namespace kg::templates {
 
 namespace {
 
+// The layers and contact masks the templates give their objects, looked up by name once instead of
+// for every object made (bullets, casings and effects are made by the thousand).
+struct NamedLayers {
+  int units = Layers::NameToLayer("Units");
+  int effects = Layers::NameToLayer("Effects");
+  int pickups = Layers::NameToLayer("Pickups");
+  uint32_t shieldMask = Layers::Mask({"Shield"});
+  uint32_t groundMask = Layers::Mask({"Ground"});
+};
+const NamedLayers& Named() {
+  static const NamedLayers layers;
+  return layers;
+}
+
 GameObject* Child(GameObject* parent, const std::string& name, Vector3 at = {}) {
   GameObject* o = GameObject::Create(name, parent);
   o->SetLocalPosition(at);
@@ -38,7 +52,7 @@ MeshRenderer* Mesh(GameObject* o, const std::string& kind, Color color = Color::
 // A unit's root: on the units' layer, with the collider that taps and rays find.
 GameObject* UnitRoot(const std::string& name, float scale) {
   GameObject* o = GameObject::Create(name);
-  o->SetLayer(Layers::NameToLayer("Units"));
+  o->SetLayer(Named().units);
   o->SetLocalScale(Vector3::One() * scale);
   auto* box = o->AddComponent<BoxCollider>();
   box->SetSize({1.2f, 2.f, 1.2f});
@@ -65,12 +79,12 @@ Template BulletTemplate(const std::string& name, const std::string& mesh, float 
   Template hit = Effect(isExplosion ? "explosion" : "hit");
   return Template(name, [=] {
     GameObject* o = GameObject::Create(name);
-    o->SetLayer(Layers::NameToLayer("Effects"));
+    o->SetLayer(Named().effects);
     Mesh(o, mesh);
     auto* body = o->AddComponent<Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
-    body->contactMask = Layers::Mask({"Shield"});
+    body->contactMask = Named().shieldMask;
     auto* c = o->AddComponent<SphereCollider>();
     c->SetRadius(0.2f);
     c->isTrigger = true;
@@ -88,7 +102,7 @@ Template BulletTemplate(const std::string& name, const std::string& mesh, float 
 Template Effect(const std::string& kind) {
   return Template("fx_" + kind, [kind] {
     GameObject* o = GameObject::Create("fx_" + kind);
-    o->SetLayer(Layers::NameToLayer("Effects"));
+    o->SetLayer(Named().effects);
     o->AddComponent<ParticleSystem>()->kind = kind;
     o->AddComponent<ExplodeScript>();
     return o;
@@ -99,11 +113,11 @@ Template Pickup(bool isCoin) {
   const char* name = isCoin ? "Coin" : "Diamond";
   return Template(name, [isCoin, name] {
     GameObject* o = GameObject::Create(name);
-    o->SetLayer(Layers::NameToLayer("Pickups"));
+    o->SetLayer(Named().pickups);
     Mesh(o, isCoin ? "coin" : "diamond");
     o->AddComponent<SphereCollider>()->SetRadius(0.45f);
     auto* body = o->AddComponent<Rigidbody>();
-    body->contactMask = Layers::Mask({"Ground"});
+    body->contactMask = Named().groundMask;
     auto* coin = o->AddComponent<Coin>();
     coin->isCoin = isCoin;
     coin->rb = body;
@@ -130,11 +144,11 @@ Template Hero(const HeroSpec& stats, int level) {
     GameObject* casings = Child(o, "Casings");
     for (int i = 0; i < 10; ++i) {
       GameObject* casing = Child(casings, Format("Casing{}", i));
-      casing->SetLayer(Layers::NameToLayer("Effects"));
+      casing->SetLayer(Named().effects);
       Mesh(casing, "casing");
       casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
       auto* body = casing->AddComponent<Rigidbody>();
-      body->contactMask = Layers::Mask({"Ground"});
+      body->contactMask = Named().groundMask;
       body->decorative = true;
       casing->SetActive(false);
     }
@@ -164,7 +178,7 @@ Template Enemy(const EnemySpec& stats) {
     MeshRenderer* model = Mesh(body, stats.mesh);
     auto* animator = body->AddComponent<Animator>();
     GameObject* barrel = Child(o, "Barrel", {0, 1.2f, -0.8f});
-    o->AddComponent<GroundPos>()->layer = Layers::Mask({"Ground"});
+    o->AddComponent<GroundPos>()->layer = Named().groundMask;
     auto* e = o->AddComponent<kg::Enemy>();
     static_cast<EnemySpec&>(*e) = stats;  // the kind's record, whole
     e->animator = animator;
@@ -208,12 +222,12 @@ namespace {
 Template Debris(const std::string& mesh) {
   return Template("Debris", [mesh] {
     GameObject* o = GameObject::Create("Debris");
-    o->SetLayer(Layers::NameToLayer("Effects"));
+    o->SetLayer(Named().effects);
     o->SetLocalScale(Vector3::One() * 0.35f);
     Mesh(o, "debris")->variant = mesh == "rock" ? 1 : 0;
     o->AddComponent<SphereCollider>()->SetRadius(0.5f);
     auto* body = o->AddComponent<Rigidbody>();
-    body->contactMask = Layers::Mask({"Ground"});
+    body->contactMask = Named().groundMask;
     body->decorative = true;
     o->AddComponent<DestroyDelay>()->rbFall = true;
     return o;
@@ -226,12 +240,12 @@ Template Box(const ObstacleSpec& stats) {
   Template fx = Effect(stats.isRock ? "smoke" : "death");
   return Template("Box_" + stats.name, [stats, debris, fx] {
     GameObject* o = GameObject::Create("Box_" + stats.name);
-    o->SetLayer(Layers::NameToLayer("Units"));
+    o->SetLayer(Named().units);
     o->SetLocalScale(Vector3::One() * stats.scale);
     Mesh(o, stats.mesh)->variant = stats.variant;
     o->AddComponent<BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
     auto* anchor = o->AddComponent<GroundAnchor>();  // before the box takes its rest scale
-    anchor->layer = Layers::Mask({"Ground"});
+    anchor->layer = Named().groundMask;
     anchor->lift = 0.6f * stats.scale;
     // The bar hangs from a holder at the box's centre that keeps upright, so it stays above a spinning crate.
     HPBar* bar = Bar(o, 0.f, {0.95f, 0.75f, 0.2f, 1});

@@ -1,6 +1,7 @@
 #include "core/RunRules.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -71,16 +72,13 @@ void RebuildLineUp(PlayerState& state, int openSlots, int startUnits) {
   for (int j = 1; j <= startUnits; ++j) AddUnit(state, j, 0);
 }
 
-namespace {
-int CountAt(const PlayerState& state, int level) {
-  return static_cast<int>(
-      std::count_if(state.units.begin(), state.units.end(), [level](const auto& u) { return u->level == level; }));
-}
-}  // namespace
-
 int MergeLevel(const PlayerState& state) {
-  for (int level = 0; level <= 3; ++level)
-    if (CountAt(state, level) >= 2) return level;
+  // One pass over the line-up for the four levels (the build button asks for its price every frame).
+  std::array<int, 4> heroesAt{};
+  for (const auto& u : state.units)
+    if (u->level >= 0 && u->level < static_cast<int>(heroesAt.size())) ++heroesAt[static_cast<size_t>(u->level)];
+  for (size_t level = 0; level < heroesAt.size(); ++level)
+    if (heroesAt[level] >= 2) return static_cast<int>(level);
   return 0;
 }
 

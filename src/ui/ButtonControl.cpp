@@ -41,7 +41,9 @@ void ButtonControl::ShowCost() {
   }
 }
 
-bool ButtonControl::IsPossible() { return IsAvailable() && DataBase::PlayerState().money >= static_cast<float>(cost); }
+// The coins first: they are the cheap part, and most frames lack them (the bot and the player buy as
+// soon as they can), so the slots and the line-up are looked at only when the coins are there.
+bool ButtonControl::IsPossible() { return DataBase::PlayerState().money >= static_cast<float>(cost) && IsAvailable(); }
 
 bool ButtonControl::IsAvailable() {
   GameManager& game = *GameManager::instance;

@@ -85,8 +85,10 @@ void WorldMarks::LateUpdate() {
   });
   if (PlaceManager* places = PlaceManager::instance.Get())
     for (const auto& hero : places->players) {
-      if (!hero || !hero->Info ||
-          std::any_of(badges_.begin(), badges_.end(), [&](const Badge& b) { return b.hero.Get() == hero.Get(); }))
+      // Every badge's hero is alive here, so its address alone tells whether it is this hero.
+      const Player* live = hero.Get();
+      if (!live || !live->Info ||
+          std::any_of(badges_.begin(), badges_.end(), [live](const Badge& b) { return b.hero.Address() == live; }))
         continue;
       int level = hero->Info->level;
       GameObject* badge = Picture("LevelBadge", layer.Get(), badgePicture, LevelColour(level), {}, {70, 56});

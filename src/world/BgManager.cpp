@@ -49,10 +49,10 @@ void BgManager::Update() {
   PlayerState& state = DataBase::PlayerState();
   if (state.IsLose) return;
   const float step = Speed * Time::DeltaTime();
-  const std::vector<GameObject*> tiles = gameObject()->Children();  // tiles added below move next frame
+  tiles_ = gameObject()->Children();  // a copy: tiles added below move next frame
   GameObject* added = nullptr;
   std::optional<float> farEnd;  // of the tiles that stay
-  for (GameObject* tile : tiles) {
+  for (GameObject* tile : tiles_) {
     if (tile->IsDestroyed()) continue;
     Vector3 p = tile->LocalPosition();
     p.z -= step;

@@ -30,6 +30,9 @@ class BgManager : public Behaviour {
   GameObject* CreateBg(float posZ, int idx);
   // The template of the tile that follows `tilesAhead` tiles beyond the passed ones.
   int ArtIndex(int tilesAhead) const;
+
+ private:
+  std::vector<GameObject*> tiles_;  // the frame's tiles, kept between frames for its room
 };
 
 }  // namespace kg

@@ -16,13 +16,23 @@ void CameraController::Update() {
   float dt = Time::DeltaTime();
   Vector3 p = self->Position();
   self->SetPosition(p + (followed->Position() + s.offset - p) * Mathf::Clamp01(2.f * dt));
-  self->SetRotation(Quaternion::Lerp(self->Rotation(), Quaternion::Euler(s.rotation), 3.f * dt));
+  self->SetRotation(Quaternion::Lerp(self->Rotation(), Aim(), 3.f * dt));
 }
 
 void CameraController::Snap(GameObject& to) {
   const CameraSettings& s = Current();
   gameObject()->SetPosition(to.Position() + s.offset);
-  gameObject()->SetRotation(Quaternion::Euler(s.rotation));
+  gameObject()->SetRotation(Aim());
+}
+
+Quaternion CameraController::Aim() {
+  const Vector3& angles = Current().rotation;
+  if (!aimKnown_ || !SameBits(angles, aimAngles_)) {
+    aimAngles_ = angles;
+    aim_ = Quaternion::Euler(angles);
+    aimKnown_ = true;
+  }
+  return aim_;
 }
 
 void CameraController::SetTarget(GameObject* tr) {

@@ -39,6 +39,11 @@ class CameraController : public Behaviour {
  private:
   const CameraSettings& Current() const { return settingses.at(static_cast<size_t>(curSettings)); }
   void Snap(GameObject& to);
+  // The current settings' rotation as a quaternion, worked out again only when its angles change.
+  Quaternion Aim();
+  Vector3 aimAngles_;
+  Quaternion aim_;
+  bool aimKnown_ = false;
 };
 
 }  // namespace kg

@@ -39,7 +39,12 @@ bool GroundSurface::Raycast(const Vector3& origin, const Vector3& direction, Ray
     surface->Cast(origin, dir, down, layerMask, best, found);
   }
   if (!found) return false;
-  hit = {origin + dir * best, found->normal, best, found->collider};
+  // Field by field: a whole new hit is stored in pieces that straddle the normal, which ground
+  // following reads back at once (and would wait for those stores).
+  hit.point = origin + dir * best;
+  hit.normal = found->normal;
+  hit.distance = best;
+  hit.collider = found->collider;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TestHost.h"
+#include "platform/engine/CreationList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Tween.h"
@@ -168,6 +169,23 @@ TEST(Destruction, DestroyingAParentTakesItsChildrenAndAnObjectDestroyedEarlyNeve
   host.Tick();
   EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"}));
   EXPECT_EQ(host.engine().ObjectCount(), 0u);
+}
+
+// Every length from empty to past a few halvings, with gaps in the numbers: each number here is
+// found once (a second removal finds a hole), a number never added is not, and what is left counts.
+TEST(CreationLists, ARemovalFindsItsNumberAtAnyPlaceAndNothingElse) {
+  for (int length = 0; length <= 17; ++length) {
+    CreationList<const int*> list;
+    std::vector<int> items(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) list.Add(10u * static_cast<uint64_t>(i) + 5, &items[static_cast<size_t>(i)]);
+    for (uint64_t missing : {0u, 4u, 6u, 10u * static_cast<unsigned>(length) + 5})
+      EXPECT_EQ(list.Remove(missing), nullptr) << "length " << length << ", number " << missing;
+    for (int i = length - 1; i >= 0; i -= 2) {
+      EXPECT_EQ(list.Remove(10u * static_cast<uint64_t>(i) + 5), &items[static_cast<size_t>(i)]) << length;
+      EXPECT_EQ(list.Remove(10u * static_cast<uint64_t>(i) + 5), nullptr) << length;
+    }
+    EXPECT_EQ(list.Live(), static_cast<size_t>(length / 2)) << length;
+  }
 }
 
 TEST(Handles, EmptyAndDeadHandlesNameWhatIsMissing) {

@@ -269,7 +269,8 @@ TEST(Format, FillsPatternsAsFmtDoes) {
 }
 
 // Whole numbers take a shortcut to their shortest text that must give fmt's: at the ends of the range
-// where every whole number is exact (2^24 for a float, 2^53 for a double), past them, and around them.
+// where every whole number is exact (2^24 for a float, 2^53 for a double), past them, and around them;
+// and another to their text without decimals, up to 2^63.
 TEST(Format, WritesNumbersAtTheEdgesOfTheWholeShortcutAsFmtDoes) {
   const float floats[] = {0.f,        -0.f,       1.f,        9.f,        10.f,   100.f,      1200.f,
                           16777215.f, 16777216.f, 16777217.f, 16777218.f, -9.f,   -1200.f,    -16777215.f,
@@ -281,10 +282,14 @@ TEST(Format, WritesNumbersAtTheEdgesOfTheWholeShortcutAsFmtDoes) {
     EXPECT_EQ(Format("{:.0f} {:.2f} {:.3e}", f, f, f), fmt::format("{:.0f} {:.2f} {:.3e}", f, f, f));
   }
   constexpr double kTop = 0x1p53;
-  const double doubles[] = {0.0,          -0.0,        1.0,      10.0,      kTop - 1, kTop,
-                            kTop + 2,     -(kTop - 1), -kTop,    1e15,      1e16,     123456789012345.0,
-                            0x1p52 - 0.5, 0.1,         1e-5,     2.5,       -0.5,     1e20,
-                            1e300,        1e308,       INFINITY, -INFINITY, NAN,      4503599627370497.0};
+  const double doubles[] = {0.0,           -0.0,      1.0,      10.0,
+                            kTop - 1,      kTop,      kTop + 2, -(kTop - 1),
+                            -kTop,         1e15,      1e16,     123456789012345.0,
+                            0x1p52 - 0.5,  0.1,       1e-5,     2.5,
+                            -0.5,          1e20,      1e300,    1e308,
+                            INFINITY,      -INFINITY, NAN,      4503599627370497.0,
+                            0x1p63 - 1024, 0x1p63,    -0x1p63,  -(0x1p63 - 1024),
+                            0x1p64};
   for (double d : doubles) {
     SCOPED_TRACE(fmt::format("{}", d));
     EXPECT_EQ(ShortestText(d), fmt::format("{}", d));

@@ -2,6 +2,12 @@
 // its rectangle (line breaks, alignment, the glyphs' rectangle and whether it fits).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "TempFolders.h"
 #include "TestHost.h"
 #include "platform/data/NumberFormat.h"
@@ -31,6 +37,60 @@ TEST(NumberFormat, CompactRoundsDownToAFewCharactersUpToTheLargestFloat) {
       {-12345, "-12.3K"},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberFormat::Compact(c.value), c.text) << c.value;
+}
+
+// printf's text of the value rounded half away from zero, as the number formats promise.
+std::string PrintfFixed(double value, int decimals) {
+  double scale = std::pow(10.0, decimals);
+  double rounded = std::fabs(value) < 0x1p52 ? std::round(value * scale) / scale : value;
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", decimals, rounded == 0 ? 0 : rounded);
+  return text;
+}
+
+TEST(NumberFormat, WholeNumbersAndTenthsReadAsPrintfWritesThem) {
+  std::vector<double> values = {0,
+                                -0.0,
+                                0.05,
+                                -0.05,
+                                0.049999999999999996,
+                                0.15,
+                                0.25,
+                                0.35,
+                                -0.35,
+                                2.5,
+                                -2.5,
+                                999.95,
+                                1234.45,
+                                1e14 - 0.05,
+                                1e14 - 0.06,
+                                99999999999999.94,
+                                1e14,
+                                1e15 - 1,
+                                1e15,
+                                0x1p52 - 0.5,
+                                0x1p52,
+                                0x1p53 + 2,
+                                3.4028234663852886e38,
+                                1e300,
+                                -1e300};
+  std::mt19937_64 random(28);
+  for (int i = 0; i < 200000; ++i) {
+    // Any magnitude up to 10^17, with halves and tenths that lie on the rounding's edges.
+    double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-3, 17)(random));
+    double value = i % 3 == 0   ? std::round(magnitude * 100) / 100
+                   : i % 3 == 1 ? std::round(magnitude) + 0.5
+                                : magnitude;
+    values.push_back(i % 2 ? -value : value);
+    values.push_back(static_cast<float>(value));  // the damage and coins the game shows are floats
+  }
+  for (double v : values) {
+    ASSERT_EQ(NumberFormat::F0(v), PrintfFixed(v, 0)) << v;
+    ASSERT_EQ(NumberFormat::F1(v), PrintfFixed(v, 1)) << v;
+  }
+  EXPECT_EQ(NumberFormat::N1(-1234567.25), "-1,234,567.3");
+  EXPECT_EQ(NumberFormat::N1(999.95), "1,000.0");
+  EXPECT_EQ(NumberFormat::N1(1e300).substr(0, 8), "1,000,00");
 }
 
 TEST(FontMetrics, TheInterfaceFontIsReadAndAMissingOneIsEstimated) {

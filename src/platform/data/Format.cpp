@@ -71,6 +71,10 @@ std::string ShortestText(double value) { return GeneralText(value, false); }
 std::string ShortestText(float value) { return GeneralText(value, true); }
 
 std::string FixedText(double value, int decimals, bool exponent) {
+  // A whole number below 2^63 with no decimals reads as its integer's digits ("-0" too, as printf
+  // writes it): written without printf's decimal conversion, since the coin counters ask on every change.
+  if (!exponent && decimals == 0 && std::fabs(value) < 0x1p63 && value == std::floor(value))
+    return (std::signbit(value) ? "-" : "") + std::to_string(static_cast<uint64_t>(std::fabs(value)));
   char text[400];
   std::snprintf(text, sizeof text, exponent ? "%.*e" : "%.*f", decimals, value);
   return text;

@@ -1,22 +1,37 @@
 #include "platform/data/NumberFormat.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/data/Format.h"
 
 namespace kg::NumberFormat {
 
 namespace {
+// A count of units (decimals 0) or tenths (decimals 1) as "%.0f" or "%.1f" writes count / 10^decimals.
+std::string CountText(int64_t count, int decimals) {
+  uint64_t magnitude = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+  std::string out = count < 0 ? "-" : "";
+  if (decimals == 0) return out += std::to_string(magnitude);
+  out += std::to_string(magnitude / 10);
+  out += '.';
+  return out += static_cast<char>('0' + magnitude % 10);
+}
+
 // Rounds half away from zero, as money and damage readouts do, and never prints "-0". Any double
 // formats: infinities and NaN, which the game keeps out of its numbers, print as "inf", "-inf", "nan".
 std::string Fixed(double value, int decimals) {
   if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
-  double scale = std::pow(10.0, decimals);
-  double scaled = value * scale;
   // Past 2^52 a double holds no fraction to round, and scaling could overflow.
-  double rounded = std::fabs(value) < 0x1p52 ? std::round(scaled) / scale : value;
-  if (rounded == 0) rounded = 0;
-  return FixedText(rounded, decimals);
+  if (std::fabs(value) >= 0x1p52) return FixedText(value, decimals);
+  double scale = std::pow(10.0, decimals);
+  double count = std::round(value * scale);  // of units or of 10^-decimals
+  // Below 10^15 units or tenths, printf would write the count's own digits (the double nearest a
+  // count of tenths is within 1/128 of it there): they are written from the integer instead, without
+  // printf's decimal conversion, since every hit's floating number asks for one.
+  if (decimals <= 1 && std::fabs(count) < 1e15) return CountText(static_cast<int64_t>(count), decimals);
+  double rounded = count / scale;
+  return FixedText(rounded == 0 ? 0 : rounded, decimals);
 }
 }  // namespace
 

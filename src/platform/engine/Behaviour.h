@@ -73,6 +73,8 @@ class Behaviour : public Component {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   unsigned epoch_ = 0;         // raised on each deactivation; routines of older epochs end
   unsigned long long order_ = 0;
+  // Whether the engine listed it for Update and LateUpdate: a death searches only those lists.
+  bool listedForUpdate_ = false, listedForLateUpdate_ = false;
 };
 
 // What the engine needs to know of a component's class, read from the class when it is added:

@@ -24,9 +24,13 @@ class CreationList {
   void Add(uint64_t order, T item) { entries_.push_back({order, std::move(item)}); }
   // Takes out the item made with `order`, if it is here.
   T Remove(uint64_t order) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), order,
-                               [](const Entry& e, uint64_t o) { return e.order < o; });
-    if (it == entries_.end() || it->order != order || !it->item) return T{};
+    if (entries_.empty()) return T{};
+    // A binary search whose steps pick the half without a branch (a select): the lists are thousands
+    // long, and a branch per step would be mispredicted about every other step.
+    Entry* it = entries_.data();
+    for (size_t n = entries_.size(); n > 1; n -= n / 2) it = it[n / 2].order < order ? it + n / 2 : it;
+    if (it->order < order) ++it;
+    if (it == entries_.data() + entries_.size() || it->order != order || !it->item) return T{};
     ++holes_;
     return std::exchange(it->item, T{});
   }

@@ -134,8 +134,10 @@ void Engine::ComponentAdded(Component* component, unsigned traits, const void* k
   b->order_ = nextOrder_++;
   behaviours_.Add(b->order_, b);
   if (config_.rendered || !(traits & Trait::PresentationOnly)) {
-    if (traits & Trait::HasUpdate) updates_.Add(b->order_, b);
-    if (traits & Trait::HasLateUpdate) lateUpdates_.Add(b->order_, b);
+    b->listedForUpdate_ = (traits & Trait::HasUpdate) != 0;
+    b->listedForLateUpdate_ = (traits & Trait::HasLateUpdate) != 0;
+    if (b->listedForUpdate_) updates_.Add(b->order_, b);
+    if (b->listedForLateUpdate_) lateUpdates_.Add(b->order_, b);
   }
   if (constructing_ > 0)
     pendingWake_.push_back(b);
@@ -273,7 +275,13 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
   const CreationList<Behaviour*>& list = late ? lateUpdates_ : updates_;
   const size_t count = list.Size();  // behaviours made in this pass have not started
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < count; ++i) {
+    // Each behaviour and its object lie apart in memory: asking for those a few steps ahead lets their
+    // loads overlap the updates before them instead of each update waiting for its own.
+    if (i + kAhead < count)
+      if (const Behaviour* ahead = list[i + kAhead]) __builtin_prefetch(ahead->gameObject());
+    if (i + 2 * kAhead < count) __builtin_prefetch(list[i + 2 * kAhead]);
     Behaviour* b = list[i];
     if (!b || !b->started_ || !b->enabled_) continue;
     GameObject* o = b->gameObject();
@@ -330,8 +338,8 @@ void Engine::DestroyMarked() {
       for (auto& c : o->components_)
         if (auto* b = c->AsBehaviour()) {
           behaviours_.Remove(b->order_);
-          updates_.Remove(b->order_);
-          lateUpdates_.Remove(b->order_);
+          if (b->listedForUpdate_) updates_.Remove(b->order_);
+          if (b->listedForLateUpdate_) lateUpdates_.Remove(b->order_);
         }
       freed.push_back(objects_.Remove(o->serial_));
     }

@@ -85,7 +85,11 @@ void GameObject::RefreshActive(bool parentActive) {
 
 const GameObject::Pose& GameObject::DerivePose() const {
   if (!parent_) {
-    pose_ = {localPosition_, localRotation_, localScale_};
+    // Field by field: a whole copy reads 16 bytes at a time across the position just stored in two
+    // smaller pieces (a bullet's move), and waits for those stores to finish.
+    pose_.position = localPosition_;
+    pose_.rotation = localRotation_;
+    pose_.scale = localScale_;
   } else {
     const Pose& p = parent_->WorldPose();
     if (!SameBits(p.rotation, parentRotation_) || !SameBits(p.scale, parentScale_)) {
@@ -104,18 +108,18 @@ const GameObject::Pose& GameObject::DerivePose() const {
   return pose_;
 }
 
-Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
+Vector3 GameObject::InverseTransformPoint(const Vector3& world) const {
   const Pose& pose = WorldPose();
   Vector3 s = pose.scale;
   Vector3 p = Quaternion::Inverse(pose.rotation) * (world - pose.position);
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
-void GameObject::SetPosition(Vector3 world) {
+void GameObject::SetPosition(const Vector3& world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-void GameObject::SetRotation(Quaternion world) {
+void GameObject::SetRotation(const Quaternion& world) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world);
 }
 

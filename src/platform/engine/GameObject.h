@@ -40,28 +40,30 @@ class GameObject final : public Object {
   bool IsDestroyed() const { return dying_; }  // marked for destruction at the end of this frame
 
   // Transform. Setting a value an object already has changes nothing, and moves nothing below it.
+  // Values come by reference: passed by value, a quaternion is packed through the stack in halves and
+  // read back whole before those stores are done, which stalls every call.
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) {
+  void SetLocalPosition(const Vector3& p) {
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     LocalChanged(kOffsetKept);
   }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) {
+  void SetLocalRotation(const Quaternion& q) {
     if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
     LocalChanged(kRotationKept);
   }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) {
+  void SetLocalScale(const Vector3& s) {
     if (SameBits(s, localScale_)) return;
     localScale_ = s;
     LocalChanged(kScaleKept);
   }
   Vector3 Position() const { return WorldPose().position; }
-  void SetPosition(Vector3 world);
+  void SetPosition(const Vector3& world);
   Quaternion Rotation() const { return WorldPose().rotation; }
-  void SetRotation(Quaternion world);
+  void SetRotation(const Quaternion& world);
   Vector3 LossyScale() const { return WorldPose().scale; }
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
@@ -86,7 +88,7 @@ class GameObject final : public Object {
   // Changes whenever the local position, rotation or scale or the parent changes: with the parent's
   // world pose, everything the world pose is made of.
   uint64_t LocalVersion() const { return localVersion_; }
-  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
   // Rotates by `degrees` about `axis` given in the object's own coordinates.
   void Rotate(Vector3 axis, float degrees) { SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis)); }
 
@@ -193,31 +195,33 @@ class GameObject final : public Object {
     for (GameObject* child : children_) child->MarkPoseDirty();
   }
 
-  std::string name_;
-  int layer_ = 0;
+  // The transform's state comes first and together, where the engine's update passes ask for an
+  // object ahead of its update: a frame's moves and reads touch these fields and few others.
+  GameObject* parent_ = nullptr;
+  mutable bool poseDirty_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool dying_ = false;
-  bool persistent_ = false;  // set on roots kept across scene loads
-  uint64_t serial_ = 0;      // creation number
-  int colliders_ = 0;        // registered with physics
-  int bodies_ = 0;           // rigid bodies registered with physics
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::One();
-  mutable Pose pose_;
-  mutable bool poseDirty_ = true;
   // The parts of the world pose still valid while the parent's rotation and scale stay as they were:
   // the turned offset (kept while the local position is), the rotation and the scale. A child of an
   // object that only moves needs nothing but its parent's position plus the same offset.
   static constexpr unsigned kOffsetKept = 1, kRotationKept = 2, kScaleKept = 4;
   mutable unsigned kept_ = 0;
+  int colliders_ = 0;  // registered with physics
+  int layer_ = 0;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::One();
+  mutable Pose pose_;
+  uint64_t localVersion_ = 0;
+  mutable uint64_t poseVersion_ = 0;
+  std::vector<GameObject*> children_;
   mutable Quaternion parentRotation_;
   mutable Vector3 parentScale_, offset_;
-  mutable uint64_t poseVersion_ = 0;
-  uint64_t localVersion_ = 0;
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  int bodies_ = 0;           // rigid bodies registered with physics
+  bool persistent_ = false;  // set on roots kept across scene loads
+  uint64_t serial_ = 0;      // creation number
+  std::string name_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

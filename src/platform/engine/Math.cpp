@@ -49,12 +49,6 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
-Quaternion Quaternion::Normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-12f) return Identity();
-  return {x / m, y / m, z / m, w / m};
-}
-
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   Vector3 f = forward.Normalized();
   if (f.SqrMagnitude() == 0.f) return Identity();
@@ -94,17 +88,18 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   return Quaternion{c.x, c.y, c.z, 1.f + dot}.Normalized();
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& to, float t) {
   if (t <= 0) return a;
   t = Mathf::Clamp01(t);
-  if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+  const Quaternion b = Dot(a, to) < 0 ? Quaternion{-to.x, -to.y, -to.z, -to.w} : to;
   return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
       .Normalized();
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& to, float t) {
   if (t <= 0) return a;
   t = Mathf::Clamp01(t);
+  Quaternion b = to;
   float dot = Dot(a, b);
   if (dot < 0) {
     b = {-b.x, -b.y, -b.z, -b.w};

@@ -90,13 +90,20 @@ struct Quaternion {
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
   // Normalized linear blend, t clamped to 0..1.
-  static Quaternion Lerp(Quaternion a, Quaternion b, float t);
-  static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  // Both take their ends by reference: passed by value, each came in two halves that were stored and
+  // read back whole before the stores were done.
+  static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+  static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
 
   Vector3 EulerAngles() const;
-  Quaternion Normalized() const;
+  // Unit quaternion, or the identity for one of length below 1e-12. Inline: every blend ends in it.
+  Quaternion Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) return Identity();
+    return {x / m, y / m, z / m, w / m};
+  }
 
   friend Quaternion operator*(Quaternion a, Quaternion b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,

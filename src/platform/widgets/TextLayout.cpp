@@ -124,36 +124,45 @@ float FontMetrics::Kerning(uint32_t left, uint32_t right) const {
   return k;
 }
 
+namespace {
+// The character of UTF-8 `text` at byte `i` (U+FFFD for a bad byte), and `i` moved past it.
+uint32_t NextCodepoint(std::string_view text, size_t& i) {
+  auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  size_t extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
+  bool ok = extra > 0 && i + extra < text.size();
+  uint32_t cp = c & (0x3Fu >> extra);
+  for (size_t k = 1; ok && k <= extra; ++k) {
+    auto next = static_cast<unsigned char>(text[i + k]);
+    ok = (next & 0xC0) == 0x80;
+    cp = (cp << 6) | (next & 0x3Fu);
+  }
+  i += ok ? extra + 1 : 1;
+  return ok ? cp : 0xFFFD;
+}
+}  // namespace
+
 float FontMetrics::Measure(std::string_view text, float size) const {
-  std::vector<uint32_t> cps = DecodeUtf8(text);
+  // Decoded as it goes: a floating number's text is measured once per hit, and a list of its
+  // characters would cost more than their glyphs.
   float width = 0;
-  for (size_t i = 0; i < cps.size(); ++i) {
-    width += Find(cps[i]).advance;
-    if (i + 1 < cps.size()) width += Kerning(cps[i], cps[i + 1]);
+  uint32_t previous = 0;
+  for (size_t i = 0; i < text.size();) {
+    bool first = i == 0;
+    uint32_t cp = NextCodepoint(text, i);
+    if (!first) width += Kerning(previous, cp);
+    width += Find(cp).advance;
+    previous = cp;
   }
   return width * size / kReferencePixels;
 }
 
 std::vector<uint32_t> DecodeUtf8(std::string_view text) {
   std::vector<uint32_t> out;
-  for (size_t i = 0; i < text.size();) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    size_t extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
-    bool ok = extra > 0 && i + extra < text.size();
-    uint32_t cp = c & (0x3Fu >> extra);
-    for (size_t k = 1; ok && k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    out.push_back(ok ? cp : 0xFFFD);
-    i += ok ? extra + 1 : 1;
-  }
+  for (size_t i = 0; i < text.size();) out.push_back(NextCodepoint(text, i));
   return out;
 }
 
