@@ -244,7 +244,6 @@ describe("the web build", () => {
 
     await page.keyboard.press("s");  // the run is lost
     await until(page, "game", (g) => g.windows.includes("FailPopup"));
-    await page.waitForTimeout(1500);  // the button grows in
     await watch();
     await tapButton(page, "button");  // TRY AGAIN
     // The new run opens paused on the start offer, the loss's diamonds being enough for an upgrade.

@@ -113,9 +113,17 @@ export async function bringSave(context, record) {
   }, JSON.stringify(record));
 }
 
-export async function tapButton(page, name) {
-  const buttons = await inspect(page, "buttons");
-  const b = buttons.find((x) => x.path.endsWith("/" + name));
+// Taps the button `name` at its middle once a tap there reaches it: a window's button may still be
+// growing in, or the page may be slow (a machine of two cores), so it waits up to `timeout` ms for it.
+export async function tapButton(page, name, timeout = 5000) {
+  const reached = (buttons) => buttons.find((x) => x.path.endsWith("/" + name));
+  const end = Date.now() + timeout;
+  let buttons = await inspect(page, "buttons");
+  while (!reached(buttons) && Date.now() < end) {
+    await page.waitForTimeout(50);
+    buttons = await inspect(page, "buttons");
+  }
+  const b = reached(buttons);
   assert.ok(b, `no clickable ${name} among ${buttons.map((x) => x.path).join(", ")}`);
   const box = await page.locator("#canvas").boundingBox();
   await page.touchscreen.tap(box.x + b.x + b.width / 2, box.y + b.y + b.height / 2);
