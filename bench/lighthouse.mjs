@@ -14,7 +14,9 @@ import path from "node:path";
 import { parseArgs, pages, startServer, median, root } from "./web_pages.mjs";
 
 const args = parseArgs({ runs: 3, base: "" });
-const list = pages(args.base);
+// The three.js page draws only a canvas, which Lighthouse finds no largest paint in: it is the web
+// benchmark's alone.
+const list = pages(args.base).filter((p) => p.name !== "three");
 const lighthouse = path.join(root, "tests/web/node_modules/.bin/lighthouse");
 const chromium = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 const out = fs.mkdtempSync(path.join(os.tmpdir(), "keelguard-lighthouse-"));

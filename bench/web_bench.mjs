@@ -1,5 +1,6 @@
 // Measures the browser build (run scripts/build-web.sh first) against the bare emscripten page
-// (bench/bare/) and, with --base DIR, against the build of another checkout, all in the same run:
+// (bench/bare/), a plain three.js scene of 300 boxes (bench/three/) and, with --base DIR, against the
+// build of another checkout, all in the same run:
 // - the first download as served (gzip, and brotli), file by file;
 // - what the game's wasm bytes are spent on;
 // - the time to the first game frame over cold loads (each in a new, empty browser profile: no cache,
@@ -135,6 +136,7 @@ try {
 // ---- Report ------------------------------------------------------------------------------------
 
 const game = list[0], bare = list.find((p) => p.name === "bare"), base = list.find((p) => p.name === "base");
+const three = list.find((p) => p.name === "three");
 const rows = download(game.dir), baseRows = base ? download(base.dir) : null;
 console.log(`${"file".padEnd(22)} ${"bytes".padStart(9)} ${"gzip".padStart(9)} ${"brotli".padStart(9)}${base ? `   base: ${"gzip".padStart(9)} ${"brotli".padStart(9)}` : ""}`);
 for (const r of rows) {
@@ -154,13 +156,15 @@ for (const [group, bytes] of Object.entries(code).sort((a, b) => b[1] - a[1])) c
 console.log(`\nover ${args.loads} cold loads each at 360 x 640 (ms since navigation; longest task in ms):`);
 for (const p of list) {
   console.log(`  ${p.name.padEnd(5)} first frame median ${median(p.first).toFixed(0).padStart(5)} (${p.first.map((t) => t.toFixed(0)).join(", ")})` +
-    `  ${(median(p.first) / median(bare.first)).toFixed(2)} x bare;  longest task median ${median(p.longest).toFixed(0)}`);
+    `  ${(median(p.first) / median(bare.first)).toFixed(2)} x bare, ${(median(p.first) / median(three.first)).toFixed(2)} x three;` +
+    `  longest task median ${median(p.longest).toFixed(0)}`);
 }
 console.log("web-bench " + JSON.stringify({
   downloadGzip: sum(counted(rows), "gzip"), downloadBrotli: sum(counted(rows), "brotli"),
   baseDownloadGzip: baseRows ? sum(counted(baseRows), "gzip") : null,
   firstFrameMedianMs: Object.fromEntries(list.map((p) => [p.name, median(p.first)])),
   firstFrameRatioToBare: median(game.first) / median(bare.first),
+  firstFrameRatioToThree: median(game.first) / median(three.first),
   longestTaskMedianMs: Object.fromEntries(list.map((p) => [p.name, median(p.longest)])),
   files: rows, wasmParts: code,
 }));

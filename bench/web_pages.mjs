@@ -36,6 +36,15 @@ export function buildBarePage() {
   return dir;
 }
 
+// A plain three.js scene of 300 boxes (bench/three/), with three.js from tests/web's npm packages.
+export function buildThreePage() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "keelguard-three-"));
+  const three = path.join(root, "tests/web/node_modules/three/build");
+  for (const file of ["three.module.js", "three.core.js"]) fs.copyFileSync(path.join(three, file), path.join(dir, file));
+  fs.copyFileSync(path.join(here, "three/index.html"), path.join(dir, "index.html"));
+  return dir;
+}
+
 // The pages to measure: [{ name, dir }], the game first.
 export function pages(base) {
   const list = [{ name: "game", dir: path.join(root, "web-build") }];
@@ -52,6 +61,7 @@ export function pages(base) {
     list.push({ name: "base", dir });
   }
   list.push({ name: "bare", dir: buildBarePage() });
+  list.push({ name: "three", dir: buildThreePage() });
   return list;
 }
 
