@@ -60,6 +60,7 @@ class Reader {
   std::string_view rest_;
 };
 
+// Out of line, so that each type's reader is one function however many fields use it (a smaller wasm).
 template <class T>
 [[gnu::noinline]] void Read(Reader& in, T& out) {
   if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
