@@ -27,6 +27,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Catching.h"
 #include "platform/engine/CreationList.h"
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/GameObject.h"
@@ -156,13 +157,7 @@ class Engine {
   // Runs one callback, logging what it throws.
   template <class Body>
   void Guard(const Object* who, const char* callback, Body&& body) {
-    try {
-      body();
-    } catch (const std::exception& e) {
-      LogCallbackError(who, callback, e.what());
-    } catch (...) {
-      LogCallbackError(who, callback, "unknown error");
-    }
+    Catching(body, [&](const char* what) { LogCallbackError(who, callback, what); });
   }
 
  private:

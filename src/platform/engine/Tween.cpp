@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Catching.h"
 #include "platform/engine/Engine.h"
 
 namespace kg {
@@ -89,19 +90,6 @@ TweenHandle Tweens::Scale(GameObject* target, Vector3 to, float duration) {
               [target, from, to](float t) { target->SetLocalScale(Vector3::LerpUnclamped(from, to, t)); });
 }
 
-namespace {
-template <class Body>
-void Run(const Tweens::Failed& failed, Body&& body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    failed(e.what());
-  } catch (...) {
-    failed("unknown error");
-  }
-}
-}  // namespace
-
 void Tweens::Step(float delta, float unscaledDelta, uint64_t frame, const Failed& failed) {
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -118,10 +106,10 @@ void Tweens::Step(float delta, float unscaledDelta, uint64_t frame, const Failed
     bool done = s->elapsed + 1e-6f >= s->duration;
     float t = done || s->duration <= 0 ? 1.f : s->elapsed / s->duration;
     float value = done ? 1.f : Evaluate(s->ease, t);
-    Run(failed, [s, value] { s->apply(value); });
+    Catching([s, value] { s->apply(value); }, failed);
     if (done) {
       s->killed = true;
-      if (s->onComplete) Run(failed, s->onComplete);
+      if (s->onComplete) Catching(s->onComplete, failed);
     }
   }
   std::erase_if(tweens_, [](const std::shared_ptr<State>& s) { return s->killed; });
