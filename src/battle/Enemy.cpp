@@ -34,10 +34,10 @@ void Enemy::Update() {
   if (shooting) {
     curTimeAttack -= dt;
     if (curTimeAttack <= 0) {
-      auto found = TargetManager::instance->GetTarget(self->Position(), distanceAttack, true);
-      if (!found.empty()) {
-        for (int i = 0, j = 0; i < countShot; ++i, j = (j + 1) % static_cast<int>(found.size()))
-          PlayAnimation(found[static_cast<size_t>(j)]);
+      TargetManager::instance->GetTarget(self->Position(), distanceAttack, true, inReach_);
+      if (!inReach_.empty()) {
+        for (int i = 0, j = 0; i < countShot; ++i, j = (j + 1) % static_cast<int>(inReach_.size()))
+          PlayAnimation(inReach_[static_cast<size_t>(j)]);
         curTimeAttack = speedAttack;
       }
     }
