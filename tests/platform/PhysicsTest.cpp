@@ -374,12 +374,22 @@ TEST(Physics, ADecorativeBodyFallsOnlyWhereSomethingIsDrawn) {
     GameObject* casing = GameObject::Create("casing");
     casing->SetPosition({0, 5, 0});
     casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
-    casing->AddComponent<Rigidbody>()->decorative = true;
+    auto* body = casing->AddComponent<Rigidbody>();
+    body->decorative = true;
     for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
     if (rendered)
       EXPECT_LT(casing->Position().y, 5.f);
     else
       EXPECT_EQ(casing->Position().y, 5.f);
+    // Switched off and on again as a body that matters, it falls wherever it is.
+    const float before = casing->Position().y;
+    casing->SetActive(false);
+    body->decorative = false;
+    casing->SetActive(true);
+    for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
+    EXPECT_LT(casing->Position().y, before);
+    Destroy(casing);
+    engine.Tick(1.f / 60.f);
   }
 }
 

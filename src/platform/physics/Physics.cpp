@@ -235,7 +235,7 @@ void PhysicsWorld::Unregister(Collider* c) {
 }
 
 void PhysicsWorld::Register(Rigidbody* b) {
-  if (b->slot_ >= 0) return;
+  if (b->slot_ >= 0 || b->putAside_) return;
   b->slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(b);
   ++liveBodies_;
@@ -247,6 +247,10 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
     bodies_[static_cast<size_t>(b->slot_)] = nullptr;
     b->slot_ = -1;
     --liveBodies_;
+    --b->gameObject()->bodies_;
+  } else if (b->putAside_) {
+    std::erase(asideBodies_, b);
+    b->putAside_ = false;
     --b->gameObject()->bodies_;
   }
   if (b->collider_ && b->collider_->body_ == b) b->collider_->body_ = nullptr;
@@ -457,6 +461,16 @@ constexpr float kSleepSpin = 5.f;     // degrees per second
 constexpr float kSleepAfter = 0.5f;   // seconds
 }  // namespace
 
+void PhysicsWorld::PutAside(Rigidbody*& listed) {
+  Rigidbody* b = listed;
+  listed = nullptr;  // a hole, as a removal leaves
+  --liveBodies_;
+  b->slot_ = -1;
+  b->putAside_ = true;
+  b->skipped_ = true;  // left alone: its contacts carry over
+  asideBodies_.push_back(b);
+}
+
 bool PhysicsWorld::StaysAsleep(Rigidbody& b) {
   if (!b.asleep_) return false;
   Collider* own = b.OwnCollider();
@@ -531,9 +545,13 @@ void PhysicsWorld::PhysicsStep(float delta) {
   // for kinematic bodies with nothing on their contact layers (bullets while the shield is down): the
   // step neither moves nor tests them, and passes them over without a look at their objects.
   stepBodies_.clear();
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody*& b : bodies_) {
     if (!b) continue;  // a hole, until the list is squeezed
-    b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
+    if (b->decorative && !drawn) {
+      PutAside(b);
+      continue;
+    }
+    b->skipped_ = StaysAsleep(*b);
     if (!b->skipped_ && !(b->isKinematic && !(b->contactMask & occupied_))) stepBodies_.push_back(b);
   }
 

@@ -178,7 +178,8 @@ class Rigidbody : public Behaviour {
   bool useGravity = true;
   bool isKinematic = false;  // physics does not move a kinematic body, but it still has contacts
   // The body moves nothing but what is drawn (a spent casing, debris): physics leaves it alone when
-  // nothing draws the scene.
+  // nothing draws the scene. Read at the body's first step: where nothing is drawn, the step then puts
+  // it aside for as long as it stays registered.
   bool decorative = false;
   uint32_t contactMask = Layers::Everything;
   void AddForce(Vector3 impulse) { velocity += impulse / mass; }
@@ -200,7 +201,8 @@ class Rigidbody : public Behaviour {
   friend class PhysicsWorld;
   Collider* collider_ = nullptr;
   bool colliderLooked_ = false;
-  int slot_ = -1;  // where the world keeps it while registered
+  int slot_ = -1;          // where the world keeps it while registered
+  bool putAside_ = false;  // decorative where nothing is drawn: registered, but not among the bodies
   bool asleep_ = false;
   bool skipped_ = false;  // left alone through the current step: its contacts carry over
   float restTime_ = 0;    // seconds at rest on solid ground
@@ -255,6 +257,7 @@ class PhysicsWorld : public EngineModule {
     Collision forA, forB;
   };
   bool StaysAsleep(Rigidbody& body);
+  void PutAside(Rigidbody*& listed);  // takes a decorative body out of the list where nothing is drawn
   void TestContacts(Rigidbody& body, Collider& mine, float delta);
   bool WasTouching(const Collider* a, const Collider* b) const;
 
@@ -293,6 +296,9 @@ class PhysicsWorld : public EngineModule {
   uint32_t holed_ = 0;              // layers with holes
   std::vector<Rigidbody*> bodies_;  // in the order registered, with holes as the layers' lists
   size_t liveBodies_ = 0;
+  // Decorative bodies where nothing is drawn (the heroes' casings, most of the bodies): no step looks
+  // at them again, and their contacts carry over.
+  std::vector<Rigidbody*> asideBodies_;
   // Each layer's bounds in one array, scanned by every ray and contact test without visiting the
   // colliders; kept while nothing on the layer moves, and moved along with a parent that only moved.
   uint64_t epoch_[32] = {}, shapes_[32] = {};
