@@ -298,19 +298,19 @@ bool PhysicsWorld::ParentsMoved(const Snapshot& s) {
 
 void PhysicsWorld::Gather(int layer, Snapshot& s) const {
   const auto& list = layers_[layer];
-  s.bounds.resize(list.size());
+  s.gathered.resize(list.size());
   s.localVersions.resize(list.size());
   s.runs.clear();
   const float inf = std::numeric_limits<float>::infinity();
   const Bounds none{Vector3::One() * inf, Vector3::One() * -inf};
   const GameObject* runParent = nullptr;
   for (size_t i = 0; i < list.size(); ++i) {
-    const Bounds& b = s.bounds[i] = list[i] ? list[i]->WorldBounds() : none;
+    const Bounds& b = s.gathered[i] = list[i] ? list[i]->WorldBounds() : none;
     const GameObject* parent = list[i] ? list[i]->gameObject()->Parent() : nullptr;
     s.localVersions[i] = list[i] ? list[i]->gameObject()->LocalVersion() : 0;
     if (s.runs.empty() || !parent || parent != runParent)
       s.runs.push_back(
-          {none, static_cast<uint32_t>(i), 0, parent, parent ? parent->WorldPose() : GameObject::Pose{}, none});
+          {none, static_cast<uint32_t>(i), 0, parent, parent ? parent->WorldPose() : GameObject::Pose{}, none, {}, {}});
     runParent = parent;
     Run& run = s.runs.back();
     run.end = static_cast<uint32_t>(i + 1);
@@ -320,7 +320,6 @@ void PhysicsWorld::Gather(int layer, Snapshot& s) const {
     run.bounds.max = {std::max(run.bounds.max.x, b.max.x), std::max(run.bounds.max.y, b.max.y),
                       std::max(run.bounds.max.z, b.max.z)};
   }
-  s.gathered = s.bounds;
   for (Run& run : s.runs) {
     run.gathered = run.bounds;
     if (run.parent) run.parentPose = run.parent->PoseVersion();
@@ -334,7 +333,7 @@ float MaxAbs(Vector3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y))
 }  // namespace
 
 bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot& s) {
-  if (list.size() != s.bounds.size()) return false;
+  if (list.size() != s.gathered.size()) return false;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] && list[i]->gameObject()->LocalVersion() != s.localVersions[i]) return false;
   // Nothing changed below the runs' parents: a collider's world pose is its parent's, and a parent
@@ -353,10 +352,10 @@ bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot&
     // the last place of the largest value involved (the run's bounds hold every collider's).
     const float reach = std::max(MaxAbs(run.gathered.min), MaxAbs(run.gathered.max)) + MaxAbs(from) + MaxAbs(to);
     const Vector3 room = Vector3::One() * (reach * 4e-6f);
-    const Vector3 low = delta - room, high = delta + room;
-    run.bounds = {run.gathered.min + low, run.gathered.max + high};
+    run.low = delta - room;
+    run.high = delta + room;
+    run.bounds = {run.gathered.min + run.low, run.gathered.max + run.high};
     run.parentPose = run.parent->PoseVersion();
-    for (uint32_t i = run.begin; i < run.end; ++i) s.bounds[i] = {s.gathered[i].min + low, s.gathered[i].max + high};
   }
   return true;
 }
@@ -396,7 +395,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
       const Run& run = all.runs[r];
       if (run.end - run.begin > 1 && !run.bounds.Overlaps(segment)) continue;
       for (size_t i = run.end; i-- > run.begin;) {
-        const Bounds& bounds = all.bounds[i];
+        const Bounds bounds = all.At(run, i);
         if (!bounds.Overlaps(segment)) continue;
         Collider* c = layers_[layer][i];
         if (c->isTrigger || !bounds.MeetsRay(origin, dir, reach)) continue;
@@ -498,7 +497,7 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
     for (const Run& run : all.runs) {
       if (run.end - run.begin > 1 && !run.bounds.OverlapsSphere(c, r)) continue;
       for (size_t i = run.begin; i < run.end; ++i) {
-        if (!all.bounds[i].OverlapsSphere(c, r)) continue;
+        if (!all.At(run, i).OverlapsSphere(c, r)) continue;
         Collider* other = layers_[layer][i];
         if (other == &mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
         Vector3 closest = other->ClosestPoint(c);

@@ -266,20 +266,24 @@ class PhysicsWorld : public EngineModule {
   // runs of consecutive colliders under one parent (a ground tile's boxes), each with bounds that hold
   // all of theirs: what misses a run's bounds misses each of its colliders, so a test skips the run.
   // A run whose parent only moved (the scrolling ground, every frame), with nothing below it changed,
-  // moves its bounds by as much instead of gathering them again.
+  // moves its bounds by as much instead of gathering them again: the run's own at once, its colliders'
+  // as a test reaches them (most tests stop at the run's).
   struct Run {
     Bounds bounds;
     uint32_t begin, end;
     const GameObject* parent;
     GameObject::Pose gatheredUnder;  // the parent's world pose when the bounds were gathered
     Bounds gathered;
+    Vector3 low, high;        // how far the colliders' gathered bounds have moved since (both ends)
     uint64_t parentPose = 0;  // the parent's PoseVersion the bounds were made for
   };
   struct Snapshot {
     uint64_t epoch = ~uint64_t{0}, shapes = ~uint64_t{0};
-    std::vector<Bounds> bounds, gathered;
+    std::vector<Bounds> gathered;         // of each collider, when gathered
     std::vector<uint64_t> localVersions;  // of each collider's object, when gathered
     std::vector<Run> runs;
+    // The bounds of the collider at `i` in `run`, now.
+    Bounds At(const Run& run, size_t i) const { return {gathered[i].min + run.low, gathered[i].max + run.high}; }
   };
   const Snapshot& BoundsOf(int layer) const;
   // Whether a run's parent moved since the snapshot. Its colliders' objects, not derived since they
