@@ -281,6 +281,20 @@ void PhysicsWorld::Squeeze() {
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
 }
 
+namespace {
+
+// Holds nothing: what grows from it holds just what it grew by.
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const Bounds kNoBounds{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
+
+// Grows `into` to hold `b`. The accumulated bound first, so that a NaN in `b` never spreads to it.
+void Grow(Bounds& into, const Bounds& b) {
+  into.min = {std::min(into.min.x, b.min.x), std::min(into.min.y, b.min.y), std::min(into.min.z, b.min.z)};
+  into.max = {std::max(into.max.x, b.max.x), std::max(into.max.y, b.max.y), std::max(into.max.z, b.max.z)};
+}
+
+}  // namespace
+
 const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
   Snapshot& s = snapshots_[layer];
   if (s.epoch == epoch_[layer] && !ParentsMoved(s)) return s;
@@ -301,8 +315,7 @@ void PhysicsWorld::Gather(int layer, Snapshot& s) const {
   s.gathered.resize(list.size());
   s.localVersions.resize(list.size());
   s.runs.clear();
-  const float inf = std::numeric_limits<float>::infinity();
-  const Bounds none{Vector3::One() * inf, Vector3::One() * -inf};
+  const Bounds none = kNoBounds;
   const GameObject* runParent = nullptr;
   for (size_t i = 0; i < list.size(); ++i) {
     const Bounds& b = s.gathered[i] = list[i] ? list[i]->WorldBounds() : none;
@@ -314,16 +327,18 @@ void PhysicsWorld::Gather(int layer, Snapshot& s) const {
     runParent = parent;
     Run& run = s.runs.back();
     run.end = static_cast<uint32_t>(i + 1);
-    // The accumulated bound first, so that a NaN in a collider's bounds never spreads to the run's.
-    run.bounds.min = {std::min(run.bounds.min.x, b.min.x), std::min(run.bounds.min.y, b.min.y),
-                      std::min(run.bounds.min.z, b.min.z)};
-    run.bounds.max = {std::max(run.bounds.max.x, b.max.x), std::max(run.bounds.max.y, b.max.y),
-                      std::max(run.bounds.max.z, b.max.z)};
+    Grow(run.bounds, b);
   }
   for (Run& run : s.runs) {
     run.gathered = run.bounds;
     if (run.parent) run.parentPose = run.parent->PoseVersion();
   }
+  Enclose(s);
+}
+
+void PhysicsWorld::Enclose(Snapshot& s) {
+  s.whole = kNoBounds;
+  for (const Run& run : s.runs) Grow(s.whole, run.bounds);
 }
 
 namespace {
@@ -357,6 +372,7 @@ bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot&
     run.bounds = {run.gathered.min + run.low, run.gathered.max + run.high};
     run.parentPose = run.parent->PoseVersion();
   }
+  Enclose(s);
   return true;
 }
 
@@ -391,6 +407,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   for (uint32_t mask = layerMask & occupied_; mask; mask &= ~(1u << (31 - std::countl_zero(mask)))) {
     const int layer = 31 - std::countl_zero(mask);
     const Snapshot& all = BoundsOf(layer);
+    if (!all.whole.Overlaps(segment)) continue;
     for (size_t r = all.runs.size(); r-- > 0;) {
       const Run& run = all.runs[r];
       if (run.end - run.begin > 1 && !run.bounds.Overlaps(segment)) continue;
@@ -494,6 +511,7 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
   for (uint32_t mask = layers; mask; mask &= mask - 1) {
     const int layer = std::countr_zero(mask);
     const Snapshot& all = BoundsOf(layer);
+    if (!all.whole.OverlapsSphere(c, r)) continue;
     for (const Run& run : all.runs) {
       if (run.end - run.begin > 1 && !run.bounds.OverlapsSphere(c, r)) continue;
       for (size_t i = run.begin; i < run.end; ++i) {

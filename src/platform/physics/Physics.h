@@ -282,6 +282,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<Bounds> gathered;         // of each collider, when gathered
     std::vector<uint64_t> localVersions;  // of each collider's object, when gathered
     std::vector<Run> runs;
+    Bounds whole;  // holds every run's: a falling pickup high above the ground misses all of them at once
     // The bounds of the collider at `i` in `run`, now.
     Bounds At(const Run& run, size_t i) const { return {gathered[i].min + run.low, gathered[i].max + run.high}; }
   };
@@ -290,6 +291,7 @@ class PhysicsWorld : public EngineModule {
   // last moved, were not marked again, so that the layer's epoch did not hear of it.
   static bool ParentsMoved(const Snapshot& s);
   void Gather(int layer, Snapshot& s) const;
+  static void Enclose(Snapshot& s);  // makes the whole layer's bounds from its runs'
   static bool MoveWithParents(const std::vector<Collider*>& list, Snapshot& s);
 
   // In the order registered. A removal leaves a hole (null) until a step finds a quarter of the list
