@@ -505,8 +505,9 @@ bool PhysicsWorld::WasTouching(const Collider* a, const Collider* b) const {
 void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
   GameObject* bo = body.gameObject();
   const uint32_t layers = body.contactMask & occupied_;
-  Vector3 c = mine.WorldCenter();
-  float r = mine.BoundingRadius();
+  Vector3 c;
+  float r = 0;
+  mine.BoundingSphere(c, r);
   bool rested = false;
   for (uint32_t mask = layers; mask; mask &= mask - 1) {
     const int layer = std::countr_zero(mask);

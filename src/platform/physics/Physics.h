@@ -66,6 +66,7 @@ class Collider : public Behaviour {
   // Radius of a sphere around the collider's world centre that holds it.
   virtual float BoundingRadius() const = 0;
   Vector3 WorldCenter() const { return gameObject()->TransformPoint(center_); }
+  void BoundingSphere(Vector3& center, float& radius) const;
   // Closest point of the collider to `p` (p itself when inside), in world space.
   virtual Vector3 ClosestPoint(Vector3 p) const = 0;
   // Distance along the ray to the first hit, or a negative number.
@@ -160,6 +161,19 @@ class SphereCollider final : public Collider {
   mutable float worldRadius_ = 0;
   mutable Vector3 worldCenter_;
 };
+
+// The centre and radius of a sphere that holds the collider in the world (WorldCenter and
+// BoundingRadius); a sphere's from the one look at its pose that its bounds take.
+inline void Collider::BoundingSphere(Vector3& center, float& radius) const {
+  if (shape_ == Shape::Sphere) {
+    const SphereCollider::World& world = static_cast<const SphereCollider*>(this)->InWorld();
+    center = world.center;
+    radius = world.radius;
+  } else {
+    center = WorldCenter();
+    radius = BoundingRadius();
+  }
+}
 
 inline const Bounds& Collider::WorldBounds() const {
   return shape_ == Shape::Box ? static_cast<const BoxCollider*>(this)->InWorld().bounds
