@@ -40,6 +40,15 @@ void Collider::OnDisable() { Engine::Current().physics().Unregister(this); }
 void Rigidbody::OnEnable() { Engine::Current().physics().Register(this); }
 void Rigidbody::OnDisable() { Engine::Current().physics().Unregister(this); }
 
+const Rigidbody::Turn& Rigidbody::TurnOver(float delta) {
+  if (!SameBits(angularVelocity, turn_.angularVelocity) || !SameBits(delta, turn_.delta)) {
+    const float speed = angularVelocity.Magnitude();
+    turn_ = {angularVelocity, delta, speed,
+             speed > 1e-4f ? Quaternion::AngleAxis(speed * delta, angularVelocity) : Quaternion::Identity()};
+  }
+  return turn_;
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
   for (GameObject* o = gameObject(); o; o = o->Parent())
     if (auto* b = o->GetComponent<Rigidbody>()) return b;
@@ -579,8 +588,8 @@ void PhysicsWorld::PhysicsStep(float delta) {
     if (b->useGravity) b->velocity += gravity * delta;
     GameObject* o = b->gameObject();
     o->SetPosition(o->Position() + b->velocity * delta);
-    float speed = b->angularVelocity.Magnitude();
-    if (speed > 1e-4f) o->SetRotation(Quaternion::AngleAxis(speed * delta, b->angularVelocity) * o->Rotation());
+    if (const Rigidbody::Turn& turn = b->TurnOver(delta); turn.speed > 1e-4f)
+      o->SetRotation(turn.rotation * o->Rotation());
   }
 
   // Contacts of each awake body's collider with the colliders on its contact layers.

@@ -221,6 +221,14 @@ class Rigidbody : public Behaviour {
   bool skipped_ = false;  // left alone through the current step: its contacts carry over
   float restTime_ = 0;    // seconds at rest on solid ground
   Vector3 restPosition_;  // where it fell asleep
+  // The last step's turn, kept while the spin and the step's time stay as they were (a flying coin's).
+  struct Turn {
+    Vector3 angularVelocity;
+    float delta = -1;  // no step has a negative time
+    float speed = 0;   // degrees per second
+    Quaternion rotation;
+  } turn_;
+  const Turn& TurnOver(float delta);
 };
 
 struct Collision {
