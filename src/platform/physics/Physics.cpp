@@ -172,11 +172,20 @@ const SphereCollider::World& SphereCollider::Refresh() const {
   Vector3 s = o->LossyScale();
   world_.center = o->TransformPoint(center_);
   world_.radius = radius_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-  world_.bounds = Padded(world_.center, Vector3::One() * std::abs(world_.radius));
   worldVersion_ = version;
   worldRadius_ = radius_;
   worldCenter_ = center_;
+  ++refreshes_;
   return world_;
+}
+
+const Bounds& SphereCollider::BoundsInWorld() const {
+  const World& w = InWorld();
+  if (boundsMadeAt_ != refreshes_) {
+    bounds_ = Padded(w.center, Vector3::One() * std::abs(w.radius));
+    boundsMadeAt_ = refreshes_;
+  }
+  return bounds_;
 }
 
 Vector3 SphereCollider::ClosestPoint(Vector3 p) const {

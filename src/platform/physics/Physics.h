@@ -145,13 +145,15 @@ class SphereCollider final : public Collider {
   struct World {
     Vector3 center;
     float radius = 0;
-    Bounds bounds;
   };
   const World& InWorld() const {
     bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(radius_, worldRadius_) &&
                    SameBits(center_, worldCenter_);
     return current ? world_ : Refresh();
   }
+  // Its bounds, made from the sphere in the world when first asked after it changed: a moving body's
+  // own sphere is asked of every step, its bounds seldom (only rays and other bodies ask).
+  const Bounds& BoundsInWorld() const;
 
  private:
   const World& Refresh() const;
@@ -160,6 +162,8 @@ class SphereCollider final : public Collider {
   mutable uint64_t worldVersion_ = ~uint64_t{0};
   mutable float worldRadius_ = 0;
   mutable Vector3 worldCenter_;
+  mutable Bounds bounds_;
+  mutable uint64_t refreshes_ = 0, boundsMadeAt_ = ~uint64_t{0};  // the refresh the bounds were made after
 };
 
 // The centre and radius of a sphere that holds the collider in the world (WorldCenter and
@@ -177,7 +181,7 @@ inline void Collider::BoundingSphere(Vector3& center, float& radius) const {
 
 inline const Bounds& Collider::WorldBounds() const {
   return shape_ == Shape::Box ? static_cast<const BoxCollider*>(this)->InWorld().bounds
-                              : static_cast<const SphereCollider*>(this)->InWorld().bounds;
+                              : static_cast<const SphereCollider*>(this)->BoundsInWorld();
 }
 
 // A body that physics moves. A dynamic body that has rested on solid ground for a moment falls
