@@ -305,6 +305,8 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const Bounds kNoBounds{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
 
+float MaxAbs(Vector3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y)), std::abs(v.z)); }
+
 // Grows `into` to hold `b`. The accumulated bound first, so that a NaN in `b` never spreads to it.
 void Grow(Bounds& into, const Bounds& b) {
   into.min = {std::min(into.min.x, b.min.x), std::min(into.min.y, b.min.y), std::min(into.min.z, b.min.z)};
@@ -349,6 +351,8 @@ void PhysicsWorld::Gather(int layer, Snapshot& s) const {
   }
   for (Run& run : s.runs) {
     run.gathered = run.bounds;
+    run.gatheredReach =
+        std::max(MaxAbs(run.gathered.min), MaxAbs(run.gathered.max)) + MaxAbs(run.gatheredUnder.position);
     if (run.parent) run.parentPose = run.parent->PoseVersion();
   }
   Enclose(s);
@@ -358,12 +362,6 @@ void PhysicsWorld::Enclose(Snapshot& s) {
   s.whole = kNoBounds;
   for (const Run& run : s.runs) Grow(s.whole, run.bounds);
 }
-
-namespace {
-
-float MaxAbs(Vector3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y)), std::abs(v.z)); }
-
-}  // namespace
 
 bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot& s) {
   if (list.size() != s.gathered.size()) return false;
@@ -377,20 +375,22 @@ bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot&
     if (!SameBits(now.rotation, run.gatheredUnder.rotation) || !SameBits(now.scale, run.gatheredUnder.scale))
       return false;
   }
+  s.whole = kNoBounds;
   for (Run& run : s.runs) {
-    if (!run.parent) continue;
-    const Vector3 from = run.gatheredUnder.position, to = run.parent->WorldPose().position;
-    const Vector3 delta = to - from;
-    // Room for what rounding makes of world poses derived anew from the moved parent: a few units in
-    // the last place of the largest value involved (the run's bounds hold every collider's).
-    const float reach = std::max(MaxAbs(run.gathered.min), MaxAbs(run.gathered.max)) + MaxAbs(from) + MaxAbs(to);
-    const Vector3 room = Vector3::One() * (reach * 4e-6f);
-    run.low = delta - room;
-    run.high = delta + room;
-    run.bounds = {run.gathered.min + run.low, run.gathered.max + run.high};
-    run.parentPose = run.parent->PoseVersion();
+    if (run.parent) {
+      const Vector3 from = run.gatheredUnder.position, to = run.parent->WorldPose().position;
+      const Vector3 delta = to - from;
+      // Room for what rounding makes of world poses derived anew from the moved parent: a few units in
+      // the last place of the largest value involved (the run's bounds hold every collider's).
+      const float reach = run.gatheredReach + MaxAbs(to);
+      const Vector3 room = Vector3::One() * (reach * 4e-6f);
+      run.low = delta - room;
+      run.high = delta + room;
+      run.bounds = {run.gathered.min + run.low, run.gathered.max + run.high};
+      run.parentPose = run.parent->PoseVersion();
+    }
+    Grow(s.whole, run.bounds);
   }
-  Enclose(s);
   return true;
 }
 

@@ -300,6 +300,7 @@ class PhysicsWorld : public EngineModule {
     const GameObject* parent;
     GameObject::Pose gatheredUnder;  // the parent's world pose when the bounds were gathered
     Bounds gathered;
+    float gatheredReach = 0;  // the largest value in the gathered bounds plus in the parent's position then
     Vector3 low, high;        // how far the colliders' gathered bounds have moved since (both ends)
     uint64_t parentPose = 0;  // the parent's PoseVersion the bounds were made for
   };
