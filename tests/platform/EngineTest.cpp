@@ -193,15 +193,15 @@ TEST(CreationLists, ARemovalFindsItsNumberAtAnyPlaceAndNothingElse) {
 TEST(CreationLists, ARemovalByAStalePlaceFindsItsOwnEntryAndASqueezeTellsTheNewPlaces) {
   CreationList<const int*> list;
   std::vector<int> items(8);
-  std::vector<size_t> places;
+  std::vector<uint32_t> places;
   for (size_t i = 0; i < items.size(); ++i) places.push_back(list.Add(i, &items[i]));
   EXPECT_EQ(list.Remove(1, places[1]), &items[1]);
   EXPECT_EQ(list.Remove(1, places[1]), nullptr);  // a hole now
   EXPECT_EQ(list.Remove(2, places[2]), &items[2]);
   EXPECT_EQ(list.Remove(3, places[3]), &items[3]);
-  std::vector<size_t> stale = places;
+  std::vector<uint32_t> stale = places;
   list.SqueezeIfSparse(
-      [&](const int* item, size_t place) { places[static_cast<size_t>(item - items.data())] = place; });
+      [&](const int* item, uint32_t place) { places[static_cast<size_t>(item - items.data())] = place; });
   ASSERT_EQ(list.Size(), 5u);  // three holes of eight: the rest moved down
   for (size_t i : {0u, 4u, 5u, 6u, 7u}) EXPECT_EQ(list[places[i]], &items[i]) << i;
   EXPECT_EQ(list.Remove(3, stale[1]), nullptr);    // gone: the entry at that place is another's

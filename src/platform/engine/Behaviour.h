@@ -76,8 +76,8 @@ class Behaviour : public Component {
   unsigned long long order_ = 0;
   // Whether the engine listed it for Update and LateUpdate: a death searches only those lists.
   bool listedForUpdate_ = false, listedForLateUpdate_ = false;
-  // Its places in the engine's lists of behaviours, updates and late updates when added: a death
-  // finds it there without a search (see CreationList).
+  // Its places in the engine's lists of behaviours, updates and late updates, kept as the lists add
+  // and squeeze: a death finds it there without a search (see CreationList).
   uint32_t behaviourPlace_ = 0, updatePlace_ = 0, lateUpdatePlace_ = 0;
 };
 

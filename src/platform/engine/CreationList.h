@@ -2,7 +2,7 @@
 // its creation number, so a removal finds it by binary search and leaves a hole (an empty item)
 // instead of shifting the rest; the holes are squeezed out once they are a quarter of the list. The
 // end of a frame thus removes a few of thousands of entries without a pass over all of them. An
-// entry's place, kept by its owner as Add and a squeeze tell it, finds it at once.
+// entry's place, kept by its owner as Add and each squeeze tell it, finds it without the search.
 // Walkers skip the empty items.
 #pragma once
 
@@ -20,15 +20,16 @@ class CreationList {
     uint64_t order;
     T item;
   };
+  using Place = uint32_t;  // an index: the lists hold thousands
 
-  // `order` must be higher than every number added before. Returns the entry's place: a hint for Remove.
-  size_t Add(uint64_t order, T item) {
+  // `order` must be higher than every number added before. Returns the entry's place.
+  Place Add(uint64_t order, T item) {
     entries_.push_back({order, std::move(item)});
-    return entries_.size() - 1;
+    return static_cast<Place>(entries_.size() - 1);
   }
-  // Takes out the item made with `order`, if it is here. `hint` is the place Add gave it: the entry is
-  // still there unless a squeeze has moved it since, and only then is it searched for.
-  T Remove(uint64_t order, size_t hint = SIZE_MAX) {
+  // Takes out the item made with `order`, if it is here. `hint` is its place as Add and the squeezes
+  // told it; an entry found elsewhere (a wrong or no hint) is searched for.
+  T Remove(uint64_t order, Place hint = UINT32_MAX) {
     Entry* it = hint < entries_.size() && entries_[hint].order == order ? &entries_[hint] : Find(order);
     if (!it || !it->item) return T{};
     ++holes_;
@@ -43,7 +44,7 @@ class CreationList {
       if (!entries_[i].item) continue;
       if (kept != i) {
         entries_[kept] = std::move(entries_[i]);
-        moved(entries_[kept].item, kept);
+        moved(entries_[kept].item, static_cast<Place>(kept));
       }
       ++kept;
     }
