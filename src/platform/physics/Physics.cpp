@@ -343,7 +343,7 @@ void PhysicsWorld::Gather(int layer, Snapshot& s) const {
     s.localVersions[i] = list[i] ? list[i]->gameObject()->LocalVersion() : 0;
     if (s.runs.empty() || !parent || parent != runParent)
       s.runs.push_back(
-          {none, static_cast<uint32_t>(i), 0, parent, parent ? parent->WorldPose() : GameObject::Pose{}, none, {}, {}});
+          {none, static_cast<uint32_t>(i), 0, parent, parent ? parent->WorldPose() : GameObject::Pose{}, none});
     runParent = parent;
     Run& run = s.runs.back();
     run.end = static_cast<uint32_t>(i + 1);
