@@ -577,9 +577,10 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
 
 void PhysicsWorld::PhysicsStep(float delta) {
   Squeeze();
-  // The step's bodies: those not left alone (the casings nothing draws are most of the others), but
-  // for kinematic bodies with nothing on their contact layers (bullets while the shield is down): the
-  // step neither moves nor tests them, and passes them over without a look at their objects.
+  // The step's bodies: those not left alone (asleep; decorative ones where nothing is drawn are put
+  // aside at their first step), but for kinematic bodies with nothing on their contact layers (bullets
+  // while the shield is down): the step neither moves nor tests them, and passes them over without a
+  // look at their objects.
   stepBodies_.clear();
   for (Rigidbody*& b : bodies_) {
     if (!b) continue;  // a hole, until the list is squeezed

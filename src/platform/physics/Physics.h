@@ -167,7 +167,7 @@ class SphereCollider final : public Collider {
 };
 
 // The centre and radius of a sphere that holds the collider in the world (WorldCenter and
-// BoundingRadius); a sphere's from the one look at its pose that its bounds take.
+// BoundingRadius); a sphere collider's both from one look at its pose.
 inline void Collider::BoundingSphere(Vector3& center, float& radius) const {
   if (shape_ == Shape::Sphere) {
     const SphereCollider::World& world = static_cast<const SphereCollider*>(this)->InWorld();
