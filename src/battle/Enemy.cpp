@@ -1,7 +1,7 @@
 #include "battle/Enemy.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "battle/Bullet.h"
 #include "battle/HPBar.h"
@@ -29,8 +29,11 @@ Vector3 ReturnStep(const Vector3& now, const Vector3& rest, float t) {
   };
   static Step steps[1024];
   uint32_t h = 0;
-  for (float part : {now.x, now.y, now.z, rest.x, rest.y, rest.z, t})
-    h = (h ^ std::bit_cast<uint32_t>(part)) * 0x9E3779B1u;
+  for (float part : {now.x, now.y, now.z, rest.x, rest.y, rest.z, t}) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &part, sizeof bits);  // the browser build's library has no std::bit_cast
+    h = (h ^ bits) * 0x9E3779B1u;
+  }
   Step& step = steps[h >> 22];  // the top ten bits, the best mixed
   if (!SameBits(now, step.from) || !SameBits(rest, step.to) || !SameBits(t, step.t))
     step = {now, rest, Vector3::Slerp(now, rest, t), t};
