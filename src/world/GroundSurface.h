@@ -32,7 +32,7 @@ class GroundSurface final : public Behaviour {
     Vector3 center, normal, u, w;  // relative to the tile's position; u, w: the face's axes
     float height;                  // of the face's plane along its normal: normal . center
     float halfU, halfW;
-    float zMin, zMax;  // the face's reach along z, with a little room for rounding
+    float xMin, xMax, zMin, zMax;  // the face's reach along x and z, with a little room for rounding
     uint32_t layerBit;
     Collider* collider;
   };
@@ -47,9 +47,13 @@ class GroundSurface final : public Behaviour {
   uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose that world_ was made for
 
   void Gather();
-  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`;
-  // [zFrom, zTo]: where along z it can. `down`: -1 / dir.y, for a falling ray.
-  bool Reaches(const Vector3& o, const Vector3& dir, float down, float length, float& zFrom, float& zTo) const;
+  // Where along x and z a ray can meet a face: a face outside that reach is passed over untested.
+  struct Reach {
+    float xFrom, xTo, zFrom, zTo;
+  };
+  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`, and
+  // where. `down`: -1 / dir.y, for a falling ray.
+  bool Reaches(const Vector3& o, const Vector3& dir, float down, float length, Reach& reach) const;
   // Within this tile: shortens `best` and sets `found` when a nearer face is met.
   void Cast(const Vector3& origin, const Vector3& dir, float down, uint32_t layerMask, float& best,
             const Face*& found) const;
