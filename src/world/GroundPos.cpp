@@ -1,7 +1,6 @@
 #include "world/GroundPos.h"
 
 #include "platform/engine/Time.h"
-#include "world/GroundSurface.h"
 
 namespace kg {
 
@@ -20,12 +19,12 @@ void GroundPos::Update() {
   // Placing the unit moves it and keeps its rotation: read once, it holds until the blend below.
   const Quaternion rotation = unit->Rotation();
   if (stickToGround) {
-    const Vector3 up = rotation * Vector3::Up();
+    const Vector3& up = UpFor(rotation);
     // The ground tiles' top faces answer first (into the last hit, which only a hit changes); ground
     // that is no tile's is found by the ray.
     const Vector3 from = unit->Position() + up * 10.f;
     RaycastHit found;
-    bool landed = GroundSurface::Raycast(from, -up, hit, 100.f, layer);
+    bool landed = GroundSurface::Raycast(from, sight_.aim, hit, 100.f, layer);
     if (!landed && Physics::Raycast(from, -up, found, 100.f, layer)) hit = found, landed = true;
     if (landed) {
       LeanTo(target, hit.normal, rotation);
@@ -41,6 +40,16 @@ void GroundPos::Update() {
   }
 }
 
+const Vector3& GroundPos::UpFor(const Quaternion& rotation) {
+  if (!sight_.set || !SameBits(rotation, sight_.rotation)) {
+    sight_.rotation = rotation;  // field by field, as in BlendToward
+    sight_.up = rotation * Vector3::Up();
+    sight_.aim.Along(-sight_.up);
+    sight_.set = true;
+  }
+  return sight_.up;
+}
+
 // The pure tilt from world up to the normal: any turn about the vertical is dropped.
 void GroundPos::LeanTo(GameObject& target, const Vector3& normal, const Quaternion& unitRotation) {
   if (lean_.set && SameBits(normal, lean_.normal) && SameBits(unitRotation, lean_.under) &&
@@ -54,7 +63,7 @@ void GroundPos::LeanTo(GameObject& target, const Vector3& normal, const Quaterni
   lean_.set = true;
 }
 
-Quaternion GroundPos::BlendToward(const Quaternion& from, const Quaternion& to, float t) {
+const Quaternion& GroundPos::BlendToward(const Quaternion& from, const Quaternion& to, float t) {
   if (!blend_.set || !SameBits(from, blend_.from) || !SameBits(to, blend_.to) || !SameBits(t, blend_.t)) {
     // Field by field: a whole new Blend would go through the stack, and reading it back waits on that.
     blend_.from = from;

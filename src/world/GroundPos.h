@@ -9,6 +9,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Tween.h"
 #include "platform/physics/Physics.h"
+#include "world/GroundSurface.h"
 
 namespace kg {
 
@@ -35,13 +36,22 @@ class GroundPos : public Behaviour {
     Quaternion tilt, under, local;  // under: the unit's rotation it was set under; local: emu's
     bool set = false;
   } lean_;
+  // The ray's direction and what the faces need of it, for the unit's last rotation: a unit that has
+  // finished leaning looks down the same way every frame.
+  struct Sight {
+    Quaternion rotation;
+    Vector3 up;
+    GroundSurface::Aim aim;
+    bool set = false;
+  } sight_;
   struct Blend {
     Quaternion from, to, result;
     float t = 0;
     bool set = false;
   } blend_;
   void LeanTo(GameObject& target, const Vector3& normal, const Quaternion& unitRotation);
-  Quaternion BlendToward(const Quaternion& from, const Quaternion& to, float t);
+  const Vector3& UpFor(const Quaternion& rotation);
+  const Quaternion& BlendToward(const Quaternion& from, const Quaternion& to, float t);
 };
 
 }  // namespace kg

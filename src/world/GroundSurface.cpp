@@ -23,13 +23,18 @@ bool Misses(const Bounds& world, const Vector3& origin, const Vector3& dir, floa
 
 }  // namespace
 
-bool GroundSurface::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+void GroundSurface::Aim::Along(const Vector3& direction) {
+  dir = direction.Normalized();
+  down = dir.y < 0 ? -1.f / dir.y : 0.f;
+}
+
+bool GroundSurface::Raycast(const Vector3& origin, const Aim& aim, RaycastHit& hit, float maxDistance,
                             uint32_t layerMask) {
-  const Vector3 dir = direction.Normalized();
+  const Vector3& dir = aim.dir;
   if (dir.SqrMagnitude() == 0) return false;
   float best = maxDistance;
   const Face* found = nullptr;
-  const float down = dir.y < 0 ? -1.f / dir.y : 0.f;
+  const float down = aim.down;
   // Most tiles lie ahead of or behind the ray: they are passed over here, without a call.
   for (Component* c : Engine::Current().Indexed<GroundSurface>()) {
     auto* surface = static_cast<GroundSurface*>(c);

@@ -21,11 +21,23 @@ namespace kg {
 class GroundSurface final : public Behaviour {
  public:
   static constexpr bool indexed = true;  // every ground following unit looks at all of them
+  // A ray's direction made ready for the faces: its unit vector and, for a falling ray, -1 / its y. A
+  // caller that casts along the same direction frame after frame keeps it instead of making it again.
+  struct Aim {
+    Vector3 dir;     // unit length, or zero for a direction too short to have one
+    float down = 0;  // -1 / dir.y for a falling ray, else 0
+    void Along(const Vector3& direction);
+  };
   // The nearest top face of the colliders on `layerMask` below any active tile that the ray from
   // `origin` along `direction` meets within `maxDistance`; false when it meets none (no tiles, or the
   // ray passes beside them).
+  static bool Raycast(const Vector3& origin, const Aim& aim, RaycastHit& hit, float maxDistance, uint32_t layerMask);
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask);
+                      uint32_t layerMask) {
+    Aim aim;
+    aim.Along(direction);
+    return Raycast(origin, aim, hit, maxDistance, layerMask);
+  }
 
  private:
   struct Face {
