@@ -21,6 +21,11 @@ bool Misses(const Bounds& world, const Vector3& origin, const Vector3& dir, floa
   return std::max(z0, z1) < world.min.z || std::min(z0, z1) > world.max.z;
 }
 
+// Where along x and z a ray can meet a face: a face outside that reach is passed over untested.
+struct Reach {
+  float xFrom, xTo, zFrom, zTo;
+};
+
 }  // namespace
 
 void GroundSurface::Aim::Along(const Vector3& direction) {
@@ -68,7 +73,18 @@ void GroundSurface::Cast(const Vector3& origin, const Vector3& dir, float down, 
                          const Face*& found) const {
   const Vector3 o = origin - gameObject()->Position();
   Reach reach{};
-  if (!Reaches(o, dir, down, best, reach)) return;
+  if (dir.y >= 0) {
+    const float inf = std::numeric_limits<float>::infinity();
+    reach = {-inf, inf, -inf, inf};
+    if (!bounds_.MeetsRay(o, dir, best)) return;
+  } else {
+    // Where a falling ray runs through the height of the faces: only there can it meet one. The tile's
+    // bounds let it through already (Misses).
+    const float from = std::max(0.f, (o.y - bounds_.max.y) * down), to = std::min(best, (o.y - bounds_.min.y) * down);
+    if (from > to) return;
+    const float x0 = o.x + dir.x * from, x1 = o.x + dir.x * to, z0 = o.z + dir.z * from, z1 = o.z + dir.z * to;
+    reach = {std::min(x0, x1), std::max(x0, x1), std::min(z0, z1), std::max(z0, z1)};
+  }
   for (const Face& f : faces_) {
     // Most rays pass beside most faces (a bank beside the road, a ridge ahead): a few comparisons each.
     if (!(f.layerBit & layerMask) || f.zMax < reach.zFrom || f.zMin > reach.zTo || f.xMax < reach.xFrom ||
@@ -83,21 +99,6 @@ void GroundSurface::Cast(const Vector3& origin, const Vector3& dir, float down, 
     best = t;
     found = &f;
   }
-}
-
-bool GroundSurface::Reaches(const Vector3& o, const Vector3& dir, float down, float length, Reach& reach) const {
-  if (dir.y >= 0) {
-    const float inf = std::numeric_limits<float>::infinity();
-    reach = {-inf, inf, -inf, inf};
-    return bounds_.MeetsRay(o, dir, length);
-  }
-  // Where a falling ray runs through the height of the faces: only there can it meet one.
-  const float from = std::max(0.f, (o.y - bounds_.max.y) * down), to = std::min(length, (o.y - bounds_.min.y) * down);
-  if (from > to) return false;
-  const float x0 = o.x + dir.x * from, x1 = o.x + dir.x * to, z0 = o.z + dir.z * from, z1 = o.z + dir.z * to;
-  reach = {std::min(x0, x1), std::max(x0, x1), std::min(z0, z1), std::max(z0, z1)};
-  return reach.xTo >= bounds_.min.x && reach.xFrom <= bounds_.max.x && reach.zTo >= bounds_.min.z &&
-         reach.zFrom <= bounds_.max.z;
 }
 
 void GroundSurface::Gather() {

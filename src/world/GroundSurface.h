@@ -59,13 +59,6 @@ class GroundSurface final : public Behaviour {
   uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose that world_ was made for
 
   void Gather();
-  // Where along x and z a ray can meet a face: a face outside that reach is passed over untested.
-  struct Reach {
-    float xFrom, xTo, zFrom, zTo;
-  };
-  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`, and
-  // where. `down`: -1 / dir.y, for a falling ray.
-  bool Reaches(const Vector3& o, const Vector3& dir, float down, float length, Reach& reach) const;
   // Within this tile: shortens `best` and sets `found` when a nearer face is met.
   void Cast(const Vector3& origin, const Vector3& dir, float down, uint32_t layerMask, float& best,
             const Face*& found) const;
