@@ -394,5 +394,25 @@ TEST(FlyTexts, AGoneNumberIsShownAgainAsAFreshOne) {
       << "the newest number is drawn last, over the others";
 }
 
+// Floating numbers are there for the eye alone: where nothing watches the interface (headless play
+// without a script) none is made, for hits, kills or titles; a watched one shows them.
+TEST(FlyTexts, OnlyAWatchedInterfaceMakesThem) {
+  for (bool watched : {true, false}) {
+    GameHost l({}, watched);
+    l.Boot();
+    l.Tick(2);
+    UiScript& ui = *UiScript::instance;
+    GameEvents::OnHit.Invoke({0, 0, 30}, 12.5f, HitOn::enemy);
+    GameEvents::OnEnemyKilled.Invoke({0, 0, 30}, 3);
+    ui.AddFlyTitle({0, 0, 30}, "LEVEL 2", Color::White());
+    l.Tick();
+    const size_t made = ui.FlyTextContainer->GetComponentsInChildren<FlyText>(true).size();
+    if (watched)
+      EXPECT_GE(made, 3u);
+    else
+      EXPECT_EQ(made, 0u);
+  }
+}
+
 }  // namespace
 }  // namespace kg
