@@ -180,7 +180,8 @@ class Engine {
   void Enable(Behaviour* b);
   void Disable(Behaviour* b);
   void RunStarts();
-  void RunUpdates(bool late);
+  template <bool kLate>
+  void RunUpdates();  // the Update pass, or the LateUpdate pass
   void EndOfFrame();
   void DestroyMarked();
   void BuildScene(int index);
