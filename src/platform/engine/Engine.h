@@ -62,8 +62,8 @@ class Engine {
     // change what is drawn (see TraitsOf) are then not updated.
     bool rendered = true;
     // Whether anything watches the interface: a drawing of it, or a script that can read it (dump ui).
-    // Unwatched (headless bot play), the game leaves out what the interface lays over the battle for
-    // the eye alone: floating numbers over hits and kills, level badges, pickups' flights.
+    // Unwatched (headless bot play), the game leaves out what the interface shows for the eye alone:
+    // floating numbers over hits and kills, level badges, pickups' flights, the wave's progress bar.
     bool watched = true;
   };
 
