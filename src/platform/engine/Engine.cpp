@@ -276,12 +276,15 @@ template <bool kLate>
 void Engine::RunUpdates() {
   const CreationList<Behaviour*>& list = kLate ? lateUpdates_ : updates_;
   const size_t count = list.Size();  // behaviours made in this pass have not started
-  constexpr size_t kAhead = 4;
+  // Each behaviour and its object lie apart in memory: in a long list (a battle's hundreds of units and
+  // bullets), asking for those a few steps ahead lets their loads overlap the updates before them
+  // instead of each update waiting for its own. A short list's behaviours stay in the cache from frame
+  // to frame, and asking ahead only costs time there.
+  constexpr size_t kAhead = 4, kLongList = 256;
+  const size_t askAheadBelow = count > kLongList ? count : 0;
   for (size_t i = 0; i < count; ++i) {
-    // Each behaviour and its object lie apart in memory: asking for those a few steps ahead lets their
-    // loads overlap the updates before them instead of each update waiting for its own. (One test of
-    // the end for both: the last few behaviours' objects are not asked for ahead.)
-    if (i + 2 * kAhead < count) {
+    // One test of the end for both: the last few behaviours' objects are not asked for ahead.
+    if (i + 2 * kAhead < askAheadBelow) {
       __builtin_prefetch(list[i + 2 * kAhead]);
       if (const Behaviour* ahead = list[i + kAhead]) __builtin_prefetch(ahead->gameObject());
     }
