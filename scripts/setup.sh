@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev clang-format clang-tidy
-  nlohmann-json3-dev libfmt-dev libcli11-dev
+  nlohmann-json3-dev libfmt-dev libcli11-dev libmimalloc-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev xvfb xauth
   libopenal-dev sox

@@ -100,8 +100,9 @@ Template BulletTemplate(const std::string& name, const std::string& mesh, float 
 }  // namespace
 
 Template Effect(const std::string& kind) {
-  return Template("fx_" + kind, [kind] {
-    GameObject* o = GameObject::Create("fx_" + kind);
+  std::string name = "fx_" + kind;
+  return Template(name, [kind, name] {
+    GameObject* o = GameObject::Create(name);
     o->SetLayer(Named().effects);
     o->AddComponent<ParticleSystem>()->kind = kind;
     o->AddComponent<ExplodeScript>();
@@ -128,10 +129,15 @@ Template Pickup(bool isCoin) {
 Template Hero(const HeroSpec& stats, int level) {
   std::string name = Format("Hero{}", level);
   Template bullet = BulletTemplate("HeroBullet", "bullet", stats.bulletSpeed, stats.isExplosion, stats.rangeExplosion);
+  // Names and the casings' aim worked out once: a hero is made at every purchase and merge.
+  std::string model = Format("hero{}", level);
+  Quaternion ejectAim = Quaternion::Euler({-45, 90, 0});
+  static const std::string kCasingNames[10] = {"Casing0", "Casing1", "Casing2", "Casing3", "Casing4",
+                                               "Casing5", "Casing6", "Casing7", "Casing8", "Casing9"};
   return Template(name, [=] {
     GameObject* o = UnitRoot(name, stats.scale);
     GameObject* spine = Child(o, "Spine", {0, 0, 0});
-    spine->AddComponent<SkinView>()->model = Mesh(spine, Format("hero{}", level));
+    spine->AddComponent<SkinView>()->model = Mesh(spine, model);
     // The level's colour on the deck under the hero: bronze, silver, gold, violet, crimson.
     Mesh(Child(o, "LevelRing", {0, 0.02f, 0}), "level_ring", LevelColour(level));
     auto* animator = spine->AddComponent<Animator>();
@@ -140,10 +146,10 @@ Template Hero(const HeroSpec& stats, int level) {
     flash->kind = "muzzle";
     flash->playOnAwake = false;
     GameObject* ejector = Child(spine, "CasingPoint", {0.35f, 1.3f, 0.5f});
-    ejector->SetLocalRotation(Quaternion::Euler({-45, 90, 0}));
+    ejector->SetLocalRotation(ejectAim);
     GameObject* casings = Child(o, "Casings");
-    for (int i = 0; i < 10; ++i) {
-      GameObject* casing = Child(casings, Format("Casing{}", i));
+    for (const std::string& casingName : kCasingNames) {
+      GameObject* casing = Child(casings, casingName);
       casing->SetLayer(Named().effects);
       Mesh(casing, "casing");
       casing->AddComponent<SphereCollider>()->SetRadius(0.05f);

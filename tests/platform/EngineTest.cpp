@@ -188,6 +188,29 @@ TEST(CreationLists, ARemovalFindsItsNumberAtAnyPlaceAndNothingElse) {
   }
 }
 
+// A removal by a place that holds another entry (or none) leaves that entry alone and finds its own;
+// a squeeze tells each entry it moves of its new place.
+TEST(CreationLists, ARemovalByAStalePlaceFindsItsOwnEntryAndASqueezeTellsTheNewPlaces) {
+  CreationList<const int*> list;
+  std::vector<int> items(8);
+  std::vector<uint32_t> places;
+  for (size_t i = 0; i < items.size(); ++i) places.push_back(list.Add(i, &items[i]));
+  EXPECT_EQ(list.Remove(1, places[1]), &items[1]);
+  EXPECT_EQ(list.Remove(1, places[1]), nullptr);  // a hole now
+  EXPECT_EQ(list.Remove(2, places[2]), &items[2]);
+  EXPECT_EQ(list.Remove(3, places[3]), &items[3]);
+  std::vector<uint32_t> stale = places;
+  list.SqueezeIfSparse(
+      [&](const int* item, uint32_t place) { places[static_cast<size_t>(item - items.data())] = place; });
+  ASSERT_EQ(list.Size(), 5u);  // three holes of eight: the rest moved down
+  for (size_t i : {0u, 4u, 5u, 6u, 7u}) EXPECT_EQ(list[places[i]], &items[i]) << i;
+  EXPECT_EQ(list.Remove(3, stale[1]), nullptr);    // gone: the entry at that place is another's
+  EXPECT_EQ(list.Remove(4, stale[4]), &items[4]);  // its old place holds another entry now
+  EXPECT_EQ(list.Remove(7, stale[7]), &items[7]);  // its old place is past the end now
+  EXPECT_EQ(list.Remove(6, places[6]), &items[6]);
+  EXPECT_EQ(list.Live(), 2u);
+}
+
 TEST(Handles, EmptyAndDeadHandlesNameWhatIsMissing) {
   TestHost host;
   Ref<GameObject> empty;

@@ -3,6 +3,7 @@
 // stop with its object's deactivation or destruction, and named invocations that stop with destruction.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -75,6 +76,9 @@ class Behaviour : public Component {
   unsigned long long order_ = 0;
   // Whether the engine listed it for Update and LateUpdate: a death searches only those lists.
   bool listedForUpdate_ = false, listedForLateUpdate_ = false;
+  // Its places in the engine's lists of behaviours, updates and late updates, kept as the lists add
+  // and squeeze: a death finds it there without a search (see CreationList).
+  uint32_t behaviourPlace_ = 0, updatePlace_ = 0, lateUpdatePlace_ = 0;
 };
 
 // What the engine needs to know of a component's class, read from the class when it is added:

@@ -1,7 +1,8 @@
 // CreationList: the engine's lists of objects and behaviours, in creation order. Each entry keeps
 // its creation number, so a removal finds it by binary search and leaves a hole (an empty item)
 // instead of shifting the rest; the holes are squeezed out once they are a quarter of the list. The
-// end of a frame thus removes a few of thousands of entries without a pass over all of them.
+// end of a frame thus removes a few of thousands of entries without a pass over all of them. An
+// entry's place, kept by its owner as Add and each squeeze tell it, finds it without the search.
 // Walkers skip the empty items.
 #pragma once
 
@@ -19,24 +20,35 @@ class CreationList {
     uint64_t order;
     T item;
   };
+  using Place = uint32_t;  // an index: the lists hold thousands
 
-  // `order` must be higher than every number added before.
-  void Add(uint64_t order, T item) { entries_.push_back({order, std::move(item)}); }
-  // Takes out the item made with `order`, if it is here.
-  T Remove(uint64_t order) {
-    if (entries_.empty()) return T{};
-    // A binary search whose steps pick the half without a branch (a select): the lists are thousands
-    // long, and a branch per step would be mispredicted about every other step.
-    Entry* it = entries_.data();
-    for (size_t n = entries_.size(); n > 1; n -= n / 2) it = it[n / 2].order < order ? it + n / 2 : it;
-    if (it->order < order) ++it;
-    if (it == entries_.data() + entries_.size() || it->order != order || !it->item) return T{};
+  // `order` must be higher than every number added before. Returns the entry's place.
+  Place Add(uint64_t order, T item) {
+    entries_.push_back({order, std::move(item)});
+    return static_cast<Place>(entries_.size() - 1);
+  }
+  // Takes out the item made with `order`, if it is here. `hint` is its place as Add and the squeezes
+  // told it; an entry found elsewhere (a wrong or no hint) is searched for.
+  T Remove(uint64_t order, Place hint = UINT32_MAX) {
+    Entry* it = hint < entries_.size() && entries_[hint].order == order ? &entries_[hint] : Find(order);
+    if (!it || !it->item) return T{};
     ++holes_;
     return std::exchange(it->item, T{});
   }
-  void SqueezeIfSparse() {
+  // `moved(item, place)` hears of each entry that moves, with its new place (to keep it as a hint).
+  template <class Moved>
+  void SqueezeIfSparse(Moved&& moved) {
     if (holes_ * 4 <= entries_.size()) return;
-    std::erase_if(entries_, [](const Entry& e) { return !e.item; });
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (!entries_[i].item) continue;
+      if (kept != i) {
+        entries_[kept] = std::move(entries_[i]);
+        moved(entries_[kept].item, static_cast<Place>(kept));
+      }
+      ++kept;
+    }
+    entries_.resize(kept);
     holes_ = 0;
   }
   void Clear() {
@@ -52,6 +64,16 @@ class CreationList {
   auto end() const { return entries_.end(); }
 
  private:
+  Entry* Find(uint64_t order) {
+    if (entries_.empty()) return nullptr;
+    // A binary search whose steps pick the half without a branch (a select): the lists are thousands
+    // long, and a branch per step would be mispredicted about every other step.
+    Entry* it = entries_.data();
+    for (size_t n = entries_.size(); n > 1; n -= n / 2) it = it[n / 2].order < order ? it + n / 2 : it;
+    if (it->order < order) ++it;
+    return it == entries_.data() + entries_.size() || it->order != order ? nullptr : it;
+  }
+
   std::vector<Entry> entries_;
   size_t holes_ = 0;
 };

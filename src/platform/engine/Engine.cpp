@@ -98,7 +98,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* object = owned.get();
   object->serial_ = nextSerial_++;
-  objects_.Add(object->serial_, std::move(owned));
+  object->place_ = objects_.Add(object->serial_, std::move(owned));
   peakObjects_ = std::max(peakObjects_, objects_.Live());
   if (parent) {
     object->parent_ = parent;
@@ -132,12 +132,12 @@ void Engine::ComponentAdded(Component* component, unsigned traits, const void* k
   auto* b = component->AsBehaviour();
   if (!b) return;
   b->order_ = nextOrder_++;
-  behaviours_.Add(b->order_, b);
+  b->behaviourPlace_ = behaviours_.Add(b->order_, b);
   if (config_.rendered || !(traits & Trait::PresentationOnly)) {
     b->listedForUpdate_ = (traits & Trait::HasUpdate) != 0;
     b->listedForLateUpdate_ = (traits & Trait::HasLateUpdate) != 0;
-    if (b->listedForUpdate_) updates_.Add(b->order_, b);
-    if (b->listedForLateUpdate_) lateUpdates_.Add(b->order_, b);
+    if (b->listedForUpdate_) b->updatePlace_ = updates_.Add(b->order_, b);
+    if (b->listedForLateUpdate_) b->lateUpdatePlace_ = lateUpdates_.Add(b->order_, b);
   }
   if (constructing_ > 0)
     pendingWake_.push_back(b);
@@ -343,11 +343,11 @@ void Engine::DestroyMarked() {
     for (GameObject* o : batch) {
       for (auto& c : o->components_)
         if (auto* b = c->AsBehaviour()) {
-          behaviours_.Remove(b->order_);
-          if (b->listedForUpdate_) updates_.Remove(b->order_);
-          if (b->listedForLateUpdate_) lateUpdates_.Remove(b->order_);
+          behaviours_.Remove(b->order_, b->behaviourPlace_);
+          if (b->listedForUpdate_) updates_.Remove(b->order_, b->updatePlace_);
+          if (b->listedForLateUpdate_) lateUpdates_.Remove(b->order_, b->lateUpdatePlace_);
         }
-      freed.push_back(objects_.Remove(o->serial_));
+      freed.push_back(objects_.Remove(o->serial_, o->place_));
     }
     // Every dying component leaves its class's list: only those lists are searched. The objects the
     // callbacks above marked (the next batch) are dying already and leave with this one.
@@ -364,10 +364,10 @@ void Engine::DestroyMarked() {
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingWake_, dead);
   }
-  behaviours_.SqueezeIfSparse();
-  updates_.SqueezeIfSparse();
-  lateUpdates_.SqueezeIfSparse();
-  objects_.SqueezeIfSparse();
+  behaviours_.SqueezeIfSparse([](Behaviour* b, uint32_t place) { b->behaviourPlace_ = place; });
+  updates_.SqueezeIfSparse([](Behaviour* b, uint32_t place) { b->updatePlace_ = place; });
+  lateUpdates_.SqueezeIfSparse([](Behaviour* b, uint32_t place) { b->lateUpdatePlace_ = place; });
+  objects_.SqueezeIfSparse([](const std::unique_ptr<GameObject>& o, uint32_t place) { o->place_ = place; });
 }
 
 void Engine::TearDownSilently() {

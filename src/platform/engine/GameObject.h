@@ -221,6 +221,7 @@ class GameObject final : public Object {
   int bodies_ = 0;           // rigid bodies registered with physics
   bool persistent_ = false;  // set on roots kept across scene loads
   uint64_t serial_ = 0;      // creation number
+  uint32_t place_ = 0;       // in the engine's list of objects, kept as it adds and squeezes
   std::string name_;
   std::vector<std::unique_ptr<Component>> components_;
 };

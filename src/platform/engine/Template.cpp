@@ -4,14 +4,19 @@
 
 namespace kg {
 
+const std::string& Template::Name() const {
+  static const std::string none;
+  return def_ ? def_->name : none;
+}
+
 GameObject* Template::Instantiate(Vector3 position, Quaternion rotation, GameObject* parent) const {
-  if (!factory_)
-    throw MissingReference("object template " + (name_.empty() ? std::string("(none)") : name_) + " is not set");
+  if (!*this)
+    throw MissingReference("object template " + (Name().empty() ? std::string("(none)") : Name()) + " is not set");
   Engine& engine = Engine::Current();
   engine.BeginConstruction();
   GameObject* object = nullptr;
   try {
-    object = factory_();
+    object = def_->factory();
     if (parent) object->SetParent(parent, false);
     object->SetPosition(position);
     object->SetRotation(rotation);

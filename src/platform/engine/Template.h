@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -14,10 +15,11 @@ class Template {
  public:
   using Factory = std::function<GameObject*()>;
   Template() = default;
-  Template(std::string name, Factory factory) : name_(std::move(name)), factory_(std::move(factory)) {}
+  Template(std::string name, Factory factory)
+      : def_(std::make_shared<const Def>(Def{std::move(name), std::move(factory)})) {}
 
-  const std::string& Name() const { return name_; }
-  explicit operator bool() const { return static_cast<bool>(factory_); }
+  const std::string& Name() const;
+  explicit operator bool() const { return def_ && def_->factory; }
 
   // A copy at world position `position` with world rotation `rotation`, under `parent` when given.
   // Throws MissingReference when the template is not set.
@@ -25,8 +27,13 @@ class Template {
                           GameObject* parent = nullptr) const;
 
  private:
-  std::string name_;
-  Factory factory_;
+  struct Def {
+    std::string name;
+    Factory factory;
+  };
+  // Shared and never changed: behaviours hold templates as fields (every bullet its hit effect), and a
+  // copy then costs a count instead of a copy of the factory and what it captured.
+  std::shared_ptr<const Def> def_;
 };
 
 }  // namespace kg
