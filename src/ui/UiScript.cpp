@@ -34,7 +34,7 @@ constexpr Color kCoinYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
 
 void UiScript::Awake() {
   instance = this;
-  flyTextsShown_ = Engine::Current().Watched();
+  flyTextsShown_ = Engine::Current().Watched();  // unwatched, a hit's number is not even written
   GameEvents::OnHit.AddListener(this, [this](Vector3 at, float damage, HitOn on) {
     if (on == HitOn::obstacle || !flyTextsShown_) return;
     AddFlyText(at + Vector3{0, on == HitOn::hero ? 2.f : 1.f, 0}, NumberFormat::N1(damage), Color::Red(), 0);
