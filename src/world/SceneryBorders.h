@@ -15,6 +15,7 @@ class MeshRenderer;
 
 class SceneryBorders : public Behaviour {
  public:
+  static constexpr bool presentationOnly = true;  // fringes are models alone, which nothing but a drawing reads
   // The name of the fringe a tile carries at its near end (-z) and at its far end (+z).
   static constexpr const char* kNearFringe = "FringeNear";
   static constexpr const char* kFarFringe = "FringeFar";
