@@ -9,8 +9,8 @@ namespace kg::test {
 
 class GameHost : public TestHost {
  public:
-  explicit GameHost(std::filesystem::path folder = {})
-      : TestHost(std::move(folder)), content_(Content::Load(Content::DefaultFolder())) {}
+  explicit GameHost(std::filesystem::path folder = {}, bool watched = true)
+      : TestHost(std::move(folder), watched), content_(Content::Load(Content::DefaultFolder())) {}
   // Registers the scenes and loads the first one; the level scene follows at the end of frame 1.
   void Boot() {
     RegisterScenes(engine(), content_);

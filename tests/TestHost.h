@@ -19,7 +19,8 @@ namespace kg::test {
 
 class TestHost {
  public:
-  explicit TestHost(std::filesystem::path folder = {}) {
+  // `watched`: whether anything watches the interface (Engine::Config::watched).
+  explicit TestHost(std::filesystem::path folder = {}, bool watched = true) : watched_(watched) {
     if (folder.empty()) {
       static int counter = 0;
       folder = FreshFolder("host-" + std::to_string(counter++));
@@ -72,12 +73,14 @@ class TestHost {
     config.app.restored = restored;
     config.dataDir = dataDir_;
     config.configDir = folder_ / "config";
+    config.watched = watched_;
     engine_ = std::make_unique<Engine>(config);
     engine_->log().SetSink(
         [this](bool isError, std::string_view line) { (isError ? errors_ : lines_).emplace_back(line); });
   }
 
   std::filesystem::path folder_, dataDir_;
+  bool watched_;
   std::unique_ptr<Engine> engine_;
   std::vector<std::string> lines_, errors_;
   mutable size_t errorsSeen_ = 0;  // errors_ before this index were read by the test

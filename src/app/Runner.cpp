@@ -276,6 +276,7 @@ int RunApp(const RunnerOptions& options, std::ostream& out) {
   config.configDir = options.configDir;
   config.seed = options.seed;
   config.rendered = options.host != nullptr;
+  config.watched = options.host != nullptr || !options.script.empty();
   Engine engine(std::move(config));
   engine.screen() = {options.width, options.height};
   Statics::ResetAll();

@@ -44,12 +44,19 @@ void FirstGameHints::Start() {
 }
 
 void FirstGameHints::Update() {
+  // Hints that are over stay over until the next scene decides afresh (nothing in this one sets the
+  // key again), so an update after that has nothing to look at: most frames of most players.
+  if (over_) return;
   Preferences& prefs = Engine::Current().preferences();
-  if (prefs.GetInt(kKey) != 1) return Show(-1);
+  if (prefs.GetInt(kKey) != 1) {
+    over_ = true;
+    return Show(-1);
+  }
   if (!GameManager::instance->IsGame()) {
     // The first run is over, and the hints with it.
     prefs.SetInt(kKey, 0);
     prefs.Save();
+    over_ = true;
     return Show(-1);
   }
   int next = -1, waiting = -1;

@@ -57,6 +57,7 @@ class FirstGameHints : public Behaviour {
   std::vector<bool> possible_;  // per step, as of the last update: its tap would buy
   int showing_ = -1;
   bool goal_ = false;
+  bool over_ = false;  // the hints were found over: none shows again in this scene
 };
 
 }  // namespace kg

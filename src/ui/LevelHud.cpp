@@ -12,6 +12,7 @@
 #include "battle/EnemyGroup.h"
 #include "battle/EnemyManager.h"
 #include "platform/data/Format.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "progress/GameManager.h"
 #include "ui/CurrencyInformers.h"
@@ -66,10 +67,13 @@ class HideWhenPaid : public Behaviour {
 };
 
 // Fills the progress bar under the wave number as the wave's enemies and crates go: empty when a wave
-// comes in, full when it is beaten.
+// comes in, full when it is beaten. The bar is for the eye alone: where nothing watches the interface
+// it is left as it is.
 class WaveProgress : public Behaviour {
  public:
+  void Start() override { watched_ = Engine::Current().Watched(); }
   void Update() override {
+    if (!watched_) return;
     EnemyManager* waves = EnemyManager::instance.Get();
     if (!waves) return;
     GameObject* group = nullptr;
@@ -89,6 +93,7 @@ class WaveProgress : public Behaviour {
  private:
   Ref<GameObject> seen_;
   int most_ = 0;
+  bool watched_ = true;  // something watches the interface (Engine::Watched)
 };
 
 Text* AlignedLabel(const std::string& name, GameObject* parent, const Place& place, const std::string& text, float size,

@@ -34,12 +34,14 @@ constexpr Color kCoinYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
 
 void UiScript::Awake() {
   instance = this;
+  flyTextsShown_ = Engine::Current().Watched();  // unwatched, a hit's number is not even written
   GameEvents::OnHit.AddListener(this, [this](Vector3 at, float damage, HitOn on) {
-    if (on == HitOn::obstacle) return;
+    if (on == HitOn::obstacle || !flyTextsShown_) return;
     AddFlyText(at + Vector3{0, on == HitOn::hero ? 2.f : 1.f, 0}, NumberFormat::N1(damage), Color::Red(), 0);
   });
-  GameEvents::OnEnemyKilled.AddListener(
-      this, [this](Vector3 at, float coins) { AddFlyText(at, NumberFormat::F1(coins), kCoinYellow, 0.3f); });
+  GameEvents::OnEnemyKilled.AddListener(this, [this](Vector3 at, float coins) {
+    if (flyTextsShown_) AddFlyText(at, NumberFormat::F1(coins), kCoinYellow, 0.3f);
+  });
   GameEvents::OnWaveStarted.AddListener(this, [this](int, bool isBonus) { UpdateWaveNum(isBonus); });
   GameEvents::OnWaveEnded.AddListener(this, [this] { ShowWaveBanner(); });
   GameEvents::OnWindBack.AddListener(this, [this] { WaveNumBack(); });
@@ -204,10 +206,11 @@ void UiScript::WaveNumBack() {
 void UiScript::ShowWaveBanner() { Show(waveBanner); }
 
 void UiScript::AddFlyText(Vector3 pos, const std::string& str, Color color, float delay) {
-  PlaceFlyText(pos, str, color, delay);
+  if (flyTextsShown_) PlaceFlyText(pos, str, color, delay);
 }
 
 void UiScript::AddFlyTitle(Vector3 pos, const std::string& str, Color color) {
+  if (!flyTextsShown_) return;
   kg::FlyText& title = PlaceFlyText(pos, str, color, 0);
   title.icon->gameObject()->SetActive(false);
   title.text->fontSize *= 1.6f;

@@ -1,9 +1,9 @@
 // UiScript: the level scene's screen flow controller. It holds the top-level interface elements,
 // shows and hides them with short pop and slide tweens (unscaled time), starts the game before the first
 // frame, owns the game speed ("gameSpeed" in the save store) and the global time scale, keeps the wave
-// label, places floating texts for the game's hits and kills, and runs the restart that reloads the
-// scene. Operations without a caller in code are bound to buttons by the scene (src/ui/LevelUi.cpp)
-// or to developer keys (src/app/DeveloperKeys.cpp).
+// label, places floating texts for the game's hits and kills (where anything watches the interface),
+// and runs the restart that reloads the scene. Operations without a caller in code are bound to
+// buttons by the scene (src/ui/LevelUi.cpp) or to developer keys (src/app/DeveloperKeys.cpp).
 #pragma once
 
 #include <functional>
@@ -130,6 +130,7 @@ class UiScript : public Behaviour {
   // Every floating text made, shown or spare, in the order they were last shown.
   std::vector<Ref<kg::FlyText>> flyTexts_;
   std::vector<kg::FlyText::Box> flyBoxes_;  // the shown ones' boxes, kept for the next number's placing
+  bool flyTextsShown_ = true;               // something watches the interface (Engine::Watched)
   std::function<void()> adCallback_;
   Ref<kg::ProgressBar> progressBar_;  // the component on ProgressBar, found once
 };

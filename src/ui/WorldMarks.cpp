@@ -46,7 +46,9 @@ WorldMarks::View WorldMarks::CurrentView() {
 }
 
 void WorldMarks::Awake() {
-  GameEvents::OnCollecting.AddListener(this, [this](Vector3 at, bool isCoin) { Fly(at, isCoin); });
+  // Badges and flights are for the eye alone: where nothing watches the interface none is made.
+  watched_ = Engine::Current().Watched();
+  if (watched_) GameEvents::OnCollecting.AddListener(this, [this](Vector3 at, bool isCoin) { Fly(at, isCoin); });
   GameEvents::OnMergeDone.AddListener(this, [this](int slot, int level) { ShowLevel(slot, level); });
 }
 
@@ -77,6 +79,7 @@ void WorldMarks::ShowLevel(int slot, int level) {
 }
 
 void WorldMarks::LateUpdate() {
+  if (!watched_) return;
   // A badge goes with its hero; a new hero gets one.
   std::erase_if(badges_, [](Badge& b) {
     if (b.hero && b.badge) return false;

@@ -1,7 +1,8 @@
 // What the interface lays over the battle, following it on the screen: a badge with each hero's level
 // (1 for a new hero) on the deck in front of it, in its level's colour; a coin or diamond flying from
 // where a pickup was collected to its counter, landing as it pays; a merged hero's "LEVEL N" rising
-// over it. Listens to the game's events; badges follow their heroes after every update.
+// over it. Listens to the game's events; badges follow their heroes after every update. Where nothing
+// watches the interface (headless play without a script) it shows none of them.
 #pragma once
 
 #include <string>
@@ -56,6 +57,7 @@ class WorldMarks : public Behaviour {
     Vector2 onCanvas;
   };
   std::vector<Badge> badges_;
+  bool watched_ = true;  // something watches the interface (Engine::Watched)
 };
 
 }  // namespace kg

@@ -26,6 +26,7 @@
 #include "ui/UiScript.h"
 #include "ui/UserInformer.h"
 #include "ui/WaveBanner.h"
+#include "ui/WorldMarks.h"
 
 namespace kg {
 namespace {
@@ -392,6 +393,36 @@ TEST(FlyTexts, AGoneNumberIsShownAgainAsAFreshOne) {
   GameObject* last = ui.FlyTextContainer->GetChild(ui.FlyTextContainer->ChildCount() - 1);
   EXPECT_TRUE(last->ActiveSelf() && last->GetComponent<FlyText>()->text->text == "12")
       << "the newest number is drawn last, over the others";
+}
+
+// Floating numbers, level badges and pickups' flights are there for the eye alone: where nothing
+// watches the interface (headless play without a script) none is made; a watched one shows them.
+TEST(WorldMarks, OnlyAWatchedInterfaceShowsWhatIsForTheEyeAlone) {
+  for (bool watched : {true, false}) {
+    GameHost l({}, watched);
+    l.Boot();
+    l.Tick(2);
+    UiScript& ui = *UiScript::instance;
+    GameEvents::OnHit.Invoke({0, 0, 30}, 12.5f, HitOn::enemy);
+    GameEvents::OnEnemyKilled.Invoke({0, 0, 30}, 3);
+    GameEvents::OnCollecting.Invoke({0, 0, 30}, true);
+    ui.AddFlyTitle({0, 0, 30}, "LEVEL 2", Color::White());
+    l.Tick();
+    const size_t numbers = ui.FlyTextContainer->GetComponentsInChildren<FlyText>(true).size();
+    size_t badges = 0, flights = 0;
+    for (GameObject* mark : FindObjectsOfType<WorldMarks>().at(0)->layer->Children()) {
+      badges += mark->Name() == "LevelBadge";
+      flights += mark->Name() == "Coin";
+    }
+    SCOPED_TRACE(watched ? "watched" : "unwatched");
+    if (watched) {
+      EXPECT_GE(numbers, 3u);
+      EXPECT_GE(badges, 1u) << "the first hero's";
+      EXPECT_EQ(flights, 1u);
+    } else {
+      EXPECT_EQ(numbers + badges + flights, 0u);
+    }
+  }
 }
 
 }  // namespace

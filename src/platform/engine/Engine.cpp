@@ -244,12 +244,12 @@ void Engine::Tick(float unscaledStep) {
   Guard(nullptr, "physics", [this] { physics_.PhysicsStep(clock_.deltaTime); });
   for (EngineModule* m : modules_) Guard(nullptr, "physics", [&] { m->PhysicsStep(clock_.deltaTime); });
   RunStarts();
-  RunUpdates(false);
+  RunUpdates<false>();
   scheduler_.RunDue(clock_.time, clock_.unscaledTime, clock_.frameCount,
                     [this](Behaviour& host, const std::function<void()>& action) { Guard(&host, "wait", action); });
   tweens_.Step(clock_.deltaTime, clock_.unscaledDeltaTime, clock_.frameCount,
                [this](const char* what) { LogCallbackError(nullptr, "tween", what); });
-  RunUpdates(true);
+  RunUpdates<true>();
   EndOfFrame();
   audio_.EndFrame(unscaledStep);
 }
@@ -272,21 +272,27 @@ void Engine::RunStarts() {
   pendingStart_.swap(waiting);
 }
 
-void Engine::RunUpdates(bool late) {
-  const CreationList<Behaviour*>& list = late ? lateUpdates_ : updates_;
+template <bool kLate>
+void Engine::RunUpdates() {
+  const CreationList<Behaviour*>& list = kLate ? lateUpdates_ : updates_;
   const size_t count = list.Size();  // behaviours made in this pass have not started
-  constexpr size_t kAhead = 4;
+  // Each behaviour and its object lie apart in memory: in a long list (a battle's hundreds of units and
+  // bullets), asking for those a few steps ahead lets their loads overlap the updates before them
+  // instead of each update waiting for its own. A short list's behaviours stay in the cache from frame
+  // to frame, and asking ahead only costs time there.
+  constexpr size_t kAhead = 4, kLongList = 256;
+  const size_t askAheadBelow = count > kLongList ? count : 0;
   for (size_t i = 0; i < count; ++i) {
-    // Each behaviour and its object lie apart in memory: asking for those a few steps ahead lets their
-    // loads overlap the updates before them instead of each update waiting for its own.
-    if (i + kAhead < count)
+    // One test of the end for both: the last few behaviours' objects are not asked for ahead.
+    if (i + 2 * kAhead < askAheadBelow) {
+      __builtin_prefetch(list[i + 2 * kAhead]);
       if (const Behaviour* ahead = list[i + kAhead]) __builtin_prefetch(ahead->gameObject());
-    if (i + 2 * kAhead < count) __builtin_prefetch(list[i + 2 * kAhead]);
+    }
     Behaviour* b = list[i];
     if (!b || !b->started_ || !b->enabled_) continue;
     GameObject* o = b->gameObject();
     if (!o->activeInHierarchy_ || o->dying_) continue;
-    if (late)
+    if constexpr (kLate)
       Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
     else
       Guard(b, "Update", [b] { b->Update(); });

@@ -61,6 +61,10 @@ class Engine {
     // Whether anything draws the scene. Headless runs set it false, and the behaviours that only
     // change what is drawn (see TraitsOf) are then not updated.
     bool rendered = true;
+    // Whether anything watches the interface: a drawing of it, or a script that can read it (dump ui).
+    // Unwatched (headless bot play), the game leaves out what the interface shows for the eye alone:
+    // floating numbers over hits and kills, level badges, pickups' flights, the wave's progress bar.
+    bool watched = true;
   };
 
   explicit Engine(Config config);
@@ -113,6 +117,7 @@ class Engine {
   Haptics& haptics() { return haptics_; }
   Audio& audio() { return audio_; }
   const AppInfo& app() const { return config_.app; }
+  bool Watched() const { return config_.watched; }
   Screen& screen() { return screen_; }
   PhysicsWorld& physics() { return physics_; }
   void AddModule(EngineModule* module) { modules_.push_back(module); }
@@ -175,7 +180,8 @@ class Engine {
   void Enable(Behaviour* b);
   void Disable(Behaviour* b);
   void RunStarts();
-  void RunUpdates(bool late);
+  template <bool kLate>
+  void RunUpdates();  // the Update pass, or the LateUpdate pass
   void EndOfFrame();
   void DestroyMarked();
   void BuildScene(int index);
