@@ -282,21 +282,37 @@ void Engine::RunUpdates() {
   // to frame, and asking ahead only costs time there.
   constexpr size_t kAhead = 4, kLongList = 256;
   const size_t askAheadBelow = count > kLongList ? count : 0;
-  for (size_t i = 0; i < count; ++i) {
-    // One test of the end for both: the last few behaviours' objects are not asked for ahead.
-    if (i + 2 * kAhead < askAheadBelow) {
-      __builtin_prefetch(list[i + 2 * kAhead]);
-      if (const Behaviour* ahead = list[i + kAhead]) __builtin_prefetch(ahead->gameObject());
+  // One handler for the whole pass instead of one set up around each call: a callback that throws is
+  // logged, and the pass goes on after it, from its place in the list (places hold until the end of the
+  // frame; behaviours made meanwhile are added after them).
+  size_t from = 0;
+  Behaviour* running = nullptr;
+  auto pass = [&from, &running, &list, count, askAheadBelow] {
+    // Copies of their own, which the calls cannot reach: they stay in registers across the calls.
+    const size_t end = count, askAheadTo = askAheadBelow;
+    for (size_t i = from; i < end; ++i) {
+      // One test of the end for both: the last few behaviours' objects are not asked for ahead.
+      if (i + 2 * kAhead < askAheadTo) {
+        __builtin_prefetch(list[i + 2 * kAhead]);
+        if (const Behaviour* ahead = list[i + kAhead]) __builtin_prefetch(ahead->gameObject());
+      }
+      Behaviour* b = list[i];
+      if (!b || !b->started_ || !b->enabled_) continue;
+      GameObject* o = b->gameObject();
+      if (!o->activeInHierarchy_ || o->dying_) continue;
+      running = b;
+      if constexpr (kLate)
+        b->LateUpdate();
+      else
+        b->Update();
     }
-    Behaviour* b = list[i];
-    if (!b || !b->started_ || !b->enabled_) continue;
-    GameObject* o = b->gameObject();
-    if (!o->activeInHierarchy_ || o->dying_) continue;
-    if constexpr (kLate)
-      Guard(b, "LateUpdate", [b] { b->LateUpdate(); });
-    else
-      Guard(b, "Update", [b] { b->Update(); });
-  }
+    from = end;
+  };
+  auto failed = [&](const char* what) {
+    LogCallbackError(running, kLate ? "LateUpdate" : "Update", what);
+    from = size_t{kLate ? running->lateUpdatePlace_ : running->updatePlace_} + 1;
+  };
+  while (from < count) Catching(pass, failed);
 }
 
 void Engine::EndOfFrame() {
