@@ -90,16 +90,18 @@ const GameObject::Pose& GameObject::DerivePose() const {
     pose_.position = localPosition_;
     pose_.rotation = localRotation_;
     pose_.scale = localScale_;
+    if ((kept_ & kTurnKept) != kTurnKept) ++turnVersion_;
+    kept_ = kOffsetKept | kRotationKept | kScaleKept;
   } else {
     const Pose& p = parent_->WorldPose();
-    if (!SameBits(p.rotation, parentRotation_) || !SameBits(p.scale, parentScale_)) {
-      parentRotation_ = p.rotation;
-      parentScale_ = p.scale;
+    if (parent_->turnVersion_ != parentTurn_) {
+      parentTurn_ = parent_->turnVersion_;
       kept_ = 0;
     }
     if (!(kept_ & kOffsetKept)) offset_ = p.rotation * Vector3::Scale(p.scale, localPosition_);
     if (!(kept_ & kRotationKept)) pose_.rotation = p.rotation * localRotation_;
     if (!(kept_ & kScaleKept)) pose_.scale = Vector3::Scale(p.scale, localScale_);
+    if ((kept_ & kTurnKept) != kTurnKept) ++turnVersion_;
     kept_ = kOffsetKept | kRotationKept | kScaleKept;
     pose_.position = p.position + offset_;
   }

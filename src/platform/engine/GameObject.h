@@ -206,8 +206,13 @@ class GameObject final : public Object {
   // the turned offset (kept while the local position is), the rotation and the scale. A child of an
   // object that only moves needs nothing but its parent's position plus the same offset.
   static constexpr unsigned kOffsetKept = 1, kRotationKept = 2, kScaleKept = 4;
+  static constexpr unsigned kTurnKept = kRotationKept | kScaleKept;
   mutable unsigned kept_ = 0;
-  int colliders_ = 0;  // registered with physics
+  // Raised whenever a derive works out the world rotation or scale anew: a child compares its parent's
+  // with the one it saw last, instead of comparing the parent's rotation and scale themselves.
+  mutable uint64_t turnVersion_ = 0;
+  mutable uint64_t parentTurn_ = 0;  // the parent's turnVersion_ when this object's kept parts were made
+  int colliders_ = 0;                // registered with physics
   int layer_ = 0;
   Vector3 localPosition_;
   Quaternion localRotation_;
@@ -216,8 +221,7 @@ class GameObject final : public Object {
   uint64_t localVersion_ = 0;
   mutable uint64_t poseVersion_ = 0;
   std::vector<GameObject*> children_;
-  mutable Quaternion parentRotation_;
-  mutable Vector3 parentScale_, offset_;
+  mutable Vector3 offset_;
   int bodies_ = 0;           // rigid bodies registered with physics
   bool persistent_ = false;  // set on roots kept across scene loads
   uint64_t serial_ = 0;      // creation number
