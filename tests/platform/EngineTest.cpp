@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "TestHost.h"
 #include "platform/engine/CreationList.h"
@@ -282,6 +284,27 @@ TEST(Components, AreFoundByTheirClassAnyBaseAndAnyInterface) {
     EXPECT_EQ(crate->GetComponent<Damageable>(), static_cast<Damageable*>(c));
     EXPECT_EQ(hero->GetComponent<Damageable>(), nullptr);
     EXPECT_EQ(FindObjectsOfType<Unit>(), (std::vector<Unit*>{u, h}));
+  }
+}
+
+// Many component classes asked for one base: each answer holds, the first time and again, whether the
+// class's slot was free, taken by a class whose address fell there before, or (more classes than the
+// kept answers have room for) not to be had.
+template <int N>
+struct Numbered : std::conditional_t<N % 2 == 0, Behaviour, Component> {};
+template <int... N>
+void AddNumbered(GameObject* o, std::integer_sequence<int, N...> /*classes*/) {
+  (o->AddComponent<Numbered<N>>(), ...);
+}
+TEST(Components, ManyClassesAreEachFoundByTheirBase) {
+  TestHost host;
+  GameObject* o = GameObject::Create("many");
+  AddNumbered(o, std::make_integer_sequence<int, 300>{});
+  for (int ask = 0; ask < 2; ++ask) {
+    std::vector<Behaviour*> found;
+    o->GetComponentsInChildren<Behaviour>(found);
+    ASSERT_EQ(found.size(), 150u);
+    for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], o->Components()[2 * i].get());
   }
 }
 

@@ -163,20 +163,29 @@ class GameObject final : public Object {
     else
       return KindIs<T>(c) ? dynamic_cast<T*>(c) : nullptr;  // an interface: a cross cast
   }
-  // Whether `c` is a T, from a small table per T of the kinds met (a kind that finds its slot taken
-  // asks again). The table holds facts of the program's classes, the same for every engine, so no reset
-  // forgets it.
+  // Whether `c` is a T, from a table per T of the kinds met. A kind keeps the first free slot from where
+  // its address falls, so that two kinds never take turns in one slot and dynamic_cast is asked once per
+  // kind; a full table (more kinds than slots, more than the game has) asks each time. The table holds
+  // facts of the program's classes, the same for every engine, so no reset forgets it.
   template <class T>
   static bool KindIs(Component* c) {
     struct Slot {
       const void* kind;
       bool is;
     };
-    static Slot slots[32] = {};
+    constexpr size_t kSlots = 128;
+    static Slot slots[kSlots] = {};
     const void* kind = KindOf(*c);
-    Slot& slot = slots[reinterpret_cast<uintptr_t>(kind) % 32];  // kinds are distinct bytes, close together
-    if (slot.kind != kind) slot = {kind, dynamic_cast<T*>(c) != nullptr};
-    return slot.is;
+    size_t at = reinterpret_cast<uintptr_t>(kind) % kSlots;  // kinds are distinct bytes, close together
+    for (size_t tried = 0; tried < kSlots; ++tried, at = (at + 1) % kSlots) {
+      Slot& slot = slots[at];
+      if (slot.kind == kind) return slot.is;
+      if (!slot.kind) {
+        slot = {kind, dynamic_cast<T*>(c) != nullptr};
+        return slot.is;
+      }
+    }
+    return dynamic_cast<T*>(c) != nullptr;
   }
   static const void* KindOf(const Component& c);  // in Behaviour.h, where Component is complete
   void RefreshActive(bool parentActive);
