@@ -148,8 +148,8 @@ bool Bot::ChooseCard() {
 }
 
 // Each build button's name is one button: it is found by name once and then looked at where it is.
-// An unlit or unclickable one is no choice, whatever a search would find; only a lit button's reach
-// (a hit test through the interface) is searched for, and it is tapped as found.
+// An unlit or unclickable one is no choice; a lit one is a choice where a tap reaches it (a hit test
+// through the interface), and it is tapped as found.
 Button* Bot::LitBuildButton(Ref<Button>& known, const char* name) {
   auto shows = [](Button* button) {
     auto* control = button ? button->gameObject()->GetComponent<ButtonControl>() : nullptr;
@@ -158,8 +158,7 @@ Button* Bot::LitBuildButton(Ref<Button>& known, const char* name) {
   if (!known) known = Widgets::FindClickable(name, false);
   Button* button = known.Get();
   if (!button || !button->IsClickable() || !shows(button)) return nullptr;
-  Button* reached = Widgets::FindClickable(name);
-  return shows(reached) ? reached : nullptr;
+  return Widgets::Reachable(button) ? button : nullptr;
 }
 
 bool Bot::Build() {
