@@ -1,7 +1,6 @@
 #include "world/GroundPos.h"
 
 #include "platform/engine/Time.h"
-#include "world/GroundSurface.h"
 
 namespace kg {
 
@@ -19,26 +18,62 @@ void GroundPos::Update() {
   GameObject& target = emu.Checked();
   // Placing the unit moves it and keeps its rotation: read once, it holds until the blend below.
   const Quaternion rotation = unit->Rotation();
+  const float t = 10.f * Time::DeltaTime();
+  bool landed = false, settled = false;
   if (stickToGround) {
-    const Vector3 up = rotation * Vector3::Up();
+    const Vector3& up = UpFor(rotation);
     // The ground tiles' top faces answer first (into the last hit, which only a hit changes); ground
     // that is no tile's is found by the ray.
     const Vector3 from = unit->Position() + up * 10.f;
     RaycastHit found;
-    bool landed = GroundSurface::Raycast(from, -up, hit, 100.f, layer);
+    landed = GroundSurface::Raycast(from, sight_.aim, hit, 100.f, layer);
     if (!landed && Physics::Raycast(from, -up, found, 100.f, layer)) hit = found, landed = true;
     if (landed) {
-      LeanTo(target, hit.normal, rotation);
+      settled = Settled(*unit, target, hit.normal, rotation, t);
+      if (!settled) LeanTo(target, hit.normal, rotation);
       unit->SetPosition(hit.point + up * 0.2f);
     }
   }
-  // emu's world rotation, made as the engine derives a child's from its parent's, without deriving emu.
-  unit->SetRotation(BlendToward(rotation, rotation * target.LocalRotation(), 10.f * Time::DeltaTime()));
+  if (!settled) {
+    // emu's world rotation, made as the engine derives a child's from its parent's, without deriving emu.
+    unit->SetRotation(BlendToward(rotation, rotation * target.LocalRotation(), t));
+    if (landed) {
+      turn_.parentRotation = ParentRotation(*unit);  // field by field, as in BlendToward
+      turn_.local = unit->LocalRotation();
+      turn_.parent = unit->Parent();
+      turn_.t = t;
+    }
+    turn_.set = landed;
+  }
   if (unit->Position().z < 5.f && stickToGround) {
     stickToGround = false;
     jumpTween = Tweens::MoveY(unit, 1.f, 1.f).SetEase(Ease::OutBack);
     jumpTween2 = Tweens::MoveX(unit, 0.f, 1.f);
   }
+}
+
+const Vector3& GroundPos::UpFor(const Quaternion& rotation) {
+  if (!sight_.set || !SameBits(rotation, sight_.rotation)) {
+    sight_.rotation = rotation;  // field by field, as in BlendToward
+    sight_.up = rotation * Vector3::Up();
+    sight_.aim.Along(-sight_.up);
+    sight_.set = true;
+  }
+  return sight_.up;
+}
+
+Quaternion GroundPos::ParentRotation(const GameObject& unit) {
+  return unit.Parent() ? unit.Parent()->Rotation() : Quaternion::Identity();
+}
+
+// The lean as LeanTo last left it, and the turn as the last landed frame left it: the same lean from
+// the same rotation, blended at the same step under the same parent rotation, comes to the rotation
+// the unit already has.
+bool GroundPos::Settled(const GameObject& unit, const GameObject& target, const Vector3& normal,
+                        const Quaternion& rotation, float t) const {
+  return turn_.set && SameBits(normal, lean_.normal) && SameBits(rotation, lean_.under) &&
+         SameBits(target.LocalRotation(), lean_.local) && SameBits(t, turn_.t) && unit.Parent() == turn_.parent &&
+         SameBits(unit.LocalRotation(), turn_.local) && SameBits(ParentRotation(unit), turn_.parentRotation);
 }
 
 // The pure tilt from world up to the normal: any turn about the vertical is dropped.
@@ -54,7 +89,7 @@ void GroundPos::LeanTo(GameObject& target, const Vector3& normal, const Quaterni
   lean_.set = true;
 }
 
-Quaternion GroundPos::BlendToward(const Quaternion& from, const Quaternion& to, float t) {
+const Quaternion& GroundPos::BlendToward(const Quaternion& from, const Quaternion& to, float t) {
   if (!blend_.set || !SameBits(from, blend_.from) || !SameBits(to, blend_.to) || !SameBits(t, blend_.t)) {
     // Field by field: a whole new Blend would go through the stack, and reading it back waits on that.
     blend_.from = from;

@@ -9,6 +9,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Tween.h"
 #include "platform/physics/Physics.h"
+#include "world/GroundSurface.h"
 
 namespace kg {
 
@@ -35,13 +36,34 @@ class GroundPos : public Behaviour {
     Quaternion tilt, under, local;  // under: the unit's rotation it was set under; local: emu's
     bool set = false;
   } lean_;
+  // The ray's direction and what the faces need of it, for the unit's last rotation: a unit that has
+  // finished leaning looks down the same way every frame.
+  struct Sight {
+    Quaternion rotation;
+    Vector3 up;
+    GroundSurface::Aim aim;
+    bool set = false;
+  } sight_;
   struct Blend {
     Quaternion from, to, result;
     float t = 0;
     bool set = false;
   } blend_;
+  // With lean_, what the last landed frame's turn was made of and came to: the blend's step, and the
+  // unit's parent, its rotation and the unit's local rotation after the turn. A frame that finds all
+  // of them as they were has a unit that has finished leaning, and nothing to lean, blend or turn.
+  struct Turn {
+    Quaternion parentRotation, local;
+    const GameObject* parent = nullptr;
+    float t = 0;
+    bool set = false;  // the last frame that turned the unit had landed
+  } turn_;
+  static Quaternion ParentRotation(const GameObject& unit);
+  bool Settled(const GameObject& unit, const GameObject& target, const Vector3& normal, const Quaternion& rotation,
+               float t) const;
   void LeanTo(GameObject& target, const Vector3& normal, const Quaternion& unitRotation);
-  Quaternion BlendToward(const Quaternion& from, const Quaternion& to, float t);
+  const Vector3& UpFor(const Quaternion& rotation);
+  const Quaternion& BlendToward(const Quaternion& from, const Quaternion& to, float t);
 };
 
 }  // namespace kg

@@ -21,15 +21,25 @@ bool Misses(const Bounds& world, const Vector3& origin, const Vector3& dir, floa
   return std::max(z0, z1) < world.min.z || std::min(z0, z1) > world.max.z;
 }
 
+// Where along x and z a ray can meet a face: a face outside that reach is passed over untested.
+struct Reach {
+  float xFrom, xTo, zFrom, zTo;
+};
+
 }  // namespace
 
-bool GroundSurface::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+void GroundSurface::Aim::Along(const Vector3& direction) {
+  dir = direction.Normalized();
+  down = dir.y < 0 ? -1.f / dir.y : 0.f;
+}
+
+bool GroundSurface::Raycast(const Vector3& origin, const Aim& aim, RaycastHit& hit, float maxDistance,
                             uint32_t layerMask) {
-  const Vector3 dir = direction.Normalized();
+  const Vector3& dir = aim.dir;
   if (dir.SqrMagnitude() == 0) return false;
   float best = maxDistance;
   const Face* found = nullptr;
-  const float down = dir.y < 0 ? -1.f / dir.y : 0.f;
+  const float down = aim.down;
   // Most tiles lie ahead of or behind the ray: they are passed over here, without a call.
   for (Component* c : Engine::Current().Indexed<GroundSurface>()) {
     auto* surface = static_cast<GroundSurface*>(c);
@@ -62,10 +72,24 @@ void GroundSurface::Moved() {
 void GroundSurface::Cast(const Vector3& origin, const Vector3& dir, float down, uint32_t layerMask, float& best,
                          const Face*& found) const {
   const Vector3 o = origin - gameObject()->Position();
-  float zFrom = 0, zTo = 0;
-  if (!Reaches(o, dir, down, best, zFrom, zTo)) return;
+  Reach reach{};
+  if (dir.y >= 0) {
+    const float inf = std::numeric_limits<float>::infinity();
+    reach = {-inf, inf, -inf, inf};
+    if (!bounds_.MeetsRay(o, dir, best)) return;
+  } else {
+    // Where a falling ray runs through the height of the faces: only there can it meet one. The tile's
+    // bounds let it through already (Misses).
+    const float from = std::max(0.f, (o.y - bounds_.max.y) * down), to = std::min(best, (o.y - bounds_.min.y) * down);
+    if (from > to) return;
+    const float x0 = o.x + dir.x * from, x1 = o.x + dir.x * to, z0 = o.z + dir.z * from, z1 = o.z + dir.z * to;
+    reach = {std::min(x0, x1), std::max(x0, x1), std::min(z0, z1), std::max(z0, z1)};
+  }
   for (const Face& f : faces_) {
-    if (!(f.layerBit & layerMask) || f.zMax < zFrom || f.zMin > zTo) continue;
+    // Most rays pass beside most faces (a bank beside the road, a ridge ahead): a few comparisons each.
+    if (!(f.layerBit & layerMask) || f.zMax < reach.zFrom || f.zMin > reach.zTo || f.xMax < reach.xFrom ||
+        f.xMin > reach.xTo)
+      continue;
     const float facing = Vector3::Dot(f.normal, dir);
     if (facing >= 0) continue;  // from below or along the face
     const float t = (f.height - Vector3::Dot(f.normal, o)) / facing;
@@ -75,21 +99,6 @@ void GroundSurface::Cast(const Vector3& origin, const Vector3& dir, float down, 
     best = t;
     found = &f;
   }
-}
-
-bool GroundSurface::Reaches(const Vector3& o, const Vector3& dir, float down, float length, float& zFrom,
-                            float& zTo) const {
-  if (dir.y >= 0) {
-    zFrom = -std::numeric_limits<float>::infinity(), zTo = std::numeric_limits<float>::infinity();
-    return bounds_.MeetsRay(o, dir, length);
-  }
-  // Where a falling ray runs through the height of the faces: only there can it meet one.
-  const float from = std::max(0.f, (o.y - bounds_.max.y) * down), to = std::min(length, (o.y - bounds_.min.y) * down);
-  if (from > to) return false;
-  const float x0 = o.x + dir.x * from, x1 = o.x + dir.x * to, z0 = o.z + dir.z * from, z1 = o.z + dir.z * to;
-  zFrom = std::min(z0, z1), zTo = std::max(z0, z1);
-  return std::max(x0, x1) >= bounds_.min.x && std::min(x0, x1) <= bounds_.max.x && std::max(z0, z1) >= bounds_.min.z &&
-         std::min(z0, z1) <= bounds_.max.z;
 }
 
 void GroundSurface::Gather() {
@@ -103,12 +112,23 @@ void GroundSurface::Gather() {
     const Vector3 up = world.rotation * Vector3::Up(), u = world.rotation * Vector3::Right(),
                   w = world.rotation * Vector3::Forward();
     const Vector3 center = world.center + up * world.half.y - tile.position;
-    Face f{center,       up,           u,   w,    Vector3::Dot(up, center),
-           world.half.x, world.half.z, inf, -inf, 1u << (box->gameObject()->Layer() & 31),
+    Face f{center,
+           up,
+           u,
+           w,
+           Vector3::Dot(up, center),
+           world.half.x,
+           world.half.z,
+           inf,
+           -inf,
+           inf,
+           -inf,
+           1u << (box->gameObject()->Layer() & 31),
            box};
     for (float su : {-1.f, 1.f})
       for (float sw : {-1.f, 1.f}) {
         const Vector3 corner = f.center + u * (su * f.halfU) + w * (sw * f.halfW);
+        f.xMin = std::min(f.xMin, corner.x - 1e-3f), f.xMax = std::max(f.xMax, corner.x + 1e-3f);
         f.zMin = std::min(f.zMin, corner.z - 1e-3f), f.zMax = std::max(f.zMax, corner.z + 1e-3f);
         bounds_.min = {std::min(bounds_.min.x, corner.x), std::min(bounds_.min.y, corner.y),
                        std::min(bounds_.min.z, corner.z)};

@@ -21,18 +21,30 @@ namespace kg {
 class GroundSurface final : public Behaviour {
  public:
   static constexpr bool indexed = true;  // every ground following unit looks at all of them
+  // A ray's direction made ready for the faces: its unit vector and, for a falling ray, -1 / its y. A
+  // caller that casts along the same direction frame after frame keeps it instead of making it again.
+  struct Aim {
+    Vector3 dir;     // unit length, or zero for a direction too short to have one
+    float down = 0;  // -1 / dir.y for a falling ray, else 0
+    void Along(const Vector3& direction);
+  };
   // The nearest top face of the colliders on `layerMask` below any active tile that the ray from
   // `origin` along `direction` meets within `maxDistance`; false when it meets none (no tiles, or the
   // ray passes beside them).
+  static bool Raycast(const Vector3& origin, const Aim& aim, RaycastHit& hit, float maxDistance, uint32_t layerMask);
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask);
+                      uint32_t layerMask) {
+    Aim aim;
+    aim.Along(direction);
+    return Raycast(origin, aim, hit, maxDistance, layerMask);
+  }
 
  private:
   struct Face {
     Vector3 center, normal, u, w;  // relative to the tile's position; u, w: the face's axes
     float height;                  // of the face's plane along its normal: normal . center
     float halfU, halfW;
-    float zMin, zMax;  // the face's reach along z, with a little room for rounding
+    float xMin, xMax, zMin, zMax;  // the face's reach along x and z, with a little room for rounding
     uint32_t layerBit;
     Collider* collider;
   };
@@ -47,9 +59,6 @@ class GroundSurface final : public Behaviour {
   uint64_t poseVersion_ = ~uint64_t{0};  // the tile's pose that world_ was made for
 
   void Gather();
-  // Whether the ray (relative to the tile's position) can meet the faces' bounds within `length`;
-  // [zFrom, zTo]: where along z it can. `down`: -1 / dir.y, for a falling ray.
-  bool Reaches(const Vector3& o, const Vector3& dir, float down, float length, float& zFrom, float& zTo) const;
   // Within this tile: shortens `best` and sets `found` when a nearer face is met.
   void Cast(const Vector3& origin, const Vector3& dir, float down, uint32_t layerMask, float& best,
             const Face*& found) const;

@@ -23,18 +23,40 @@ void Fringe(GameObject* tile, float end, const MeshRenderer& look, const char* n
   mesh->color = look.color;
 }
 
+bool Apart(const GameObject& near, const GameObject& far) {
+  const float gap = far.LocalPosition().z - near.LocalPosition().z;
+  return std::abs(gap - BgManager::TileLength) > 1.f;  // not neighbours (a row still winding back)
+}
+
 }  // namespace
 
+bool SceneryBorders::AsLookedAt() const {
+  const std::vector<GameObject*>& children = gameObject()->Children();
+  if (children.size() != lookedAt_.size()) return false;
+  for (size_t i = 0; i < children.size(); ++i)
+    if (lookedAt_[i].Get() != children[i] || children[i]->IsDestroyed()) return false;
+  for (size_t i = 1; i < row_.size(); ++i) {
+    const GameObject &near = *row_[i - 1].object, &far = *row_[i].object;
+    // Strictly in order: tiles at the same z could be sorted either way.
+    if (!(near.LocalPosition().z < far.LocalPosition().z) || Apart(near, far) != row_[i].apart) return false;
+  }
+  return true;
+}
+
 void SceneryBorders::LateUpdate() {
+  if (AsLookedAt()) return;
   row_.clear();
-  for (GameObject* tile : gameObject()->Children())
+  lookedAt_.clear();
+  for (GameObject* tile : gameObject()->Children()) {
+    lookedAt_.emplace_back(tile);
     if (auto* look = tile->GetComponent<MeshRenderer>(); look && !tile->IsDestroyed()) row_.push_back({tile, look});
+  }
   std::sort(row_.begin(), row_.end(),
             [](const Tile& a, const Tile& b) { return a.object->LocalPosition().z < b.object->LocalPosition().z; });
   for (size_t i = 1; i < row_.size(); ++i) {
-    const Tile &near = row_[i - 1], &far = row_[i];
-    float gap = far.object->LocalPosition().z - near.object->LocalPosition().z;
-    if (std::abs(gap - BgManager::TileLength) > 1.f) continue;  // not neighbours (a row still winding back)
+    Tile &near = row_[i - 1], &far = row_[i];
+    far.apart = Apart(*near.object, *far.object);
+    if (far.apart) continue;
     if (near.look->mesh == far.look->mesh && near.look->color == far.look->color) continue;
     Fringe(near.object, 1, *far.look, kFarFringe);
     Fringe(far.object, -1, *near.look, kNearFringe);

@@ -26,8 +26,14 @@ class SceneryBorders : public Behaviour {
   struct Tile {
     GameObject* object;
     const MeshRenderer* look;
+    bool apart = false;  // from the tile before it in the row: not neighbours
   };
-  std::vector<Tile> row_;  // this frame's tiles by z, kept so that a frame allocates nothing
+  std::vector<Tile> row_;  // the tiles by z as last looked at, kept so that a frame allocates nothing
+  // The object's children when the row was last looked at. While the same tiles stand in the same
+  // order along z with the same neighbours, the row asks for the same fringes as then, which it laid
+  // then: the frame has nothing to do (a tile's look is its template's, made with it).
+  std::vector<Ref<GameObject>> lookedAt_;
+  bool AsLookedAt() const;
 };
 
 }  // namespace kg

@@ -8,6 +8,7 @@
 #include "core/DataBase.h"
 #include "platform/engine/Presentation.h"
 #include "world/BgManager.h"
+#include "world/SceneryBorders.h"
 
 namespace kg {
 namespace {
@@ -143,6 +144,38 @@ TEST(Background, WhereTwoSceneriesMeetEachTileCarriesAFringeOfTheOther) {
   for (GameObject* tile : BgManager::instance->gameObject()->Children())
     for (GameObject* child : tile->Children()) fringes += child->Name().starts_with("Fringe");
   EXPECT_EQ(fringes, 2) << "made once";
+  EXPECT_TRUE(host.Errors().empty());
+}
+
+// The borders keep what they last looked at and do nothing while the row stands as it was: a row
+// that changes only in which tiles are neighbours, or by a tile joining it, still gets its fringes.
+TEST(Background, AFringeIsLaidWhenTilesBecomeNeighboursOrATileJoinsTheRow) {
+  TestHost host;
+  GameObject* row = GameObject::Create("Background");
+  row->AddComponent<SceneryBorders>();
+  auto tile = [&](const char* mesh, float z) {
+    GameObject* t = GameObject::Create(std::string("Tile_") + mesh, row);
+    t->AddComponent<MeshRenderer>()->mesh = mesh;
+    t->SetLocalPosition({0, 0, z});
+    return t;
+  };
+  auto fringes = [&] {
+    std::vector<std::string> seen;
+    for (GameObject* t : row->Children())
+      for (GameObject* child : t->Children()) seen.push_back(t->Name() + " " + child->Name());
+    return seen;
+  };
+  tile("ground_0", 0);
+  GameObject* dunes = tile("ground_1", 200);
+  host.Tick(2, 0.1f);
+  EXPECT_TRUE(fringes().empty()) << "far apart: no border";
+  dunes->SetLocalPosition({0, 0, 60});
+  host.Tick(2, 0.1f);
+  EXPECT_EQ(fringes(), (std::vector<std::string>{"Tile_ground_0 FringeFar", "Tile_ground_1 FringeNear"}));
+  tile("ground_0", 120);
+  host.Tick(2, 0.1f);
+  EXPECT_EQ(fringes(), (std::vector<std::string>{"Tile_ground_0 FringeFar", "Tile_ground_1 FringeNear",
+                                                 "Tile_ground_1 FringeFar", "Tile_ground_0 FringeNear"}));
   EXPECT_TRUE(host.Errors().empty());
 }
 

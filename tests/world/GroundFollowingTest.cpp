@@ -89,6 +89,26 @@ TEST_F(Ground, TheLeanClosesATenthOfTheGapPerHundredthOfASecond) {
   EXPECT_NEAR(g->gameObject()->Position().y, 0.2f * std::cos(20.f * Mathf::Deg2Rad), 1e-4f);
 }
 
+// A unit that has finished leaning is left as it is from frame to frame; one turned from outside, by
+// its own rotation or its parent's, leans back to the ground again.
+TEST_F(Ground, ASettledUnitTurnedFromOutsideLeansBackToTheGround) {
+  Slab({0, -0.5f, 30}, {0, 0, 0});
+  GameObject* group = GameObject::Create("group");
+  GroundPos* g = Unit({0, 2, 30});
+  GameObject* unit = g->gameObject();
+  unit->SetParent(group);
+  host.Tick(20, 0.01f);
+  ASSERT_LT(AngleBetween(unit->Rotation(), Quaternion::Identity()), 1e-3f) << "settled on the flat ground";
+  unit->SetRotation(Quaternion::Euler({20, 0, 0}));
+  host.Tick(1, 0.01f);
+  EXPECT_NEAR(AngleBetween(unit->Rotation(), Quaternion::Identity()), 18.f, 0.05f) << "turned by its own rotation";
+  host.Tick(400, 0.01f);
+  ASSERT_LT(AngleBetween(unit->Rotation(), Quaternion::Identity()), 1e-3f);
+  group->SetRotation(Quaternion::Euler({0, 0, 20}));
+  host.Tick(1, 0.01f);
+  EXPECT_NEAR(AngleBetween(unit->Rotation(), Quaternion::Identity()), 18.f, 0.05f) << "turned by its parent";
+}
+
 TEST_F(Ground, WithoutGroundBelowTheUnitKeepsItsPlace) {
   Slab({0, 0, 30}, {0, 0, 0}, "Default");
   GroundPos* g = Unit({2, 3, 30});

@@ -112,6 +112,8 @@ Vector3 GameObject::InverseTransformPoint(const Vector3& world) const {
   const Pose& pose = WorldPose();
   Vector3 s = pose.scale;
   Vector3 p = Quaternion::Inverse(pose.rotation) * (world - pose.position);
+  // Most parents are not scaled, and a quotient by 1 is the number itself: no divisions to wait for.
+  if (s.x == 1 && s.y == 1 && s.z == 1) return p;
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
