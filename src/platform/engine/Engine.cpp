@@ -274,45 +274,44 @@ void Engine::RunStarts() {
 
 template <bool kLate>
 void Engine::RunUpdates() {
+  const size_t count = (kLate ? lateUpdates_ : updates_).Size();  // behaviours made in this pass have not started
+  // One handler for the whole pass instead of one set up around each call: a callback that throws is
+  // logged, and the pass goes on after it, from its place in the list (places hold until the end of the
+  // frame; behaviours made meanwhile are added after them).
+  size_t from = 0;
+  auto failed = [&](const char* what) {
+    LogCallbackError(updating_, kLate ? "LateUpdate" : "Update", what);
+    from = size_t{kLate ? updating_->lateUpdatePlace_ : updating_->updatePlace_} + 1;
+  };
+  while (from < count) Catching([&] { from = UpdateFrom<kLate>(from, count); }, failed);
+}
+
+template <bool kLate>
+size_t Engine::UpdateFrom(size_t from, size_t count) {
   const CreationList<Behaviour*>& list = kLate ? lateUpdates_ : updates_;
-  const size_t count = list.Size();  // behaviours made in this pass have not started
   // Each behaviour and its object lie apart in memory: in a long list (a battle's hundreds of units and
   // bullets), asking for those a few steps ahead lets their loads overlap the updates before them
   // instead of each update waiting for its own. A short list's behaviours stay in the cache from frame
   // to frame, and asking ahead only costs time there.
   constexpr size_t kAhead = 4, kLongList = 256;
   const size_t askAheadBelow = count > kLongList ? count : 0;
-  // One handler for the whole pass instead of one set up around each call: a callback that throws is
-  // logged, and the pass goes on after it, from its place in the list (places hold until the end of the
-  // frame; behaviours made meanwhile are added after them).
-  size_t from = 0;
-  Behaviour* running = nullptr;
-  auto pass = [&from, &running, &list, count, askAheadBelow] {
-    // Copies of their own, which the calls cannot reach: they stay in registers across the calls.
-    const size_t end = count, askAheadTo = askAheadBelow;
-    for (size_t i = from; i < end; ++i) {
-      // One test of the end for both: the last few behaviours' objects are not asked for ahead.
-      if (i + 2 * kAhead < askAheadTo) {
-        __builtin_prefetch(list[i + 2 * kAhead]);
-        if (const Behaviour* ahead = list[i + kAhead]) __builtin_prefetch(ahead->gameObject());
-      }
-      Behaviour* b = list[i];
-      if (!b || !b->started_ || !b->enabled_) continue;
-      GameObject* o = b->gameObject();
-      if (!o->activeInHierarchy_ || o->dying_) continue;
-      running = b;
-      if constexpr (kLate)
-        b->LateUpdate();
-      else
-        b->Update();
+  for (size_t i = from; i < count; ++i) {
+    // One test of the end for both: the last few behaviours' objects are not asked for ahead.
+    if (i + 2 * kAhead < askAheadBelow) {
+      __builtin_prefetch(list[i + 2 * kAhead]);
+      if (const Behaviour* ahead = list[i + kAhead]) __builtin_prefetch(ahead->gameObject());
     }
-    from = end;
-  };
-  auto failed = [&](const char* what) {
-    LogCallbackError(running, kLate ? "LateUpdate" : "Update", what);
-    from = size_t{kLate ? running->lateUpdatePlace_ : running->updatePlace_} + 1;
-  };
-  while (from < count) Catching(pass, failed);
+    Behaviour* b = list[i];
+    if (!b || !b->started_ || !b->enabled_) continue;
+    GameObject* o = b->gameObject();
+    if (!o->activeInHierarchy_ || o->dying_) continue;
+    updating_ = b;
+    if constexpr (kLate)
+      b->LateUpdate();
+    else
+      b->Update();
+  }
+  return count;
 }
 
 void Engine::EndOfFrame() {

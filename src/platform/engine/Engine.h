@@ -182,6 +182,8 @@ class Engine {
   void RunStarts();
   template <bool kLate>
   void RunUpdates();  // the Update pass, or the LateUpdate pass
+  template <bool kLate>
+  size_t UpdateFrom(size_t from, size_t count);  // the pass from the list's place `from`; returns `count`
   void EndOfFrame();
   void DestroyMarked();
   void BuildScene(int index);
@@ -225,6 +227,7 @@ class Engine {
   std::vector<Behaviour*> pendingStart_;                                // awake, not yet started
   std::vector<Behaviour*> pendingWake_;                                 // made inside a construction scope
   std::vector<GameObject*> dying_;
+  Behaviour* updating_ = nullptr;  // the behaviour an update pass called last
   // Scratch lists of the frame's passes, kept with their storage so that a frame allocates none.
   std::vector<Behaviour*> stillWaiting_;                  // RunStarts: not yet active and enabled
   std::vector<GameObject*> dyingBatch_;                   // DestroyMarked: the objects of one pass
