@@ -86,11 +86,14 @@ void GameObject::RefreshActive(bool parentActive) {
 const GameObject::Pose& GameObject::DerivePose() const {
   if (!parent_) {
     // Field by field: a whole copy reads 16 bytes at a time across the position just stored in two
-    // smaller pieces (a bullet's move), and waits for those stores to finish.
+    // smaller pieces (a bullet's move), and waits for those stores to finish. A root that only moved
+    // keeps its rotation and scale.
     pose_.position = localPosition_;
-    pose_.rotation = localRotation_;
-    pose_.scale = localScale_;
-    if ((kept_ & kTurnKept) != kTurnKept) ++turnVersion_;
+    if ((kept_ & kTurnKept) != kTurnKept) {
+      pose_.rotation = localRotation_;
+      pose_.scale = localScale_;
+      ++turnVersion_;
+    }
     kept_ = kOffsetKept | kRotationKept | kScaleKept;
   } else {
     const Pose& p = parent_->WorldPose();
