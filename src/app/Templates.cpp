@@ -8,6 +8,7 @@
 #include "battle/HPBar.h"
 #include "battle/Player.h"
 #include "platform/data/Format.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Presentation.h"
 #include "platform/physics/Physics.h"
 #include "ui/UiTheme.h"
@@ -145,18 +146,24 @@ Template Hero(const HeroSpec& stats, int level) {
     auto* flash = barrel->AddComponent<ParticleSystem>();
     flash->kind = "muzzle";
     flash->playOnAwake = false;
-    GameObject* ejector = Child(spine, "CasingPoint", {0.35f, 1.3f, 0.5f});
-    ejector->SetLocalRotation(ejectAim);
-    GameObject* casings = Child(o, "Casings");
-    for (const std::string& casingName : kCasingNames) {
-      GameObject* casing = Child(casings, casingName);
-      casing->SetLayer(Named().effects);
-      Mesh(casing, "casing");
-      casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
-      auto* body = casing->AddComponent<Rigidbody>();
-      body->contactMask = Named().groundMask;
-      body->decorative = true;
-      casing->SetActive(false);
+    // The spent casings are for the eye alone (their colliders are on a layer nothing meets, their
+    // bodies move only what is drawn): where nothing watches, the hero has none.
+    GameObject* ejector = nullptr;
+    GameObject* casings = nullptr;
+    if (Engine::Current().Watched()) {
+      ejector = Child(spine, "CasingPoint", {0.35f, 1.3f, 0.5f});
+      ejector->SetLocalRotation(ejectAim);
+      casings = Child(o, "Casings");
+      for (const std::string& casingName : kCasingNames) {
+        GameObject* casing = Child(casings, casingName);
+        casing->SetLayer(Named().effects);
+        Mesh(casing, "casing");
+        casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
+        auto* body = casing->AddComponent<Rigidbody>();
+        body->contactMask = Named().groundMask;
+        body->decorative = true;
+        casing->SetActive(false);
+      }
     }
     auto* gun = o->AddComponent<Gun>();
     gun->bullet = bullet;
