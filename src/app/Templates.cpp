@@ -102,13 +102,16 @@ Template BulletTemplate(const std::string& name, const std::string& mesh, float 
 
 Template Effect(const std::string& kind) {
   std::string name = "fx_" + kind;
-  return Template(name, [kind, name] {
-    GameObject* o = GameObject::Create(name);
-    o->SetLayer(Named().effects);
-    o->AddComponent<ParticleSystem>()->kind = kind;
-    o->AddComponent<ExplodeScript>();
-    return o;
-  });
+  return Template(
+      name,
+      [kind, name] {
+        GameObject* o = GameObject::Create(name);
+        o->SetLayer(Named().effects);
+        o->AddComponent<ParticleSystem>()->kind = kind;
+        o->AddComponent<ExplodeScript>();
+        return o;
+      },
+      Template::Use::kEyeOnly);
 }
 
 Template Pickup(bool isCoin) {
