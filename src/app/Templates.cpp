@@ -61,8 +61,11 @@ GameObject* UnitRoot(const std::string& name, float scale) {
   return o;
 }
 
-// The bar above a unit: hidden until the first hit.
+// The bar above a unit: hidden until the first hit. It is for the eye alone: where nothing watches,
+// the unit keeps its health's share in a bar with nothing to show (no objects under the unit, which
+// would be marked moved at each of its steps).
 HPBar* Bar(GameObject* unit, float height, Color fill) {
+  if (!Engine::Current().Watched()) return unit->AddComponent<HPBar>();
   GameObject* holder = Child(unit, "HPBar", {0, height, 0});
   GameObject* bar = Child(holder, "Bar");
   Mesh(bar, "hpbar_bg", {0.1f, 0.1f, 0.12f, 0.8f});
@@ -265,8 +268,10 @@ Template Box(const ObstacleSpec& stats) {
     anchor->lift = 0.6f * stats.scale;
     // The bar hangs from a holder at the box's centre that keeps upright, so it stays above a spinning crate.
     HPBar* bar = Bar(o, 0.f, {0.95f, 0.75f, 0.2f, 1});
-    bar->bar->SetLocalPosition({0, 1.4f, 0});
-    bar->gameObject()->AddComponent<Billboard>();
+    if (bar->bar) {
+      bar->bar->SetLocalPosition({0, 1.4f, 0});
+      bar->gameObject()->AddComponent<Billboard>();
+    }
     auto* box = o->AddComponent<kg::Box>();
     static_cast<ObstacleSpec&>(*box) = stats;  // the kind's record, whole
     box->hpBar = bar;

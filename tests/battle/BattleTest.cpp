@@ -61,10 +61,11 @@ TEST(Gun, ShotIntervalAndDamageFollowTheMultipliersAndBonuses) {
   }
 }
 
-// Casings and hit effects are for the eye alone: where nothing watches, a hero has no casings and its
-// hits leave no effect, and the fight goes exactly as a watched one.
+// Casings, hit effects and health bars are for the eye alone: where nothing watches, a hero has no
+// casings, its hits leave no effect, its enemy's bar has no objects but keeps the health's share, and
+// the fight goes exactly as a watched one.
 TEST(Gun, WhereNothingWatchesAHeroThrowsNoCasingsAndItsHitsLeaveNoEffectButHitTheSame) {
-  float health[2] = {};
+  float health[2] = {}, shown[2] = {};
   for (bool watched : {true, false}) {
     SCOPED_TRACE(watched ? "watched" : "unwatched");
     BattleHost host({}, watched);
@@ -84,8 +85,12 @@ TEST(Gun, WhereNothingWatchesAHeroThrowsNoCasingsAndItsHitsLeaveNoEffectButHitTh
     EXPECT_EQ(hitEffects > 0, watched);
     health[watched] = enemy.GetHealth();
     EXPECT_LT(health[watched], enemy.maxHealh) << "hit";
+    shown[watched] = enemy.hpBar->Progress();
+    EXPECT_LT(shown[watched], 1.f);
+    EXPECT_EQ(static_cast<bool>(enemy.hpBar->bar), watched);
   }
   EXPECT_EQ(health[true], health[false]);
+  EXPECT_EQ(shown[true], shown[false]);
 }
 
 TEST(Gun, TheRangeGrowsWithTheRecordAndTheBonusButTheFacingDoesNot) {
