@@ -147,28 +147,29 @@ bool Bot::ChooseCard() {
   return true;
 }
 
+// Each build button's name is one button: it is found by name once and then looked at where it is.
+// An unlit or unclickable one is no choice; a lit one is a choice where a tap reaches it (a hit test
+// through the interface), and it is tapped as found.
+Button* Bot::LitBuildButton(Ref<Button>& known, const char* name) {
+  auto shows = [](Button* button) {
+    auto* control = button ? button->gameObject()->GetComponent<ButtonControl>() : nullptr;
+    return control && control->sr && control->sr->sprite == control->normal_on;
+  };
+  if (!known) known = Widgets::FindClickable(name, false);
+  Button* button = known.Get();
+  if (!button || !button->IsClickable() || !shows(button)) return nullptr;
+  return Widgets::Reachable(button) ? button : nullptr;
+}
+
 bool Bot::Build() {
   GameManager& game = *GameManager::instance;
   if (profile_ == BotProfile::idle || !game.IsGame()) return false;
   // A lit build button is one the player can afford and use; merges first, then heroes, and a slot
   // only once every open slot holds a hero.
-  // The lit button of that name a tap reaches, or none; it is tapped as found (the search a tap by
-  // name makes again would find it again).
-  auto lit = [](const char* name) -> Button* {
-    auto shows = [](Button* button) {
-      auto* control = button ? button->gameObject()->GetComponent<ButtonControl>() : nullptr;
-      return control && control->sr && control->sr->sprite == control->normal_on;
-    };
-    // The look first, and only a lit button's reach (a hit test through the interface): each name is
-    // one button, so an unlit one is unlit wherever a tap reaches.
-    if (!shows(Widgets::FindClickable(name, false))) return nullptr;
-    Button* reached = Widgets::FindClickable(name);
-    return shows(reached) ? reached : nullptr;
-  };
-  if (Button* merge = lit("MergeButton")) return Tap(*merge);
-  if (Button* hero = lit("AddHeroButton")) return Tap(*hero);
+  if (Button* merge = LitBuildButton(mergeButton_, "MergeButton")) return Tap(*merge);
+  if (Button* hero = LitBuildButton(heroButton_, "AddHeroButton")) return Tap(*hero);
   if (game.IsAvailableUpdate(ButtonControlType::addHero)) return false;
-  if (Button* slot = lit("AddSlotButton")) return Tap(*slot);
+  if (Button* slot = LitBuildButton(slotButton_, "AddSlotButton")) return Tap(*slot);
   return false;
 }
 

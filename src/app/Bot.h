@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/GameTables.h"
+#include "platform/engine/Object.h"
 
 namespace kg {
 
@@ -49,6 +50,8 @@ class Bot {
   bool ChooseCard();
   bool Build();
   bool BuyUpgrade();
+  // The build button of that name, lit and reached by a tap, or none (see Build).
+  Button* LitBuildButton(Ref<Button>& known, const char* name);
   bool Tap(const std::string& name);
   bool Tap(Button& button);
 
@@ -57,6 +60,8 @@ class Bot {
   double nextThink_ = 0;
   int clicks_ = 0;
   std::vector<Pick> picks_;
+  // The build buttons as last found by name; searched for again once gone (a new level scene).
+  Ref<Button> mergeButton_, heroButton_, slotButton_;
 };
 
 }  // namespace kg

@@ -113,6 +113,7 @@ std::string DeveloperKeyHelp() {
 void DeveloperKeys::Update() {
   // The frame's keys read straight from the input, asked of the running engine once for the table.
   const InputState& input = Engine::Current().input();
+  if (!input.AnyKeyDown()) return;
   for (const DeveloperKey& k : kTable)
     if (input.KeyDown(k.key)) k.action();
 }

@@ -1,5 +1,8 @@
 #include "battle/Enemy.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "battle/Bullet.h"
 #include "battle/HPBar.h"
 #include "battle/PlaceManager.h"
@@ -12,6 +15,32 @@
 #include "progress/GameManager.h"
 
 namespace kg {
+
+namespace {
+
+// One step of the swell's return to rest. Every unit of one rest scale takes the same steps after
+// every hit (each swell starts at 1.3 times it, and the frames' steps are equal), so a small table
+// shared by all units keeps the steps worked out, found by all that a step is made of: most are looked
+// up instead of worked out again. Slerp alone decides a step's result, so any step kept is the step.
+Vector3 ReturnStep(const Vector3& now, const Vector3& rest, float t) {
+  struct Step {
+    Vector3 from, to, result;
+    float t = -1;  // no step has a negative t
+  };
+  static Step steps[1024];
+  uint32_t h = 0;
+  for (float part : {now.x, now.y, now.z, rest.x, rest.y, rest.z, t}) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &part, sizeof bits);  // the browser build's library has no std::bit_cast
+    h = (h ^ bits) * 0x9E3779B1u;
+  }
+  Step& step = steps[h >> 22];  // the top ten bits, the best mixed
+  if (!SameBits(now, step.from) || !SameBits(rest, step.to) || !SameBits(t, step.t))
+    step = {now, rest, Vector3::Slerp(now, rest, t), t};
+  return step.result;
+}
+
+}  // namespace
 
 void Enemy::Start() {
   health += static_cast<float>(GameManager::instance->AddAllEnemyHealth);
@@ -34,10 +63,10 @@ void Enemy::Update() {
   if (shooting) {
     curTimeAttack -= dt;
     if (curTimeAttack <= 0) {
-      auto found = TargetManager::instance->GetTarget(self->Position(), distanceAttack, true);
-      if (!found.empty()) {
-        for (int i = 0, j = 0; i < countShot; ++i, j = (j + 1) % static_cast<int>(found.size()))
-          PlayAnimation(found[static_cast<size_t>(j)]);
+      TargetManager::instance->GetTarget(self->Position(), distanceAttack, true, inReach_);
+      if (!inReach_.empty()) {
+        for (int i = 0, j = 0; i < countShot; ++i, j = (j + 1) % static_cast<int>(inReach_.size()))
+          PlayAnimation(inReach_[static_cast<size_t>(j)]);
         curTimeAttack = speedAttack;
       }
     }
@@ -45,7 +74,7 @@ void Enemy::Update() {
   const Vector3 now = self->LocalScale();
   const float t = std::min(10.f * dt, 1.f);
   if (!SameBits(now, scaleStep_.from) || !SameBits(saveScale, scaleStep_.to) || !SameBits(t, scaleStep_.t))
-    scaleStep_ = {now, saveScale, Vector3::Slerp(now, saveScale, t), t};
+    scaleStep_ = {now, saveScale, ReturnStep(now, saveScale, t), t};
   self->SetLocalScale(scaleStep_.result);
   if (self->Position().z < dist_to_die) {
     Explosion();

@@ -3,6 +3,8 @@
 // damage; killed, it drops its pickups, shows what they pay, leaves a death effect and counts a kill.
 #pragma once
 
+#include <vector>
+
 #include "battle/ITarget.h"
 #include "battle/UnitRecords.h"
 #include "platform/engine/Behaviour.h"
@@ -43,6 +45,7 @@ class Enemy : public Behaviour, public ITarget, public EnemySpec {
   void Dead();
 
  private:
+  std::vector<GameObject*> inReach_;  // kept between searches, so that a search allocates nothing
   // The last step of the swell's return to saveScale: a unit at rest asks the same one every frame.
   struct ScaleStep {
     Vector3 from, to, result;

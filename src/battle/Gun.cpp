@@ -23,12 +23,12 @@ void Gun::Update() {
   if (curTimeAttack > 0) return;
   if (!curTarget) {
     float d = hero->distanceAttack * DataBase::PlayerState().DistanceAttack * run.RangeFactor();
-    auto found = TargetManager::instance->GetTarget(gameObject()->Position(), d, isEnemy);
-    if (found.empty()) {
+    TargetManager::instance->GetTarget(gameObject()->Position(), d, isEnemy, inReach_);
+    if (inReach_.empty()) {
       curTimeAttack = Random::Range(0.f, 0.5f);
       return;
     }
-    curTarget = found[static_cast<size_t>(Random::Range(0, static_cast<int>(found.size())))];
+    curTarget = inReach_[static_cast<size_t>(Random::Range(0, static_cast<int>(inReach_.size())))];
   }
   Shot(curTarget.Get());
 }

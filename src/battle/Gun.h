@@ -4,6 +4,8 @@
 // flashes the muzzle, plays "Fire" and ejects one of ten reused casings.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Template.h"
 
@@ -33,6 +35,7 @@ class Gun : public Behaviour {
   float GetDmg() const;
 
  private:
+  std::vector<GameObject*> inReach_;  // kept between searches, so that a search allocates nothing
   void Shot(GameObject* target);
 };
 

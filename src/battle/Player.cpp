@@ -28,12 +28,11 @@ void Player::Update() {
   } else {
     timerRotate = 0.25f;
     Vector3 p = gameObject()->Position();
-    auto found = TargetManager::instance->GetTarget({p.x, 0, p.z}, distanceAttack, false);
-    if (found.empty()) {
+    if (GameObject* first = TargetManager::instance->FirstTarget({p.x, 0, p.z}, distanceAttack, false); !first) {
       targetDirection = {0, 0, 30};
       speed_r = 1;
     } else {
-      targetDirection = found[0]->Position() - spine->Position();
+      targetDirection = first->Position() - spine->Position();
       speed_r = 10;
     }
   }

@@ -42,15 +42,42 @@ int TargetManager::Count(const TargetList& list) {
       std::count_if(list.begin(), list.end(), [](const Ref<ITarget>& unit) { return unit.IsAlive(); }));
 }
 
-std::vector<GameObject*> TargetManager::GetTarget(Vector3 pos, float distanceAttack, bool isEnemy) const {
-  const TargetList& side = isEnemy ? players : enemies;
-  std::vector<GameObject*> result;
+namespace {
+
+// The objects of the units on `side` within `distanceAttack` of `pos` along z, in registry order,
+// each passed to `take` until it returns false.
+template <class Take>
+void ForEachInReach(const TargetList& side, Vector3 pos, float distanceAttack, Take take) {
   for (const auto& unit : side) {
     if (!unit) continue;
     GameObject* object = unit->GetTransform();
-    if (std::abs(pos.z - object->Position().z) < distanceAttack) result.push_back(object);
+    if (std::abs(pos.z - object->Position().z) < distanceAttack && !take(object)) return;
   }
+}
+
+}  // namespace
+
+std::vector<GameObject*> TargetManager::GetTarget(Vector3 pos, float distanceAttack, bool isEnemy) const {
+  std::vector<GameObject*> result;
+  GetTarget(pos, distanceAttack, isEnemy, result);
   return result;
+}
+
+void TargetManager::GetTarget(Vector3 pos, float distanceAttack, bool isEnemy, std::vector<GameObject*>& found) const {
+  found.clear();
+  ForEachInReach(isEnemy ? players : enemies, pos, distanceAttack, [&](GameObject* object) {
+    found.push_back(object);
+    return true;
+  });
+}
+
+GameObject* TargetManager::FirstTarget(Vector3 pos, float distanceAttack, bool isEnemy) const {
+  GameObject* first = nullptr;
+  ForEachInReach(isEnemy ? players : enemies, pos, distanceAttack, [&](GameObject* object) {
+    first = object;
+    return false;
+  });
+  return first;
 }
 
 void TargetManager::Clear() {

@@ -26,6 +26,10 @@ class TargetManager : public Behaviour {
 
   // Scene objects of the other side's units whose |z - pos.z| < distanceAttack, in registry order.
   std::vector<GameObject*> GetTarget(Vector3 pos, float distanceAttack, bool isEnemy) const;
+  // The same into `found` (emptied first), so that a caller asking every frame keeps one list.
+  void GetTarget(Vector3 pos, float distanceAttack, bool isEnemy, std::vector<GameObject*>& found) const;
+  // The first of those, or null: a hero turns to it without a list of all of them.
+  GameObject* FirstTarget(Vector3 pos, float distanceAttack, bool isEnemy) const;
   void Clear();
   void DamageAllEnemy(Vector3 pos, float rangeExplosion, float damage);
   float CalcAllHpPlayer() const;

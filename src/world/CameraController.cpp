@@ -1,5 +1,6 @@
 #include "world/CameraController.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Statics.h"
 #include "platform/engine/Time.h"
 
@@ -8,7 +9,14 @@ namespace kg {
 Ref<CameraController> CameraController::instance;
 const Statics::OnResetInstance resetCameraController{"CameraController::instance", CameraController::instance};
 
+void CameraController::Start() {
+  // Unwatched (headless bot play) nothing reads the camera's pose: no drawing, no tap cast into the
+  // world, no dump of the world. It still snaps when told to; only the per-frame glide is left out.
+  glides_ = Engine::Current().Watched();
+}
+
 void CameraController::Update() {
+  if (!glides_) return;
   GameObject* followed = target.Get();
   if (!followed || followed->IsDestroyed()) return;
   const CameraSettings& s = Current();

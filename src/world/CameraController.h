@@ -1,6 +1,7 @@
 // CameraController: keeps the camera at a fixed offset from a target with a fixed viewing rotation,
 // taken from one of several switchable settings. It glides there every frame (on the scaled step, so
-// it freezes in a pause) and can be snapped at once. Runs in the per-frame update.
+// it freezes in a pause) and can be snapped at once. Runs in the per-frame update, where anything
+// watches the game.
 #pragma once
 
 #include <vector>
@@ -28,6 +29,7 @@ class CameraController : public Behaviour {
   Ref<GameObject> target;
 
   void Awake() override { instance = this; }
+  void Start() override;
   void Update() override;
 
   // Snaps to the target with the current settings, then follows it.
@@ -44,6 +46,7 @@ class CameraController : public Behaviour {
   Vector3 aimAngles_;
   Quaternion aim_;
   bool aimKnown_ = false;
+  bool glides_ = true;  // follows every frame: something watches (see Start)
 };
 
 }  // namespace kg

@@ -19,6 +19,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/Json.h"
 #include "platform/engine/Presentation.h"
+#include "platform/engine/Time.h"
 #include "progress/GameManager.h"
 #include "world/Coin.h"
 
@@ -225,6 +226,37 @@ TEST(Enemy, TheBarTrailsByOneHitAndDeathDropsItsPickupsOnce) {
   host.Tick();
   EXPECT_EQ(FindObjectsOfType<Coin>().size(), 4u) << "2 for money 1.5, 2 for the upgrade";
   EXPECT_EQ(TargetManager::enemies.size(), 0u);
+}
+
+// Two units whose rest scales differ while one's rest is the other's swell: their steps back share
+// their starting scale, and neither may take the other's.
+TEST(Enemy, AHitUnitSwellsAndShrinksBackStepByStepToItsOwnRestScale) {
+  BattleHost host;
+  host.Start({}, {Idle("walker", 2)});
+  auto units = FindObjectsOfType<Enemy>();
+  ASSERT_EQ(units.size(), 2u);
+  Enemy* small = units[0];
+  Enemy* large = units[1];
+  large->saveScale = small->saveScale * 1.3f;
+  large->gameObject()->SetLocalScale(large->saveScale);
+  for (Enemy* e : units) e->health = e->maxHealh = 1000;
+  Vector3 expected[2] = {small->saveScale, large->saveScale};
+  for (int frame = 0; frame < 90; ++frame) {
+    if (frame == 0 || frame == 30) {  // hit again on its way back: the same steps again
+      small->Damage(1, true);
+      expected[0] = small->saveScale * 1.3f;
+    }
+    if (frame == 10) {
+      large->Damage(1, true);
+      expected[1] = large->saveScale * 1.3f;
+    }
+    host.Tick();
+    const float t = std::min(10.f * Time::DeltaTime(), 1.f);
+    for (size_t i = 0; i < 2; ++i) {
+      expected[i] = Vector3::Slerp(expected[i], units[i]->saveScale, t);
+      EXPECT_TRUE(SameBits(units[i]->gameObject()->LocalScale(), expected[i])) << "unit " << i << ", frame " << frame;
+    }
+  }
 }
 
 TEST(Enemy, ReachingTheVesselBlowsUpAmongTheHeroesWithoutDrops) {

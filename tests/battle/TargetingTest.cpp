@@ -51,6 +51,14 @@ TEST_F(Targeting, FindsTheOtherSideWithinAStrictDistanceAlongZInJoiningOrder) {
   EXPECT_EQ(names(manager->GetTarget({0, 0, 0}, 5.0001f, false)), (std::vector<std::string>{"side", "edge"}));
   EXPECT_EQ(names(manager->GetTarget({0, 0, 9}, 100.f, false)), (std::vector<std::string>{"far", "side", "edge"}));
   EXPECT_EQ(names(manager->GetTarget({0, 0, 9}, 100.f, true)), std::vector<std::string>{"hero"});
+  // The first in reach is the list's first, and none in reach is null.
+  EXPECT_EQ(manager->FirstTarget({0, 0, 0}, 5.0001f, false)->Name(), "side");
+  EXPECT_EQ(manager->FirstTarget({0, 0, 9}, 100.f, false)->Name(), "far");
+  EXPECT_EQ(manager->FirstTarget({0, 0, 100}, 5.f, false), nullptr);
+  // A kept list is emptied before it is filled.
+  std::vector<GameObject*> kept{manager->gameObject()};
+  manager->GetTarget({0, 0, 0}, 5.0001f, false, kept);
+  EXPECT_EQ(names(kept), (std::vector<std::string>{"side", "edge"}));
 }
 
 TEST_F(Targeting, AnExplosionHitsEveryUnitInReachOnceEvenWhenOneDiesAndNeverAHero) {

@@ -81,6 +81,24 @@ TEST(Physics, ImpulsesChangeVelocityByTheirMass) {
   EXPECT_EQ(body->angularVelocity, (Vector3{0, 45, 0}));
 }
 
+// Each step turns a spinning body by its spin over the step's time, whatever it spun by before.
+TEST(Physics, ASpinningBodyTurnsByItsSpinOfTheMomentEachStep) {
+  TestHost host;
+  GameObject* o = GameObject::Create("spinner");
+  auto* body = o->AddComponent<Rigidbody>();
+  body->useGravity = false;
+  Quaternion expected = o->Rotation();
+  const Vector3 spins[] = {{0, 90, 0}, {0, 90, 0}, {90, 0, 0}, {0, 0, 0}, {0, 90, 0}};
+  for (const Vector3& spin : spins) {
+    body->angularVelocity = spin;
+    host.Tick(3);
+    const float speed = spin.Magnitude();
+    for (int i = 0; i < 3 && speed > 1e-4f; ++i)
+      expected = Quaternion::AngleAxis(speed * (1.f / 60.f), spin) * expected;
+    EXPECT_TRUE(SameBits(o->Rotation(), expected)) << spin.x << " " << spin.y << " " << spin.z;
+  }
+}
+
 TEST(Physics, TriggersFireOnEnteringButNotForObjectsThatAppearInside) {
   TestHost host;
   GameObject* shield = GameObject::Create("Shield");
@@ -374,12 +392,22 @@ TEST(Physics, ADecorativeBodyFallsOnlyWhereSomethingIsDrawn) {
     GameObject* casing = GameObject::Create("casing");
     casing->SetPosition({0, 5, 0});
     casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
-    casing->AddComponent<Rigidbody>()->decorative = true;
+    auto* body = casing->AddComponent<Rigidbody>();
+    body->decorative = true;
     for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
     if (rendered)
       EXPECT_LT(casing->Position().y, 5.f);
     else
       EXPECT_EQ(casing->Position().y, 5.f);
+    // Switched off and on again as a body that matters, it falls wherever it is.
+    const float before = casing->Position().y;
+    casing->SetActive(false);
+    body->decorative = false;
+    casing->SetActive(true);
+    for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
+    EXPECT_LT(casing->Position().y, before);
+    Destroy(casing);
+    engine.Tick(1.f / 60.f);
   }
 }
 

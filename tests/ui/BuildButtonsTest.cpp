@@ -96,6 +96,24 @@ TEST(BuildButtons, TwoHeroTapsInOneFrameWithOneFreeSlotPayOnce) {
   EXPECT_EQ(PlaceManager::instance->players.size(), 2u);
 }
 
+// A hero goes to the first open slot that no hero of the record stands on: a hole left in the line-up
+// is filled before the slots past it, and a locked slot is never one.
+TEST(BuildButtons, AHeroFillsTheFirstOpenSlotNoHeroStandsOn) {
+  Level l;
+  PlaceManager& places = *PlaceManager::instance;
+  places.AddSlot();
+  places.AddSlot();
+  places.AddPlayer(0);
+  places.AddPlayer(0);
+  EXPECT_EQ(places.FreeSlot(), -1) << "slots 0 to 2 all hold a hero";
+  places.ClearSlot(1, false);
+  EXPECT_EQ(places.FreeSlot(), 1) << "the hole, not a slot past it";
+  places.AddSlot();
+  EXPECT_EQ(places.FreeSlot(), 1);
+  places.ClearSlot(1, true);
+  EXPECT_EQ(places.FreeSlot(), 3) << "slot 1 locked again; slot 3 is open and empty";
+}
+
 TEST(BuildButtons, LookInactiveWhenShortOfCoinsAndIgnoreTapsWithoutAGame) {
   Level l;
   const float price = static_cast<float>(l.game().slotsCost[1]);

@@ -20,6 +20,7 @@ void InputState::QueuePointerUp(Vector2 screen) {
 void InputState::BeginFrame() {
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
   for (Key k : queuedKeys_) keysDown_[static_cast<int>(k)] = true;
+  anyKeyDown_ = !queuedKeys_.empty();
   queuedKeys_.clear();
   pressed_ = queuedPress_;
   released_ = queuedRelease_;

@@ -23,6 +23,8 @@ class InputState {
   void BeginFrame();
 
   bool KeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+  // Whether any key went down this frame: most frames have none, and then no key need be asked.
+  bool AnyKeyDown() const { return anyKeyDown_; }
   bool PointerPressed() const { return pressed_; }
   bool PointerReleased() const { return released_; }
   bool PointerHeld() const { return held_; }
@@ -38,6 +40,7 @@ class InputState {
   bool queuedPress_ = false, queuedRelease_ = false;
   Vector2 queuedPressAt_, queuedPosition_;
   bool keysDown_[static_cast<int>(Key::Count)] = {};
+  bool anyKeyDown_ = false;
   bool pressed_ = false, released_ = false, held_ = false, consumed_ = false;
   Vector2 position_, pressPosition_;
 };

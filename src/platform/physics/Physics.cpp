@@ -40,6 +40,15 @@ void Collider::OnDisable() { Engine::Current().physics().Unregister(this); }
 void Rigidbody::OnEnable() { Engine::Current().physics().Register(this); }
 void Rigidbody::OnDisable() { Engine::Current().physics().Unregister(this); }
 
+const Rigidbody::Turn& Rigidbody::TurnOver(float delta) {
+  if (!SameBits(angularVelocity, turn_.angularVelocity) || !SameBits(delta, turn_.delta)) {
+    const float speed = angularVelocity.Magnitude();
+    turn_ = {angularVelocity, delta, speed,
+             speed > 1e-4f ? Quaternion::AngleAxis(speed * delta, angularVelocity) : Quaternion::Identity()};
+  }
+  return turn_;
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
   for (GameObject* o = gameObject(); o; o = o->Parent())
     if (auto* b = o->GetComponent<Rigidbody>()) return b;
@@ -163,11 +172,20 @@ const SphereCollider::World& SphereCollider::Refresh() const {
   Vector3 s = o->LossyScale();
   world_.center = o->TransformPoint(center_);
   world_.radius = radius_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-  world_.bounds = Padded(world_.center, Vector3::One() * std::abs(world_.radius));
   worldVersion_ = version;
   worldRadius_ = radius_;
   worldCenter_ = center_;
+  ++refreshes_;
   return world_;
+}
+
+const Bounds& SphereCollider::BoundsInWorld() const {
+  const World& w = InWorld();
+  if (boundsMadeAt_ != refreshes_) {
+    bounds_ = Padded(w.center, Vector3::One() * std::abs(w.radius));
+    boundsMadeAt_ = refreshes_;
+  }
+  return bounds_;
 }
 
 Vector3 SphereCollider::ClosestPoint(Vector3 p) const {
@@ -235,7 +253,7 @@ void PhysicsWorld::Unregister(Collider* c) {
 }
 
 void PhysicsWorld::Register(Rigidbody* b) {
-  if (b->slot_ >= 0) return;
+  if (b->slot_ >= 0 || b->putAside_) return;
   b->slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(b);
   ++liveBodies_;
@@ -247,6 +265,10 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
     bodies_[static_cast<size_t>(b->slot_)] = nullptr;
     b->slot_ = -1;
     --liveBodies_;
+    --b->gameObject()->bodies_;
+  } else if (b->putAside_) {
+    std::erase(asideBodies_, b);
+    b->putAside_ = false;
     --b->gameObject()->bodies_;
   }
   if (b->collider_ && b->collider_->body_ == b) b->collider_->body_ = nullptr;
@@ -277,6 +299,22 @@ void PhysicsWorld::Squeeze() {
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
 }
 
+namespace {
+
+// Holds nothing: what grows from it holds just what it grew by.
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const Bounds kNoBounds{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
+
+float MaxAbs(Vector3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y)), std::abs(v.z)); }
+
+// Grows `into` to hold `b`. The accumulated bound first, so that a NaN in `b` never spreads to it.
+void Grow(Bounds& into, const Bounds& b) {
+  into.min = {std::min(into.min.x, b.min.x), std::min(into.min.y, b.min.y), std::min(into.min.z, b.min.z)};
+  into.max = {std::max(into.max.x, b.max.x), std::max(into.max.y, b.max.y), std::max(into.max.z, b.max.z)};
+}
+
+}  // namespace
+
 const PhysicsWorld::Snapshot& PhysicsWorld::BoundsOf(int layer) const {
   Snapshot& s = snapshots_[layer];
   if (s.epoch == epoch_[layer] && !ParentsMoved(s)) return s;
@@ -294,14 +332,13 @@ bool PhysicsWorld::ParentsMoved(const Snapshot& s) {
 
 void PhysicsWorld::Gather(int layer, Snapshot& s) const {
   const auto& list = layers_[layer];
-  s.bounds.resize(list.size());
+  s.gathered.resize(list.size());
   s.localVersions.resize(list.size());
   s.runs.clear();
-  const float inf = std::numeric_limits<float>::infinity();
-  const Bounds none{Vector3::One() * inf, Vector3::One() * -inf};
+  const Bounds none = kNoBounds;
   const GameObject* runParent = nullptr;
   for (size_t i = 0; i < list.size(); ++i) {
-    const Bounds& b = s.bounds[i] = list[i] ? list[i]->WorldBounds() : none;
+    const Bounds& b = s.gathered[i] = list[i] ? list[i]->WorldBounds() : none;
     const GameObject* parent = list[i] ? list[i]->gameObject()->Parent() : nullptr;
     s.localVersions[i] = list[i] ? list[i]->gameObject()->LocalVersion() : 0;
     if (s.runs.empty() || !parent || parent != runParent)
@@ -310,27 +347,24 @@ void PhysicsWorld::Gather(int layer, Snapshot& s) const {
     runParent = parent;
     Run& run = s.runs.back();
     run.end = static_cast<uint32_t>(i + 1);
-    // The accumulated bound first, so that a NaN in a collider's bounds never spreads to the run's.
-    run.bounds.min = {std::min(run.bounds.min.x, b.min.x), std::min(run.bounds.min.y, b.min.y),
-                      std::min(run.bounds.min.z, b.min.z)};
-    run.bounds.max = {std::max(run.bounds.max.x, b.max.x), std::max(run.bounds.max.y, b.max.y),
-                      std::max(run.bounds.max.z, b.max.z)};
+    Grow(run.bounds, b);
   }
-  s.gathered = s.bounds;
   for (Run& run : s.runs) {
     run.gathered = run.bounds;
+    run.gatheredReach =
+        std::max(MaxAbs(run.gathered.min), MaxAbs(run.gathered.max)) + MaxAbs(run.gatheredUnder.position);
     if (run.parent) run.parentPose = run.parent->PoseVersion();
   }
+  Enclose(s);
 }
 
-namespace {
-
-float MaxAbs(Vector3 v) { return std::max(std::max(std::abs(v.x), std::abs(v.y)), std::abs(v.z)); }
-
-}  // namespace
+void PhysicsWorld::Enclose(Snapshot& s) {
+  s.whole = kNoBounds;
+  for (const Run& run : s.runs) Grow(s.whole, run.bounds);
+}
 
 bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot& s) {
-  if (list.size() != s.bounds.size()) return false;
+  if (list.size() != s.gathered.size()) return false;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] && list[i]->gameObject()->LocalVersion() != s.localVersions[i]) return false;
   // Nothing changed below the runs' parents: a collider's world pose is its parent's, and a parent
@@ -341,18 +375,21 @@ bool PhysicsWorld::MoveWithParents(const std::vector<Collider*>& list, Snapshot&
     if (!SameBits(now.rotation, run.gatheredUnder.rotation) || !SameBits(now.scale, run.gatheredUnder.scale))
       return false;
   }
+  s.whole = kNoBounds;
   for (Run& run : s.runs) {
-    if (!run.parent) continue;
-    const Vector3 from = run.gatheredUnder.position, to = run.parent->WorldPose().position;
-    const Vector3 delta = to - from;
-    // Room for what rounding makes of world poses derived anew from the moved parent: a few units in
-    // the last place of the largest value involved (the run's bounds hold every collider's).
-    const float reach = std::max(MaxAbs(run.gathered.min), MaxAbs(run.gathered.max)) + MaxAbs(from) + MaxAbs(to);
-    const Vector3 room = Vector3::One() * (reach * 4e-6f);
-    const Vector3 low = delta - room, high = delta + room;
-    run.bounds = {run.gathered.min + low, run.gathered.max + high};
-    run.parentPose = run.parent->PoseVersion();
-    for (uint32_t i = run.begin; i < run.end; ++i) s.bounds[i] = {s.gathered[i].min + low, s.gathered[i].max + high};
+    if (run.parent) {
+      const Vector3 from = run.gatheredUnder.position, to = run.parent->WorldPose().position;
+      const Vector3 delta = to - from;
+      // Room for what rounding makes of world poses derived anew from the moved parent: a few units in
+      // the last place of the largest value involved (the run's bounds hold every collider's).
+      const float reach = run.gatheredReach + MaxAbs(to);
+      const Vector3 room = Vector3::One() * (reach * 4e-6f);
+      run.low = delta - room;
+      run.high = delta + room;
+      run.bounds = {run.gathered.min + run.low, run.gathered.max + run.high};
+      run.parentPose = run.parent->PoseVersion();
+    }
+    Grow(s.whole, run.bounds);
   }
   return true;
 }
@@ -388,11 +425,12 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   for (uint32_t mask = layerMask & occupied_; mask; mask &= ~(1u << (31 - std::countl_zero(mask)))) {
     const int layer = 31 - std::countl_zero(mask);
     const Snapshot& all = BoundsOf(layer);
+    if (!all.whole.Overlaps(segment)) continue;
     for (size_t r = all.runs.size(); r-- > 0;) {
       const Run& run = all.runs[r];
       if (run.end - run.begin > 1 && !run.bounds.Overlaps(segment)) continue;
       for (size_t i = run.end; i-- > run.begin;) {
-        const Bounds& bounds = all.bounds[i];
+        const Bounds bounds = all.At(run, i);
         if (!bounds.Overlaps(segment)) continue;
         Collider* c = layers_[layer][i];
         if (c->isTrigger || !bounds.MeetsRay(origin, dir, reach)) continue;
@@ -457,6 +495,16 @@ constexpr float kSleepSpin = 5.f;     // degrees per second
 constexpr float kSleepAfter = 0.5f;   // seconds
 }  // namespace
 
+void PhysicsWorld::PutAside(Rigidbody*& listed) {
+  Rigidbody* b = listed;
+  listed = nullptr;  // a hole, as a removal leaves
+  --liveBodies_;
+  b->slot_ = -1;
+  b->putAside_ = true;
+  b->skipped_ = true;  // left alone: its contacts carry over
+  asideBodies_.push_back(b);
+}
+
 bool PhysicsWorld::StaysAsleep(Rigidbody& b) {
   if (!b.asleep_) return false;
   Collider* own = b.OwnCollider();
@@ -475,16 +523,18 @@ bool PhysicsWorld::WasTouching(const Collider* a, const Collider* b) const {
 void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
   GameObject* bo = body.gameObject();
   const uint32_t layers = body.contactMask & occupied_;
-  Vector3 c = mine.WorldCenter();
-  float r = mine.BoundingRadius();
+  Vector3 c;
+  float r = 0;
+  mine.BoundingSphere(c, r);
   bool rested = false;
   for (uint32_t mask = layers; mask; mask &= mask - 1) {
     const int layer = std::countr_zero(mask);
     const Snapshot& all = BoundsOf(layer);
+    if (!all.whole.OverlapsSphere(c, r)) continue;
     for (const Run& run : all.runs) {
       if (run.end - run.begin > 1 && !run.bounds.OverlapsSphere(c, r)) continue;
       for (size_t i = run.begin; i < run.end; ++i) {
-        if (!all.bounds[i].OverlapsSphere(c, r)) continue;
+        if (!all.At(run, i).OverlapsSphere(c, r)) continue;
         Collider* other = layers_[layer][i];
         if (other == &mine || other->gameObject() == bo || !other->IsActiveAndEnabled()) continue;
         Vector3 closest = other->ClosestPoint(c);
@@ -527,13 +577,18 @@ void PhysicsWorld::TestContacts(Rigidbody& body, Collider& mine, float delta) {
 
 void PhysicsWorld::PhysicsStep(float delta) {
   Squeeze();
-  // The step's bodies: those not left alone (the casings nothing draws are most of the others), but
-  // for kinematic bodies with nothing on their contact layers (bullets while the shield is down): the
-  // step neither moves nor tests them, and passes them over without a look at their objects.
+  // The step's bodies: those not left alone (asleep; decorative ones where nothing is drawn are put
+  // aside at their first step), but for kinematic bodies with nothing on their contact layers (bullets
+  // while the shield is down): the step neither moves nor tests them, and passes them over without a
+  // look at their objects.
   stepBodies_.clear();
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody*& b : bodies_) {
     if (!b) continue;  // a hole, until the list is squeezed
-    b->skipped_ = (b->decorative && !drawn) || StaysAsleep(*b);
+    if (b->decorative && !drawn) {
+      PutAside(b);
+      continue;
+    }
+    b->skipped_ = StaysAsleep(*b);
     if (!b->skipped_ && !(b->isKinematic && !(b->contactMask & occupied_))) stepBodies_.push_back(b);
   }
 
@@ -543,8 +598,8 @@ void PhysicsWorld::PhysicsStep(float delta) {
     if (b->useGravity) b->velocity += gravity * delta;
     GameObject* o = b->gameObject();
     o->SetPosition(o->Position() + b->velocity * delta);
-    float speed = b->angularVelocity.Magnitude();
-    if (speed > 1e-4f) o->SetRotation(Quaternion::AngleAxis(speed * delta, b->angularVelocity) * o->Rotation());
+    if (const Rigidbody::Turn& turn = b->TurnOver(delta); turn.speed > 1e-4f)
+      o->SetRotation(turn.rotation * o->Rotation());
   }
 
   // Contacts of each awake body's collider with the colliders on its contact layers.

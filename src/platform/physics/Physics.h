@@ -66,6 +66,7 @@ class Collider : public Behaviour {
   // Radius of a sphere around the collider's world centre that holds it.
   virtual float BoundingRadius() const = 0;
   Vector3 WorldCenter() const { return gameObject()->TransformPoint(center_); }
+  void BoundingSphere(Vector3& center, float& radius) const;
   // Closest point of the collider to `p` (p itself when inside), in world space.
   virtual Vector3 ClosestPoint(Vector3 p) const = 0;
   // Distance along the ray to the first hit, or a negative number.
@@ -144,13 +145,15 @@ class SphereCollider final : public Collider {
   struct World {
     Vector3 center;
     float radius = 0;
-    Bounds bounds;
   };
   const World& InWorld() const {
     bool current = gameObject()->PoseVersion() == worldVersion_ && SameBits(radius_, worldRadius_) &&
                    SameBits(center_, worldCenter_);
     return current ? world_ : Refresh();
   }
+  // Its bounds, made from the sphere in the world when first asked after it changed: a moving body's
+  // own sphere is asked of every step, its bounds seldom (only rays and other bodies ask).
+  const Bounds& BoundsInWorld() const;
 
  private:
   const World& Refresh() const;
@@ -159,11 +162,26 @@ class SphereCollider final : public Collider {
   mutable uint64_t worldVersion_ = ~uint64_t{0};
   mutable float worldRadius_ = 0;
   mutable Vector3 worldCenter_;
+  mutable Bounds bounds_;
+  mutable uint64_t refreshes_ = 0, boundsMadeAt_ = ~uint64_t{0};  // the refresh the bounds were made after
 };
+
+// The centre and radius of a sphere that holds the collider in the world (WorldCenter and
+// BoundingRadius); a sphere collider's both from one look at its pose.
+inline void Collider::BoundingSphere(Vector3& center, float& radius) const {
+  if (shape_ == Shape::Sphere) {
+    const SphereCollider::World& world = static_cast<const SphereCollider*>(this)->InWorld();
+    center = world.center;
+    radius = world.radius;
+  } else {
+    center = WorldCenter();
+    radius = BoundingRadius();
+  }
+}
 
 inline const Bounds& Collider::WorldBounds() const {
   return shape_ == Shape::Box ? static_cast<const BoxCollider*>(this)->InWorld().bounds
-                              : static_cast<const SphereCollider*>(this)->InWorld().bounds;
+                              : static_cast<const SphereCollider*>(this)->BoundsInWorld();
 }
 
 // A body that physics moves. A dynamic body that has rested on solid ground for a moment falls
@@ -178,7 +196,8 @@ class Rigidbody : public Behaviour {
   bool useGravity = true;
   bool isKinematic = false;  // physics does not move a kinematic body, but it still has contacts
   // The body moves nothing but what is drawn (a spent casing, debris): physics leaves it alone when
-  // nothing draws the scene.
+  // nothing draws the scene. Read at the body's first step: where nothing is drawn, the step then puts
+  // it aside for as long as it stays registered.
   bool decorative = false;
   uint32_t contactMask = Layers::Everything;
   void AddForce(Vector3 impulse) { velocity += impulse / mass; }
@@ -200,11 +219,20 @@ class Rigidbody : public Behaviour {
   friend class PhysicsWorld;
   Collider* collider_ = nullptr;
   bool colliderLooked_ = false;
-  int slot_ = -1;  // where the world keeps it while registered
+  int slot_ = -1;          // where the world keeps it while registered
+  bool putAside_ = false;  // decorative where nothing is drawn: registered, but not among the bodies
   bool asleep_ = false;
   bool skipped_ = false;  // left alone through the current step: its contacts carry over
   float restTime_ = 0;    // seconds at rest on solid ground
   Vector3 restPosition_;  // where it fell asleep
+  // The last step's turn, kept while the spin and the step's time stay as they were (a flying coin's).
+  struct Turn {
+    Vector3 angularVelocity;
+    float delta = -1;  // no step has a negative time
+    float speed = 0;   // degrees per second
+    Quaternion rotation;
+  } turn_;
+  const Turn& TurnOver(float delta);
 };
 
 struct Collision {
@@ -255,6 +283,7 @@ class PhysicsWorld : public EngineModule {
     Collision forA, forB;
   };
   bool StaysAsleep(Rigidbody& body);
+  void PutAside(Rigidbody*& listed);  // takes a decorative body out of the list where nothing is drawn
   void TestContacts(Rigidbody& body, Collider& mine, float delta);
   bool WasTouching(const Collider* a, const Collider* b) const;
 
@@ -263,26 +292,33 @@ class PhysicsWorld : public EngineModule {
   // runs of consecutive colliders under one parent (a ground tile's boxes), each with bounds that hold
   // all of theirs: what misses a run's bounds misses each of its colliders, so a test skips the run.
   // A run whose parent only moved (the scrolling ground, every frame), with nothing below it changed,
-  // moves its bounds by as much instead of gathering them again.
+  // moves its bounds by as much instead of gathering them again: the run's own at once, its colliders'
+  // as a test reaches them (most tests stop at the run's).
   struct Run {
     Bounds bounds;
     uint32_t begin, end;
     const GameObject* parent;
     GameObject::Pose gatheredUnder;  // the parent's world pose when the bounds were gathered
     Bounds gathered;
+    float gatheredReach = 0;  // the largest value in the gathered bounds plus in the parent's position then
+    Vector3 low, high;        // how far the colliders' gathered bounds have moved since (both ends)
     uint64_t parentPose = 0;  // the parent's PoseVersion the bounds were made for
   };
   struct Snapshot {
     uint64_t epoch = ~uint64_t{0}, shapes = ~uint64_t{0};
-    std::vector<Bounds> bounds, gathered;
+    std::vector<Bounds> gathered;         // of each collider, when gathered
     std::vector<uint64_t> localVersions;  // of each collider's object, when gathered
     std::vector<Run> runs;
+    Bounds whole;  // holds every run's: a falling pickup high above the ground misses all of them at once
+    // The bounds of the collider at `i` in `run`, now.
+    Bounds At(const Run& run, size_t i) const { return {gathered[i].min + run.low, gathered[i].max + run.high}; }
   };
   const Snapshot& BoundsOf(int layer) const;
   // Whether a run's parent moved since the snapshot. Its colliders' objects, not derived since they
   // last moved, were not marked again, so that the layer's epoch did not hear of it.
   static bool ParentsMoved(const Snapshot& s);
   void Gather(int layer, Snapshot& s) const;
+  static void Enclose(Snapshot& s);  // makes the whole layer's bounds from its runs'
   static bool MoveWithParents(const std::vector<Collider*>& list, Snapshot& s);
 
   // In the order registered. A removal leaves a hole (null) until a step finds a quarter of the list
@@ -293,6 +329,9 @@ class PhysicsWorld : public EngineModule {
   uint32_t holed_ = 0;              // layers with holes
   std::vector<Rigidbody*> bodies_;  // in the order registered, with holes as the layers' lists
   size_t liveBodies_ = 0;
+  // Decorative bodies where nothing is drawn (the heroes' casings, most of the bodies): no step looks
+  // at them again, and their contacts carry over.
+  std::vector<Rigidbody*> asideBodies_;
   // Each layer's bounds in one array, scanned by every ray and contact test without visiting the
   // colliders; kept while nothing on the layer moves, and moved along with a parent that only moved.
   uint64_t epoch_[32] = {}, shapes_[32] = {};
