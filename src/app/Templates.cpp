@@ -237,20 +237,24 @@ Template Wave(const WaveSpec& stats, const BattleContent& battle) {
 }
 
 namespace {
-// A piece thrown off a hit box: it flies, rests on the ground, then falls through it and goes.
+// A piece thrown off a hit box: it flies, rests on the ground, then falls through it and goes. For the
+// eye alone: its collider is on the effects layer, which nothing meets, and its body is decorative.
 Template Debris(const std::string& mesh) {
-  return Template("Debris", [mesh] {
-    GameObject* o = GameObject::Create("Debris");
-    o->SetLayer(Named().effects);
-    o->SetLocalScale(Vector3::One() * 0.35f);
-    Mesh(o, "debris")->variant = mesh == "rock" ? 1 : 0;
-    o->AddComponent<SphereCollider>()->SetRadius(0.5f);
-    auto* body = o->AddComponent<Rigidbody>();
-    body->contactMask = Named().groundMask;
-    body->decorative = true;
-    o->AddComponent<DestroyDelay>()->rbFall = true;
-    return o;
-  });
+  return Template(
+      "Debris",
+      [mesh] {
+        GameObject* o = GameObject::Create("Debris");
+        o->SetLayer(Named().effects);
+        o->SetLocalScale(Vector3::One() * 0.35f);
+        Mesh(o, "debris")->variant = mesh == "rock" ? 1 : 0;
+        o->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        auto* body = o->AddComponent<Rigidbody>();
+        body->contactMask = Named().groundMask;
+        body->decorative = true;
+        o->AddComponent<DestroyDelay>()->rbFall = true;
+        return o;
+      },
+      Template::Use::kEyeOnly);
 }
 }  // namespace
 
