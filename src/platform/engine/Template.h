@@ -1,7 +1,7 @@
 // Object templates: a named factory that builds a fresh object hierarchy (usually from content data).
 // "A copy of a template" is one call of the factory, placed and parented like an instantiated prefab;
 // the copy's behaviours wake up once it is placed, with every field the factory set. A template for the
-// eye alone (an effect) makes nothing where nothing watches (Engine::Watched).
+// eye alone (an effect, debris) makes nothing where nothing watches (Engine::Watched).
 #pragma once
 
 #include <functional>
