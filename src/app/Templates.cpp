@@ -84,7 +84,7 @@ Template BulletTemplate(const std::string& name, const std::string& mesh, float 
   return Template(name, [=] {
     GameObject* o = GameObject::Create(name);
     o->SetLayer(Named().effects);
-    Mesh(o, mesh);
+    if (Engine::Current().Watched()) Mesh(o, mesh);  // its model is for the eye alone
     auto* body = o->AddComponent<Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
