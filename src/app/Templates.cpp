@@ -8,6 +8,7 @@
 #include "battle/HPBar.h"
 #include "battle/Player.h"
 #include "platform/data/Format.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Presentation.h"
 #include "platform/physics/Physics.h"
 #include "ui/UiTheme.h"
@@ -60,8 +61,11 @@ GameObject* UnitRoot(const std::string& name, float scale) {
   return o;
 }
 
-// The bar above a unit: hidden until the first hit.
+// The bar above a unit: hidden until the first hit. It is for the eye alone: where nothing watches,
+// the unit keeps its health's share in a bar with nothing to show (no objects under the unit, which
+// would be marked moved at each of its steps).
 HPBar* Bar(GameObject* unit, float height, Color fill) {
+  if (!Engine::Current().Watched()) return unit->AddComponent<HPBar>();
   GameObject* holder = Child(unit, "HPBar", {0, height, 0});
   GameObject* bar = Child(holder, "Bar");
   Mesh(bar, "hpbar_bg", {0.1f, 0.1f, 0.12f, 0.8f});
@@ -80,7 +84,7 @@ Template BulletTemplate(const std::string& name, const std::string& mesh, float 
   return Template(name, [=] {
     GameObject* o = GameObject::Create(name);
     o->SetLayer(Named().effects);
-    Mesh(o, mesh);
+    if (Engine::Current().Watched()) Mesh(o, mesh);  // its model is for the eye alone
     auto* body = o->AddComponent<Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
@@ -101,13 +105,16 @@ Template BulletTemplate(const std::string& name, const std::string& mesh, float 
 
 Template Effect(const std::string& kind) {
   std::string name = "fx_" + kind;
-  return Template(name, [kind, name] {
-    GameObject* o = GameObject::Create(name);
-    o->SetLayer(Named().effects);
-    o->AddComponent<ParticleSystem>()->kind = kind;
-    o->AddComponent<ExplodeScript>();
-    return o;
-  });
+  return Template(
+      name,
+      [kind, name] {
+        GameObject* o = GameObject::Create(name);
+        o->SetLayer(Named().effects);
+        o->AddComponent<ParticleSystem>()->kind = kind;
+        o->AddComponent<ExplodeScript>();
+        return o;
+      },
+      Template::Use::kEyeOnly);
 }
 
 Template Pickup(bool isCoin) {
@@ -145,18 +152,24 @@ Template Hero(const HeroSpec& stats, int level) {
     auto* flash = barrel->AddComponent<ParticleSystem>();
     flash->kind = "muzzle";
     flash->playOnAwake = false;
-    GameObject* ejector = Child(spine, "CasingPoint", {0.35f, 1.3f, 0.5f});
-    ejector->SetLocalRotation(ejectAim);
-    GameObject* casings = Child(o, "Casings");
-    for (const std::string& casingName : kCasingNames) {
-      GameObject* casing = Child(casings, casingName);
-      casing->SetLayer(Named().effects);
-      Mesh(casing, "casing");
-      casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
-      auto* body = casing->AddComponent<Rigidbody>();
-      body->contactMask = Named().groundMask;
-      body->decorative = true;
-      casing->SetActive(false);
+    // The spent casings are for the eye alone (their colliders are on a layer nothing meets, their
+    // bodies move only what is drawn): where nothing watches, the hero has none.
+    GameObject* ejector = nullptr;
+    GameObject* casings = nullptr;
+    if (Engine::Current().Watched()) {
+      ejector = Child(spine, "CasingPoint", {0.35f, 1.3f, 0.5f});
+      ejector->SetLocalRotation(ejectAim);
+      casings = Child(o, "Casings");
+      for (const std::string& casingName : kCasingNames) {
+        GameObject* casing = Child(casings, casingName);
+        casing->SetLayer(Named().effects);
+        Mesh(casing, "casing");
+        casing->AddComponent<SphereCollider>()->SetRadius(0.05f);
+        auto* body = casing->AddComponent<Rigidbody>();
+        body->contactMask = Named().groundMask;
+        body->decorative = true;
+        casing->SetActive(false);
+      }
     }
     auto* gun = o->AddComponent<Gun>();
     gun->bullet = bullet;
@@ -224,20 +237,24 @@ Template Wave(const WaveSpec& stats, const BattleContent& battle) {
 }
 
 namespace {
-// A piece thrown off a hit box: it flies, rests on the ground, then falls through it and goes.
+// A piece thrown off a hit box: it flies, rests on the ground, then falls through it and goes. For the
+// eye alone: its collider is on the effects layer, which nothing meets, and its body is decorative.
 Template Debris(const std::string& mesh) {
-  return Template("Debris", [mesh] {
-    GameObject* o = GameObject::Create("Debris");
-    o->SetLayer(Named().effects);
-    o->SetLocalScale(Vector3::One() * 0.35f);
-    Mesh(o, "debris")->variant = mesh == "rock" ? 1 : 0;
-    o->AddComponent<SphereCollider>()->SetRadius(0.5f);
-    auto* body = o->AddComponent<Rigidbody>();
-    body->contactMask = Named().groundMask;
-    body->decorative = true;
-    o->AddComponent<DestroyDelay>()->rbFall = true;
-    return o;
-  });
+  return Template(
+      "Debris",
+      [mesh] {
+        GameObject* o = GameObject::Create("Debris");
+        o->SetLayer(Named().effects);
+        o->SetLocalScale(Vector3::One() * 0.35f);
+        Mesh(o, "debris")->variant = mesh == "rock" ? 1 : 0;
+        o->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        auto* body = o->AddComponent<Rigidbody>();
+        body->contactMask = Named().groundMask;
+        body->decorative = true;
+        o->AddComponent<DestroyDelay>()->rbFall = true;
+        return o;
+      },
+      Template::Use::kEyeOnly);
 }
 }  // namespace
 
@@ -255,8 +272,10 @@ Template Box(const ObstacleSpec& stats) {
     anchor->lift = 0.6f * stats.scale;
     // The bar hangs from a holder at the box's centre that keeps upright, so it stays above a spinning crate.
     HPBar* bar = Bar(o, 0.f, {0.95f, 0.75f, 0.2f, 1});
-    bar->bar->SetLocalPosition({0, 1.4f, 0});
-    bar->gameObject()->AddComponent<Billboard>();
+    if (bar->bar) {
+      bar->bar->SetLocalPosition({0, 1.4f, 0});
+      bar->gameObject()->AddComponent<Billboard>();
+    }
     auto* box = o->AddComponent<kg::Box>();
     static_cast<ObstacleSpec&>(*box) = stats;  // the kind's record, whole
     box->hpBar = bar;

@@ -10,7 +10,8 @@
 namespace kg {
 
 namespace templates {
-// A short effect: a particle burst of `kind` that removes itself.
+// A short effect: a particle burst of `kind` that removes itself; for the eye alone (none is made
+// where nothing watches).
 Template Effect(const std::string& kind);
 Template Pickup(bool isCoin);
 Template Hero(const HeroSpec& stats, int level);

@@ -37,12 +37,16 @@ void Box::Damage(float dmg, bool /*isHitEffect*/) {
   hpBar->SetProgress(health / maxHealh);
   GameObject* self = gameObject();
   if (damagepart) {
+    // Debris is for the eye alone (none where nothing watches); its throw is drawn all the same, so
+    // that the game's random numbers run as in a watched game.
     GameObject* piece = damagepart.Instantiate(self->Position());
-    auto& body = Ref<Rigidbody>(piece->GetComponent<Rigidbody>()).Checked();
     float fx = Random::Range(-10.f, 10.f), fy = Random::Range(15.f, 20.f), fz = Random::Range(-10.f, 10.f);
-    body.AddForce({fx, fy, fz});
     int tx = Random::Range(-360, 360), ty = Random::Range(-360, 360), tz = Random::Range(-360, 360);
-    body.AddTorque({static_cast<float>(tx), static_cast<float>(ty), static_cast<float>(tz)});
+    if (piece) {
+      auto& body = Ref<Rigidbody>(piece->GetComponent<Rigidbody>()).Checked();
+      body.AddForce({fx, fy, fz});
+      body.AddTorque({static_cast<float>(tx), static_cast<float>(ty), static_cast<float>(tz)});
+    }
   }
   self->SetLocalScale(saveScale * 1.3f);
   if (auto* model = self->GetComponent<MeshRenderer>()) model->Flash();

@@ -12,6 +12,7 @@
 namespace kg::test {
 
 struct BattleHost : GameHost {
+  using GameHost::GameHost;
   // `setup` edits the record (it already holds the starting line-up); `waves` replaces the templates.
   void Start(const std::function<void(PlayerState&)>& setup = {}, std::vector<WaveSpec> waves = {}) {
     PlayerState& s = DataBase::PlayerState();

@@ -62,6 +62,38 @@ TEST(Gun, ShotIntervalAndDamageFollowTheMultipliersAndBonuses) {
   }
 }
 
+// Casings, hit effects and health bars are for the eye alone: where nothing watches, a hero has no
+// casings, its hits leave no effect, its enemy's bar has no objects but keeps the health's share, and
+// the fight goes exactly as a watched one.
+TEST(Gun, WhereNothingWatchesAHeroThrowsNoCasingsAndItsHitsLeaveNoEffectButHitTheSame) {
+  float health[2] = {}, shown[2] = {};
+  for (bool watched : {true, false}) {
+    SCOPED_TRACE(watched ? "watched" : "unwatched");
+    BattleHost host({}, watched);
+    host.Start({}, {Idle("walker", 1, 10)});
+    Enemy& enemy = *FindObjectsOfType<Enemy>().at(0);
+    enemy.CorrectBalance(100, 1);  // it outlives the second's shots
+    Gun& gun = *PlaceManager::instance->players[0]->gun;
+    gun.curTimeAttack = 0;
+    host.Tick();
+    ASSERT_EQ(static_cast<bool>(gun.bulletsContainer), watched);
+    if (watched) {
+      EXPECT_TRUE(gun.bulletsContainer->GetChild(1)->ActiveSelf()) << "the shot's casing flies";
+    }
+    host.Seconds(1);
+    size_t hitEffects = 0;
+    for (ParticleSystem* p : FindObjectsOfType<ParticleSystem>()) hitEffects += p->kind == "hit";
+    EXPECT_EQ(hitEffects > 0, watched);
+    health[watched] = enemy.GetHealth();
+    EXPECT_LT(health[watched], enemy.maxHealh) << "hit";
+    shown[watched] = enemy.hpBar->Progress();
+    EXPECT_LT(shown[watched], 1.f);
+    EXPECT_EQ(static_cast<bool>(enemy.hpBar->bar), watched);
+  }
+  EXPECT_EQ(health[true], health[false]);
+  EXPECT_EQ(shown[true], shown[false]);
+}
+
 TEST(Gun, TheRangeGrowsWithTheRecordAndTheBonusButTheFacingDoesNot) {
   BattleHost host;
   // Hero reach 26; 26 × 1.2 × 1.5 = 46.8.

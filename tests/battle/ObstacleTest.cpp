@@ -95,6 +95,25 @@ TEST_F(Obstacles, AHitForNothingShowsTheBarThrowsDebrisAndPopsTheBox) {
   EXPECT_EQ(Named("Debris"), debris) << "the debris falls through the ground and goes";
 }
 
+// Debris is for the eye alone: where nothing watches a hit throws none, but draws its throw all the
+// same, so the game's random numbers run on as in a watched game.
+TEST(ObstaclesUnwatched, AHitThrowsNoDebrisButDrawsItsThrowAllTheSame) {
+  uint32_t next[2] = {};
+  for (bool watched : {true, false}) {
+    SCOPED_TRACE(watched ? "watched" : "unwatched");
+    BattleHost host({}, watched);
+    host.Start();
+    GameObject* o = templates::Box({.name = "c", .mesh = "crate", .health = 10}).Instantiate({3, 0, 40});
+    host.Tick();
+    int debris = Named("Debris");
+    Engine::Current().random().Seed(7);
+    o->GetComponent<Box>()->Damage(0, true);
+    next[watched] = Engine::Current().random().NextU32();
+    EXPECT_EQ(Named("Debris"), debris + (watched ? 1 : 0));
+  }
+  EXPECT_EQ(next[true], next[false]);
+}
+
 TEST_F(Obstacles, CratesSpinAndRocksStandStill) {
   Box* crate = Place({.name = "c", .mesh = "crate"});
   Box* rock = Place({.name = "r", .mesh = "rock", .isRock = true});

@@ -134,6 +134,17 @@ TEST(Lifecycle, TemplatesWakeTheirBehavioursAfterTheFactorySetTheirFields) {
   EXPECT_EQ(r->seenPosition, (Vector3{1, 2, 3}));
 }
 
+// A template for the eye alone makes nothing where nothing watches; one for the rules always makes its copy.
+TEST(Lifecycle, TemplatesForTheEyeAloneMakeNothingWhereNothingWatches) {
+  for (bool watched : {true, false}) {
+    SCOPED_TRACE(watched ? "watched" : "unwatched");
+    TestHost host({}, watched);
+    auto make = [] { return GameObject::Create("copy"); };
+    EXPECT_NE(Template("rules", make).Instantiate(), nullptr);
+    EXPECT_EQ(Template("effect", make, Template::Use::kEyeOnly).Instantiate() != nullptr, watched);
+  }
+}
+
 TEST(Lifecycle, InactiveObjectsWakeOnFirstActivation) {
   TestHost host;
   std::vector<std::string> log;

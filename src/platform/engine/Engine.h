@@ -63,7 +63,9 @@ class Engine {
     bool rendered = true;
     // Whether anything watches the interface: a drawing of it, or a script that can read it (dump ui).
     // Unwatched (headless bot play), the game leaves out what the interface shows for the eye alone:
-    // floating numbers over hits and kills, level badges, pickups' flights, the wave's progress bar.
+    // floating numbers over hits and kills, level badges, pickups' flights, the wave's progress bar,
+    // and in the world the effects and debris (templates for the eye alone), the heroes' spent casings
+    // and the objects of the units' health bars.
     bool watched = true;
   };
 

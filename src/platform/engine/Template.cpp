@@ -13,6 +13,7 @@ GameObject* Template::Instantiate(Vector3 position, Quaternion rotation, GameObj
   if (!*this)
     throw MissingReference("object template " + (Name().empty() ? std::string("(none)") : Name()) + " is not set");
   Engine& engine = Engine::Current();
+  if (def_->use == Use::kEyeOnly && !engine.Watched()) return nullptr;
   engine.BeginConstruction();
   GameObject* object = nullptr;
   try {
