@@ -237,19 +237,27 @@ TEST(Handles, EmptyAndDeadHandlesNameWhatIsMissing) {
 
 TEST(Errors, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   TestHost host;
+  struct Mover : Behaviour {  // listed for Update alone: the two passes' lists differ
+    void Update() override {}
+  };
   struct Thrower : Behaviour {
     void Update() override { Ref<GameObject>()->Name(); }
+    void LateUpdate() override { Ref<GameObject>()->Name(); }
   };
   struct Counter : Behaviour {
-    int updates = 0;
+    int updates = 0, lateUpdates = 0;
     void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
   };
+  GameObject::Create("m")->AddComponent<Mover>();
   GameObject::Create("t")->AddComponent<Thrower>();
   auto* c = GameObject::Create("c")->AddComponent<Counter>();
   host.Tick(2);
   EXPECT_EQ(c->updates, 2);
-  ASSERT_EQ(host.Errors().size(), 2u);
+  EXPECT_EQ(c->lateUpdates, 2);
+  ASSERT_EQ(host.Errors().size(), 4u);
   EXPECT_EQ(host.Errors()[0], "GameObject is not set (in Thrower.Update)");
+  EXPECT_EQ(host.Errors()[1], "GameObject is not set (in Thrower.LateUpdate)");
 }
 
 // A tween whose step or completion throws is logged as the engine's; the tweens after it still run.
