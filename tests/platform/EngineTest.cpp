@@ -311,14 +311,17 @@ TEST(Components, AreFoundByTheirClassAnyBaseAndAnyInterface) {
 // kept answers have room for) not to be had.
 template <int N>
 struct Numbered : std::conditional_t<N % 2 == 0, Behaviour, Component> {};
-template <int... N>
+// Classes From to From + 99, in order (clang folds at most 256 terms in one expression).
+template <int From, int... N>
 void AddNumbered(GameObject* o, std::integer_sequence<int, N...> /*classes*/) {
-  (o->AddComponent<Numbered<N>>(), ...);
+  (o->AddComponent<Numbered<From + N>>(), ...);
 }
 TEST(Components, ManyClassesAreEachFoundByTheirBase) {
   TestHost host;
   GameObject* o = GameObject::Create("many");
-  AddNumbered(o, std::make_integer_sequence<int, 300>{});
+  AddNumbered<0>(o, std::make_integer_sequence<int, 100>{});
+  AddNumbered<100>(o, std::make_integer_sequence<int, 100>{});
+  AddNumbered<200>(o, std::make_integer_sequence<int, 100>{});
   for (int ask = 0; ask < 2; ++ask) {
     std::vector<Behaviour*> found;
     o->GetComponentsInChildren<Behaviour>(found);
